@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs, idempotently, every Debian package that building, testing and running
+# Sonolux needs. Later subsystems add to the list below; nothing is downloaded
+# from anywhere but Debian's archive.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build pkg-config clang-format
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
+  qt6-l10n-tools libqt6svg6 qt6-qpa-plugins libgl-dev
+  # media stack
+  libmpg123-dev libopenmpt-dev libfluidsynth-dev timgm6mb-soundfont
+  libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
+  libmpv-dev libcdio-dev libcdio-paranoia-dev libsdl2-dev libpulse-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth
+  lame ffmpeg mpv sox
+  # desktop integration used at run time
+  shared-mime-info desktop-file-utils xdg-utils hicolor-icon-theme
+  adwaita-icon-theme
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

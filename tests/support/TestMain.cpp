@@ -1,0 +1,37 @@
+// Entry point of every test program: a QApplication (offscreen unless the
+// test asks for X11) and private configuration, data and runtime folders, so
+// that no test ever reads or writes the real user's settings.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    const QByteArray root = QFile::encodeName(home.path());
+    for (const char* sub : {"config", "data", "cache", "runtime", "home"}) {
+        QDir(home.path()).mkpath(QString::fromLatin1(sub));
+    }
+    QFile::setPermissions(home.path() + QStringLiteral("/runtime"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    setenv("XDG_CONFIG_HOME", (root + "/config").constData(), 1);
+    setenv("XDG_DATA_HOME", (root + "/data").constData(), 1);
+    setenv("XDG_CACHE_HOME", (root + "/cache").constData(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/runtime").constData(), 1);
+    setenv("HOME", (root + "/home").constData(), 1);
+
+    QApplication app(argc, argv);
+    // Text formats written by the program use '.' as decimal point whatever
+    // the locale; libmpv insists on it as well.
+    std::setlocale(LC_NUMERIC, "C");
+    return RUN_ALL_TESTS();
+}
