@@ -1,0 +1,189 @@
+#include "platform/IniProfile.h"
+
+#include "platform/TextCodec.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <optional>
+
+namespace sonolux {
+namespace {
+
+struct IniText
+{
+    QStringList lines;
+    bool windows1252 = false;
+    bool crlf = false;
+};
+
+IniText readIni(const QString& path)
+{
+    IniText ini;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return ini;
+    const QByteArray bytes = file.readAll();
+    ini.windows1252 = !IsValidUtf8(bytes);
+    ini.crlf = bytes.contains("\r\n");
+    QString text = ini.windows1252 ? DecodeWindows1252(bytes) : QString::fromUtf8(bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    ini.lines = text.split(QLatin1Char('\n'));
+    if (!ini.lines.isEmpty() && ini.lines.last().isEmpty())
+        ini.lines.removeLast();
+    return ini;
+}
+
+bool writeIni(const QString& path, const IniText& ini)
+{
+    const QString eol = ini.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    QString text;
+    for (const QString& line : ini.lines)
+        text += line + eol;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(ini.windows1252 ? EncodeWindows1252(text) : text.toUtf8());
+    return file.commit();
+}
+
+std::optional<QString> sectionName(const QString& line)
+{
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']')))
+        return t.mid(1, t.size() - 2).trimmed();
+    return std::nullopt;
+}
+
+// Key of a "key=value" line, or nullopt for comments and other lines.
+std::optional<QString> keyOf(const QString& line)
+{
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')))
+        return std::nullopt;
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return std::nullopt;
+    return t.left(eq).trimmed();
+}
+
+QString valueOf(const QString& line)
+{
+    QString v = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
+    if (v.size() >= 2 && v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+        v = v.mid(1, v.size() - 2);
+    return v;
+}
+
+// [first, last) line range of the section's body; first = -1 when absent.
+std::pair<qsizetype, qsizetype> sectionRange(const QStringList& lines, const QString& section)
+{
+    qsizetype first = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const auto name = sectionName(lines[i]);
+        if (!name)
+            continue;
+        if (first >= 0)
+            return {first, i};
+        if (name->compare(section, Qt::CaseInsensitive) == 0)
+            first = i + 1;
+    }
+    return {first, lines.size()};
+}
+
+} // namespace
+
+QString ReadIniString(const QString& file, const QString& section, const QString& key,
+                      const QString& defaultText)
+{
+    const IniText ini = readIni(file);
+    const auto [first, last] = sectionRange(ini.lines, section);
+    if (first < 0)
+        return defaultText;
+    for (qsizetype i = first; i < last; ++i) {
+        const auto k = keyOf(ini.lines[i]);
+        if (k && k->compare(key, Qt::CaseInsensitive) == 0)
+            return valueOf(ini.lines[i]);
+    }
+    return defaultText;
+}
+
+bool WriteIniString(const QString& file, const QString& section, const QString& key,
+                    const QString& value)
+{
+    if (section.contains(QLatin1Char('\n')) || key.contains(QLatin1Char('\n')) ||
+        value.contains(QLatin1Char('\n')) || key.contains(QLatin1Char('=')))
+        return false;
+    IniText ini = readIni(file);
+    const QString entry = key + QLatin1Char('=') + value;
+    auto [first, last] = sectionRange(ini.lines, section);
+    if (first < 0) {
+        if (!ini.lines.isEmpty() && !ini.lines.last().trimmed().isEmpty())
+            ini.lines << QString();
+        ini.lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+        return writeIni(file, ini);
+    }
+    for (qsizetype i = first; i < last; ++i) {
+        const auto k = keyOf(ini.lines[i]);
+        if (k && k->compare(key, Qt::CaseInsensitive) == 0) {
+            ini.lines[i] = *k + QLatin1Char('=') + value;
+            return writeIni(file, ini);
+        }
+    }
+    // Insert after the section's last non-blank line, keeping the blank line
+    // that separates it from the next section.
+    qsizetype at = last;
+    while (at > first && ini.lines[at - 1].trimmed().isEmpty())
+        --at;
+    ini.lines.insert(at, entry);
+    return writeIni(file, ini);
+}
+
+QStringList IniKeyNames(const QString& file, const QString& section)
+{
+    const IniText ini = readIni(file);
+    const auto [first, last] = sectionRange(ini.lines, section);
+    QStringList keys;
+    for (qsizetype i = first; first >= 0 && i < last; ++i) {
+        if (const auto k = keyOf(ini.lines[i]))
+            keys << *k;
+    }
+    return keys;
+}
+
+QStringList IniSectionNames(const QString& file)
+{
+    const IniText ini = readIni(file);
+    QStringList names;
+    for (const QString& line : ini.lines) {
+        if (const auto name = sectionName(line))
+            names << *name;
+    }
+    return names;
+}
+
+bool DeleteIniKey(const QString& file, const QString& section, const QString& key)
+{
+    IniText ini = readIni(file);
+    const auto [first, last] = sectionRange(ini.lines, section);
+    for (qsizetype i = first; first >= 0 && i < last; ++i) {
+        const auto k = keyOf(ini.lines[i]);
+        if (k && k->compare(key, Qt::CaseInsensitive) == 0) {
+            ini.lines.removeAt(i);
+            return writeIni(file, ini);
+        }
+    }
+    return true;
+}
+
+bool DeleteIniSection(const QString& file, const QString& section)
+{
+    IniText ini = readIni(file);
+    const auto [first, last] = sectionRange(ini.lines, section);
+    if (first < 0)
+        return true;
+    ini.lines.erase(ini.lines.begin() + (first - 1), ini.lines.begin() + last);
+    return writeIni(file, ini);
+}
+
+} // namespace sonolux

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace sonolux {
+
+// Profile (INI) files with the usual semantics: sections and keys compared
+// without regard to case, other lines and comments kept as they are, the file
+// replaced atomically on every write. A file that is not valid UTF-8 is read
+// as Windows-1252 and written back in that code page, so files made by other
+// programs keep their bytes.
+
+// The value of key in section, with surrounding blanks removed and one pair
+// of enclosing double quotes taken off; the default when missing.
+QString ReadIniString(const QString& file, const QString& section, const QString& key,
+                      const QString& defaultText = QString());
+
+// Sets key=value in section (section and file created when missing).
+// Returns false when the file could not be written.
+bool WriteIniString(const QString& file, const QString& section, const QString& key,
+                    const QString& value);
+
+// The key names of a section, in file order, as written.
+QStringList IniKeyNames(const QString& file, const QString& section);
+
+// The section names of a file, in file order.
+QStringList IniSectionNames(const QString& file);
+
+bool DeleteIniKey(const QString& file, const QString& section, const QString& key);
+bool DeleteIniSection(const QString& file, const QString& section);
+
+} // namespace sonolux
