@@ -29,6 +29,11 @@ int main(int argc, char** argv)
     setenv("XDG_RUNTIME_DIR", (root + "/runtime").constData(), 1);
     setenv("HOME", (root + "/home").constData(), 1);
 
+    // Test discovery runs the program outside the test environment; without
+    // any display it must still start.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
     QApplication app(argc, argv);
     // Text formats written by the program use '.' as decimal point whatever
     // the locale; libmpv insists on it as well.
