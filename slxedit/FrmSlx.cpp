@@ -139,6 +139,7 @@ void FrmSlx::buildControls()
     text1_->setFont(sansFont(9, true));
     setColours(text1_, QColor(0xC0, 0xC0, 0xC0), Qt::black);
     text1_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    text1_->document()->setDocumentMargin(6);
     // The information area is as tall as its text at the current width, so
     // it needs no scroll bar in either language.
     connect(text1_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
