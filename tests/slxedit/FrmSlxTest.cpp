@@ -138,6 +138,9 @@ TEST_F(SlxeditWindow, UserEditsAndTypedSearchTextAreUsed)
     control<QPlainTextEdit>("RTBox1")->appendPlainText(QStringLiteral("D:\\music\\typed.mp3"));
     control<QLineEdit>("Text2")->setText(QStringLiteral("D:"));
     control<QPushButton>("Command1")->click();
+    action("mnuConvertSLX")->trigger();
+    EXPECT_EQ(control<QPlainTextEdit>("RTBox1")->toPlainText(),
+              QStringLiteral("\\music\\a.mp3\n\\music\\b.mp3\nE:\\c.mp3\n\\music\\typed.mp3\n"));
 
     const QString saved = folder.file(QStringLiteral("out.slx"));
     ASSERT_TRUE(window.savePlaylistTo(saved));
