@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace sonolux {
+
+// The one argument Sonolux takes: the first command-line argument, with a
+// pair of enclosing double quotes removed when a launcher passed them
+// literally. The desktop hands over a path with blanks as one argument, so it
+// is never cut at a blank.
+QString ArgumentFromArguments(const QStringList& argumentsAfterProgram);
+
+enum class StartupTarget
+{
+    OpenPlaylist, // a playlist file: opened and played, main window minimised meanwhile
+    ScanFolder,   // a folder (or a path that cannot be read): scan window
+    PlayFile,     // a media file: added and played in the mini view
+    Welcome,      // no argument: the welcome window in WelcomeMode
+};
+
+struct StartupChoice
+{
+    StartupTarget target = StartupTarget::Welcome;
+    QString argument;    // for ScanFolder: with a trailing '/'
+    int welcomeMode = 0; // for Welcome: 1, 2, 3 or 0
+};
+
+// Decides what start-up shows first. startPreference is the stored text of
+// "Start" (default "False"); isFolder tells whether a path is a folder (a
+// path that cannot be read counts as one).
+StartupChoice ChooseStartup(const QString& argument, int runCounter,
+                            const QString& startPreference);
+
+} // namespace sonolux

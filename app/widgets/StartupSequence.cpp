@@ -1,0 +1,189 @@
+#include "app/widgets/StartupSequence.h"
+
+#include "app/AppHooks.h"
+#include "app/AppState.h"
+#include "app/Preferences.h"
+#include "app/TextTable.h"
+#include "app/widgets/FirstRunMessage.h"
+#include "app/widgets/WelcomeWindow.h"
+#include "platform/Folders.h"
+#include "platform/PathHelpers.h"
+#include "ui/Sono.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStatusBar>
+
+namespace sonolux {
+
+StartupSequence::StartupSequence(Sono& sono, QObject* parent) : QObject(parent), sono_(sono) {}
+
+void StartupSequence::prepareMainWindow()
+{
+    const AppState& app = appState();
+    sono_.relabel();
+    sono_.statusBar()->setVisible(app.ShowStatus);
+    if (QAction* item = sono_.menuAction(QStringLiteral("mnuMP3Prior(0)")))
+        item->setChecked(app.MP3 == 32);
+    if (QAction* item = sono_.menuAction(QStringLiteral("mnuMP3Prior(1)")))
+        item->setChecked(app.MP3 == 128);
+    appState().Loop = ReadPrefBool(QStringLiteral("Loop"), true);
+    if (QAction* item = sono_.menuAction(QStringLiteral("mnuLoop")))
+        item->setChecked(appState().Loop);
+    if (QAction* item = sono_.menuAction(QStringLiteral("mnuShuffle")))
+        item->setChecked(ReadPrefBool(QStringLiteral("Shuffle"), false, false));
+    placeMainWindow();
+}
+
+void StartupSequence::placeMainWindow()
+{
+    const auto pixels = [](const QString& name, int defaultTwips) {
+        bool ok = false;
+        const double twips = ReadPref(name, QString::number(defaultTwips)).toDouble(&ok);
+        return static_cast<int>((ok ? twips : defaultTwips) / kTwipsPerPixel);
+    };
+    QRect wanted(pixels(QStringLiteral("SonoLeft"), 240), pixels(QStringLiteral("SonoTop"), 300),
+                 pixels(QStringLiteral("SonoWidth"), 9945),
+                 pixels(QStringLiteral("SonoHeight"), 7440));
+    wanted.setWidth(std::max(wanted.width(), 320));
+    wanted.setHeight(std::max(wanted.height(), 240));
+    // A position stored on a screen that is gone must not hide the window.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableVirtualGeometry();
+        if (!area.intersects(wanted))
+            wanted.moveTopLeft(area.topLeft() + QPoint(16, 20));
+    }
+    sono_.resize(wanted.size());
+    sono_.move(wanted.topLeft());
+    sono_.setLeftPaneWidth(ReadPrefInt(QStringLiteral("JTabW"), 316, 316));
+}
+
+void StartupSequence::run(const StartupChoice& choice)
+{
+    AppState& app = appState();
+    RunState& run = runState();
+    AppHooks& hooks = appHooks();
+    switch (choice.target) {
+    case StartupTarget::OpenPlaylist: {
+        app.CurrentPlaylist = choice.argument;
+        const bool keepMinimize = app.StartMinimize;
+        const bool keepTaskBar = app.ShowTaskBar;
+        app.StartMinimize = true;
+        app.ShowTaskBar = false;
+        QApplication::restoreOverrideCursor();
+        sono_.showMinimized();
+        if (hooks.openPlaylistFile)
+            hooks.openPlaylistFile(app.CurrentPlaylist);
+        if (!app.StartLaunch && hooks.openCurrentAndPlay)
+            hooks.openCurrentAndPlay();
+        app.StartMinimize = keepMinimize;
+        app.ShowTaskBar = keepTaskBar;
+        break;
+    }
+    case StartupTarget::ScanFolder:
+        run.ScanFolder = choice.argument;
+        run.ScanCancel = false;
+        QApplication::restoreOverrideCursor();
+        if (hooks.scanFolder)
+            hooks.scanFolder(run.ScanFolder);
+        else
+            showMainWindow();
+        break;
+    case StartupTarget::PlayFile:
+        run.MiniView = true;
+        QApplication::restoreOverrideCursor();
+        if (hooks.addPlaylistItem)
+            hooks.addPlaylistItem(choice.argument);
+        showMainWindow();
+        sono_.repaint();
+        if (hooks.openCurrentAndPlay)
+            hooks.openCurrentAndPlay();
+        break;
+    case StartupTarget::Welcome:
+        run.WelcomeMode = choice.welcomeMode;
+        showWelcome(choice.welcomeMode);
+        break;
+    }
+}
+
+void StartupSequence::showWelcome(int mode)
+{
+    welcome_ = new WelcomeWindow(mode);
+    welcome_->setAttribute(Qt::WA_DeleteOnClose);
+    QApplication::restoreOverrideCursor();
+
+    connect(welcome_, &WelcomeWindow::continueRequested, this, [this] {
+        appState().CurrentPlaylist.clear();
+        showMainWindow();
+    });
+    connect(welcome_, &WelcomeWindow::openRequested, this, [this](const QString& playlist) {
+        appState().CurrentPlaylist = playlist;
+        if (appState().StartMinimize)
+            sono_.showMinimized();
+        if (appHooks().openPlaylistFile)
+            appHooks().openPlaylistFile(playlist);
+        showMainWindow();
+    });
+
+    if (mode == 3) {
+        message_ = new FirstRunMessage;
+        message_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(message_, &FirstRunMessage::languageChosen, this, [this] {
+            if (welcome_)
+                welcome_->relabel();
+            sono_.relabel();
+            emit sono_.languageChanged();
+        });
+    }
+
+    welcome_->show();
+    if (message_) {
+        // Centred across the screen, its bottom just above the welcome window.
+        message_->adjustSize();
+        const QRect tips = welcome_->frameGeometry();
+        const QSize size = message_->frameGeometry().size();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        int x = screen.x() + (screen.width() - size.width()) / 2;
+        int y = tips.top() - 4 - size.height();
+        x = std::max(x, screen.left());
+        y = std::max(y, screen.top());
+        message_->move(x, y);
+        message_->show();
+    }
+    if (mode == 1)
+        showMainWindow();
+}
+
+void StartupSequence::showMainWindow()
+{
+    if (welcome_) {
+        welcome_->hide();
+        welcome_->deleteLater();
+    }
+    if (message_) {
+        message_->hide();
+        message_->deleteLater();
+    }
+    const AppState& app = appState();
+    const RunState& run = runState();
+    if (!(app.StartMinimize && !app.CurrentPlaylist.isEmpty()) && run.ScanFolder.isEmpty()) {
+        if (!sono_.isVisible() || sono_.isMinimized())
+            sono_.showNormal();
+        sono_.raise();
+        sono_.activateWindow();
+    }
+    // Sonolux's first start greets the user with its welcome playlist, unless
+    // a playlist was asked for.
+    if (run.NbRun == 0 && app.CurrentPlaylist.isEmpty()) {
+        const QString welcomeList = FindAsset(QStringLiteral("welcome.slx"));
+        if (FileExists(welcomeList)) {
+            appState().CurrentPlaylist = welcomeList;
+            if (appHooks().openPlaylistFile)
+                appHooks().openPlaylistFile(welcomeList);
+        }
+    }
+}
+
+} // namespace sonolux

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/StartupDispatch.h"
+#include "app/widgets/FirstRunMessage.h"
+#include "app/widgets/WelcomeWindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace sonolux {
+
+class Sono;
+
+// Carries out the start-up decision on the main window: prepares it from the
+// preferences, shows the welcome windows, opens what the command line named,
+// and shows the main window at its stored place.
+class StartupSequence : public QObject
+{
+    Q_OBJECT
+public:
+    explicit StartupSequence(Sono& sono, QObject* parent = nullptr);
+
+    // Main window loading from the preferences: captions, status bar, pane
+    // width, check marks of options that are stored.
+    void prepareMainWindow();
+
+    // Runs the choice; the main window appears when the choice says so.
+    void run(const StartupChoice& choice);
+
+    // The end of the main window's loading: hides the welcome windows, places
+    // and shows the main window, opens welcome.slx on the first run.
+    void showMainWindow();
+
+    WelcomeWindow* welcomeWindow() const { return welcome_; }
+    FirstRunMessage* firstRunMessage() const { return message_; }
+
+private:
+    void showWelcome(int mode);
+    void placeMainWindow();
+
+    Sono& sono_;
+    QPointer<WelcomeWindow> welcome_;
+    QPointer<FirstRunMessage> message_;
+};
+
+} // namespace sonolux
