@@ -1,0 +1,36 @@
+#pragma once
+
+#include "playlist/ProgressSink.h"
+
+#include <QString>
+
+namespace sonolux {
+
+class Playlist;
+
+// What reading a playlist file found.
+struct ReadOutcome
+{
+    bool opened = false; // the file could be opened for reading
+    int lines = 0;       // lines read
+    int added = 0;       // entries added to the playlist
+    // A line named a file that does not exist (message 300). Missing
+    // folder-rooted lines are skipped without setting it.
+    bool missing = false;
+};
+
+// Lines longer than this name no file (no path here is that long); they are
+// counted as missing without being decoded.
+inline constexpr int kLongestPlaylistLine = 64 * 1024;
+
+// Reads an SLX or M3U file and appends an entry for every line naming an
+// existing, non-empty file. Lines end at CR, LF or CR LF; each is UTF-8, or
+// Windows-1252 when it is not valid UTF-8. Relative and folder-rooted lines
+// are resolved against the folder of playlistPath (made absolute first).
+// One stat() per line. Rows reach the model in batches, each time progress
+// yields, so the list repaints while a long file loads. The file is only
+// read, never changed.
+ReadOutcome ReadPlaylistLines(const QString& playlistPath, Playlist& playlist,
+                              ProgressSink* progress = nullptr);
+
+} // namespace sonolux

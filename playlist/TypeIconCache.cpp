@@ -1,0 +1,112 @@
+#include "playlist/TypeIconCache.h"
+
+#include "app/TextTable.h"
+#include "playlist/ColumnTexts.h"
+
+#include <QMimeDatabase>
+#include <QPainter>
+#include <QPixmap>
+
+#include <limits>
+
+namespace sonolux {
+namespace {
+
+QString LowerExtensionOfName(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
+}
+
+// A sheet with a folded corner, for types the icon theme does not know.
+QIcon PlainPageIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(90, 90, 90));
+    painter.setBrush(Qt::white);
+    const QPointF outline[] = {{2.5, 0.5}, {10.5, 0.5}, {13.5, 3.5}, {13.5, 15.5}, {2.5, 15.5}};
+    painter.drawPolygon(outline, 5);
+    painter.drawLine(QPointF(10.5, 0.5), QPointF(10.5, 3.5));
+    painter.drawLine(QPointF(10.5, 3.5), QPointF(13.5, 3.5));
+    painter.end();
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TypeIconCache::TypeIconCache(TypeTextLookup typeText) : lookup_(std::move(typeText))
+{
+    if (!lookup_) {
+        lookup_ = [](const QString& extension) { return TypeTextFor(extension, LoadText(342)); };
+    }
+}
+
+std::uint16_t TypeIconCache::slotFor(const QString& fileName)
+{
+    const QString extension = LowerExtensionOfName(fileName);
+    // Playlists come in runs of one type; skip the hash for those.
+    if (hasLast_ && extension == lastExtension_)
+        return lastSlot_;
+    auto found = slots_.constFind(extension);
+    std::uint16_t slot = 0;
+    if (found != slots_.constEnd()) {
+        slot = found.value();
+    } else if (extensions_.size() >= std::numeric_limits<std::uint16_t>::max()) {
+        // Only a hostile list has this many extensions: they share the last slot.
+        slot = static_cast<std::uint16_t>(extensions_.size() - 1);
+    } else {
+        slot = static_cast<std::uint16_t>(extensions_.size());
+        slots_.insert(extension, slot);
+        extensions_.append(extension);
+        typeTexts_.append(lookup_(extension));
+        icons_.append(QIcon());
+    }
+    lastExtension_ = extension;
+    lastSlot_ = slot;
+    hasLast_ = true;
+    return slot;
+}
+
+const QString& TypeIconCache::typeText(std::uint16_t slot) const
+{
+    static const QString kNone;
+    return slot < typeTexts_.size() ? typeTexts_.at(slot) : kNone;
+}
+
+const QString& TypeIconCache::extension(std::uint16_t slot) const
+{
+    static const QString kNone;
+    return slot < extensions_.size() ? extensions_.at(slot) : kNone;
+}
+
+QIcon TypeIconCache::icon(std::uint16_t slot)
+{
+    if (slot >= icons_.size())
+        return QIcon();
+    QIcon& icon = icons_[slot];
+    if (icon.isNull()) {
+        static const QMimeDatabase database;
+        const QString& extension = extensions_.at(slot);
+        const QMimeType type =
+            extension.isEmpty()
+                ? database.mimeTypeForName(QStringLiteral("application/octet-stream"))
+                : database.mimeTypeForFile(QStringLiteral("x.") + extension,
+                                           QMimeDatabase::MatchExtension);
+        if (type.isValid()) {
+            icon = QIcon::fromTheme(type.iconName());
+            if (icon.isNull())
+                icon = QIcon::fromTheme(type.genericIconName());
+        }
+        if (icon.isNull())
+            icon = QIcon::fromTheme(QStringLiteral("text-x-generic"));
+        if (icon.isNull()) {
+            static const QIcon page = PlainPageIcon();
+            icon = page;
+        }
+    }
+    return icon;
+}
+
+} // namespace sonolux

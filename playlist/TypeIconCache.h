@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+
+namespace sonolux {
+
+// One slot per extension (lower case, without the dot): its type text and its
+// icon, looked up the first time the extension is met and reused after that.
+// The icon comes from the desktop's icon theme (the MIME type's icon, then its
+// generic icon); a plain page is drawn when the theme has neither. The same
+// image serves the list and the details view.
+class TypeIconCache
+{
+public:
+    using TypeTextLookup = std::function<QString(const QString& extension)>;
+
+    // typeText gives the type column's text for an extension; by default
+    // TypeTextFor with text 342 as fallback word.
+    explicit TypeIconCache(TypeTextLookup typeText = {});
+
+    // The slot of the extension of fileName, created when new.
+    std::uint16_t slotFor(const QString& fileName);
+
+    const QString& typeText(std::uint16_t slot) const;
+    const QString& extension(std::uint16_t slot) const;
+    // Fetched from the theme on first use.
+    QIcon icon(std::uint16_t slot);
+
+    int size() const { return static_cast<int>(extensions_.size()); }
+
+private:
+    TypeTextLookup lookup_;
+    QHash<QString, std::uint16_t> slots_;
+    QStringList extensions_;
+    QStringList typeTexts_;
+    QList<QIcon> icons_;
+    QString lastExtension_;
+    std::uint16_t lastSlot_ = 0;
+    bool hasLast_ = false;
+};
+
+} // namespace sonolux

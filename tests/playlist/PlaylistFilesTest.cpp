@@ -1,0 +1,302 @@
+// Reading and writing SLX and M3U files: line forms, encodings, line ends,
+// hostile content, and the bytes written.
+#include "app/RecentPlaylists.h"
+#include "platform/TextCodec.h"
+#include "playlist/Playlist.h"
+#include "playlist/PlaylistLine.h"
+#include "playlist/PlaylistReader.h"
+#include "playlist/PlaylistWriter.h"
+#include "tests/support/fixtures/PlaylistFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace sonolux {
+namespace {
+
+using test::PlaylistFixture;
+using test::ReadBytes;
+
+TEST(PlaylistLineForms, EachFormResolvesAgainstThePlaylistFolder)
+{
+    const QString folder = QStringLiteral("/music/lists/");
+    const struct
+    {
+        const char* line;
+        ResolvedLine::Kind kind;
+        const char* candidate;
+    } cases[] = {
+        {"/srv/a.mp3", ResolvedLine::Absolute, "/srv/a.mp3"},
+        {"d:\\music\\a.mp3", ResolvedLine::Drive, ""},
+        {"C:a.mp3", ResolvedLine::Drive, ""},
+        {"\\rock\\a.mp3", ResolvedLine::FolderRooted, "/music/lists/rock/a.mp3"},
+        {"rock\\a.mp3", ResolvedLine::Relative, "/music/lists/rock/a.mp3"},
+        {"rock/a.mp3", ResolvedLine::Relative, "/music/lists/rock/a.mp3"},
+        {"a.mp3", ResolvedLine::Relative, "/music/lists/a.mp3"},
+        {"..\\b.mp3", ResolvedLine::Relative, "/music/b.mp3"},
+        {"#EXTM3U", ResolvedLine::Relative, "/music/lists/#EXTM3U"},
+    };
+    for (const auto& c : cases) {
+        const ResolvedLine r = ResolvePlaylistLine(QString::fromLatin1(c.line), folder);
+        EXPECT_EQ(r.kind, c.kind) << c.line;
+        EXPECT_EQ(r.candidate, QString::fromLatin1(c.candidate)) << c.line;
+    }
+}
+
+TEST(PlaylistLineForms, LinesAreUtf8ElseWindows1252)
+{
+    EXPECT_EQ(DecodePlaylistLine("caf\xc3\xa9.mp3"), QStringLiteral(u"café.mp3"));
+    EXPECT_EQ(DecodePlaylistLine("caf\xe9.mp3"), QStringLiteral(u"café.mp3"));
+    EXPECT_EQ(DecodePlaylistLine("\x80uro.mp3"), QStringLiteral(u"€uro.mp3"));
+}
+
+class PlaylistFileTest : public ::testing::Test
+{
+protected:
+    QStringList names() const
+    {
+        QStringList out;
+        for (int p = 1; p <= list.count(); ++p)
+            out << list.name(p);
+        return out;
+    }
+    // Reads and checks that reading left the file exactly as it was.
+    ReadOutcome read(const QString& path)
+    {
+        const QByteArray before = ReadBytes(path);
+        const QDateTime stamp = QFileInfo(path).lastModified();
+        const ReadOutcome outcome = ReadPlaylistLines(path, list);
+        EXPECT_EQ(ReadBytes(path), before);
+        EXPECT_EQ(QFileInfo(path).lastModified(), stamp);
+        return outcome;
+    }
+
+    PlaylistFixture files;
+    Playlist list;
+};
+
+TEST_F(PlaylistFileTest, EveryLineFormFindsItsFile)
+{
+    const QString absolute = files.media(QStringLiteral("elsewhere/abs.mp3"));
+    files.media(QStringLiteral("lists/rel.mp3"));
+    files.media(QStringLiteral("lists/sub/rooted.ogg"));
+    files.media(QStringLiteral("lists/sub/below.wav"));
+    files.media(QStringLiteral("up.mid"));
+    const QString pl = files.playlist(
+        QStringLiteral("lists/mix.slx"),
+        {absolute.toUtf8(), "rel.mp3", "\\sub\\rooted.ogg", "sub\\below.wav", "..\\up.mid"});
+    const ReadOutcome outcome = read(pl);
+    EXPECT_TRUE(outcome.opened);
+    EXPECT_EQ(outcome.lines, 5);
+    EXPECT_EQ(outcome.added, 5);
+    EXPECT_FALSE(outcome.missing);
+    EXPECT_EQ(names(), QStringList({"abs.mp3", "rel.mp3", "rooted.ogg", "below.wav", "up.mid"}));
+    EXPECT_EQ(list.fullPath(3), files.path() + QStringLiteral("/lists/sub/rooted.ogg"));
+}
+
+TEST_F(PlaylistFileTest, MissingFilesAreReportedExceptFolderRootedOnes)
+{
+    files.media(QStringLiteral("ok.mp3"));
+    const struct
+    {
+        QByteArray missingLine;
+        bool reported;
+    } cases[] = {
+        {"gone.mp3", true},
+        {"d:\\music\\gone.mp3", true},
+        {"/nowhere/gone.mp3", true},
+        {"\\sub\\gone.mp3", false},
+        {"", true}, // a blank line names the playlist's folder, no file
+        {"empty.mp3", true},
+    };
+    files.media(QStringLiteral("empty.mp3"), 0);
+    for (const auto& c : cases) {
+        Playlist fresh;
+        const QString pl =
+            files.playlist(QStringLiteral("case.slx"), {"ok.mp3", c.missingLine, "ok.mp3"});
+        const ReadOutcome outcome = ReadPlaylistLines(pl, fresh);
+        EXPECT_EQ(outcome.missing, c.reported) << c.missingLine.constData();
+        EXPECT_EQ(fresh.count(), 2) << c.missingLine.constData();
+    }
+}
+
+TEST_F(PlaylistFileTest, LinesEndAtCrLfCrLfOrLfAndTheLastMayHaveNone)
+{
+    for (const char* name : {"a.mp3", "b.mp3", "c.mp3"})
+        files.media(QString::fromLatin1(name));
+    const struct
+    {
+        QByteArray bytes;
+        int lines;
+    } cases[] = {
+        {"a.mp3\r\nb.mp3\r\nc.mp3\r\n", 3},
+        {"a.mp3\rb.mp3\rc.mp3", 3},
+        {"a.mp3\nb.mp3\nc.mp3\n", 3},
+        {"a.mp3\r\nb.mp3\nc.mp3\r", 3},
+    };
+    for (const auto& c : cases) {
+        Playlist fresh;
+        const QString pl = files.write(QStringLiteral("ends.slx"), c.bytes);
+        const ReadOutcome outcome = ReadPlaylistLines(pl, fresh);
+        EXPECT_EQ(outcome.lines, c.lines) << c.bytes.toPercentEncoding().constData();
+        EXPECT_FALSE(outcome.missing) << c.bytes.toPercentEncoding().constData();
+        EXPECT_EQ(fresh.count(), 3);
+    }
+}
+
+TEST_F(PlaylistFileTest, AWindowsMadePlaylistAddsWhatItCanResolve)
+{
+    files.media(QStringLiteral(u"Musique/Été/café.mp3"));
+    files.media(QStringLiteral("Musique/Rock/Song.MP3"));
+    // Written on Windows: drive letters, backslashes, CR LF, Windows-1252 names.
+    const QByteArray bytes = "c:\\Documents\\Musique\\Rock\\Song.MP3\r\n"
+                             "Musique\\Rock\\Song.MP3\r\n"
+                             "Musique\\\xc9t\xe9\\caf\xe9.mp3\r\n"
+                             "\\Musique\\Rock\\Song.MP3\r\n"
+                             "Musique\\rock\\song.mp3\r\n";
+    const QString pl = files.write(QStringLiteral("windows.slx"), bytes);
+    const ReadOutcome outcome = read(pl);
+    EXPECT_EQ(outcome.added, 3);
+    EXPECT_TRUE(outcome.missing) << "the drive letter line and the wrong-case line";
+    EXPECT_EQ(names(), QStringList({"Song.MP3", QStringLiteral(u"café.mp3"), "Song.MP3"}));
+}
+
+TEST_F(PlaylistFileTest, AnExtendedM3uReportsItsInformationLinesAndAddsThePaths)
+{
+    files.media(QStringLiteral("one.mp3"));
+    files.media(QStringLiteral("two.mp3"));
+    const QString pl = files.playlist(QStringLiteral("ext.m3u"),
+                                      {"#EXTM3U", "#EXTINF:123,Artist - One", "one.mp3", "",
+                                       "#EXTINF:99,Artist - Two", "two.mp3"},
+                                      "\n");
+    const ReadOutcome outcome = read(pl);
+    EXPECT_EQ(names(), QStringList({"one.mp3", "two.mp3"}));
+    EXPECT_TRUE(outcome.missing);
+}
+
+TEST_F(PlaylistFileTest, OpeningAppendsToTheEntriesAlreadyThere)
+{
+    files.media(QStringLiteral("one.mp3"));
+    const QString pl = files.playlist(QStringLiteral("one.slx"), {"one.mp3"});
+    read(pl);
+    read(pl);
+    EXPECT_EQ(names(), QStringList({"one.mp3", "one.mp3"}));
+}
+
+TEST_F(PlaylistFileTest, HostileContentNeitherCrashesNorAddsWrongFiles)
+{
+    files.media(QStringLiteral("real.mp3"));
+    // A NUL byte must not cut the line short onto an existing file.
+    const QByteArray nul = QByteArray("real.mp3\0junk", 13);
+    const QByteArray huge(10 * 1024 * 1024, 'x');
+    QByteArray picture = "\x89PNG\r\n\x1a\n";
+    QRandomGenerator random(7);
+    for (int i = 0; i < 300000; ++i)
+        picture += static_cast<char>(random.bounded(256));
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        int added;
+    } cases[] = {
+        {"NUL inside a line", nul + "\r\nreal.mp3\r\n", 1},
+        {"a 10 MB line", huge + "\r\nreal.mp3\r\n", 1},
+        {"a 10 MB last line without end", "real.mp3\r\n" + huge, 1},
+        {"only NUL bytes", QByteArray(5000, '\0'), 0},
+        {"a picture renamed .slx", picture, 0},
+    };
+    for (const auto& c : cases) {
+        list.clear();
+        const QString pl = files.write(QStringLiteral("hostile.slx"), c.bytes);
+        const ReadOutcome outcome = read(pl);
+        EXPECT_TRUE(outcome.missing) << c.what;
+        EXPECT_EQ(list.count(), c.added) << c.what;
+        for (int p = 1; p <= list.count(); ++p)
+            EXPECT_EQ(list.name(p), QStringLiteral("real.mp3")) << c.what;
+    }
+}
+
+TEST_F(PlaylistFileTest, AnUnreadableFileIsNotOpened)
+{
+    const ReadOutcome outcome = ReadPlaylistLines(files.file(QStringLiteral("none.slx")), list);
+    EXPECT_FALSE(outcome.opened);
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(PlaylistFileTest, SlxWritesEveryFullPathWithCrLfAfterEachLine)
+{
+    const QString a = files.media(QStringLiteral("Capital Folder/Mixed Case.mp3"));
+    const QString b = files.media(QStringLiteral(u"Été/b.wav"));
+    list.AddPlaylistItem(a);
+    list.AddPlaylistItem(b);
+    const QString out = files.file(QStringLiteral("saved.slx"));
+    EXPECT_TRUE(WriteSlxFile(out, list));
+    EXPECT_EQ(ReadBytes(out), a.toUtf8() + "\r\n" + b.toUtf8() + "\r\n");
+    EXPECT_EQ(RecentPlaylists::load().value(0), out);
+
+    // And it reads back to the same list.
+    Playlist back;
+    EXPECT_FALSE(ReadPlaylistLines(out, back).missing);
+    ASSERT_EQ(back.count(), 2);
+    EXPECT_EQ(back.fullPath(1), a);
+    EXPECT_EQ(back.fullPath(2), b);
+}
+
+TEST_F(PlaylistFileTest, AnEmptyPlaylistIsSavedAsAZeroByteFile)
+{
+    const QString out = files.write(QStringLiteral("was-full.slx"), "old content\r\n");
+    EXPECT_TRUE(WriteSlxFile(out, list));
+    EXPECT_TRUE(QFileInfo::exists(out));
+    EXPECT_EQ(QFileInfo(out).size(), 0);
+}
+
+TEST_F(PlaylistFileTest, M3uKeepsOnlyMpegAudioByTheTextAfterTheLastDot)
+{
+    const struct
+    {
+        const char* name;
+        bool written;
+    } cases[] = {
+        {"song.mp3", true},        {"SONG.MP2", true},     {"sound.wav", false},
+        {"tune.mid", false},       {"odd.mp3x", true},     {"my.music/song.mp3", true},
+        {"my.music/noext", false}, {"x.mp3s/noext", true},
+    };
+    QByteArray expected;
+    for (const auto& c : cases) {
+        const QString path = files.media(QString::fromLatin1(c.name));
+        list.AddPlaylistItem(path);
+        EXPECT_EQ(IsM3uEntry(path), c.written) << c.name;
+        if (c.written)
+            expected += path.toUtf8() + "\r\n";
+    }
+    const QString out = files.file(QStringLiteral("saved.m3u"));
+    EXPECT_TRUE(WriteM3uFile(out, list));
+    EXPECT_EQ(ReadBytes(out), expected);
+
+    // Another rule can be given (the formats registry's playable types).
+    const QString wavOnly = files.file(QStringLiteral("wav.m3u"));
+    WriteM3uFile(wavOnly, list, nullptr, [](const QString& p) { return p.endsWith(".wav"); });
+    EXPECT_EQ(ReadBytes(wavOnly), files.file(QStringLiteral("sound.wav")).toUtf8() + "\r\n");
+}
+
+TEST_F(PlaylistFileTest, AFailedWriteLeavesTheOldFileAlone)
+{
+    list.AddPlaylistItem(files.media(QStringLiteral("a.mp3")));
+    EXPECT_FALSE(WriteSlxFile(files.file(QStringLiteral("no/such/folder/x.slx")), list));
+
+    const QString locked = files.write(QStringLiteral("locked/keep.slx"), "keep\r\n");
+    QFile::setPermissions(files.file(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
+    if (QFileInfo(files.file(QStringLiteral("locked"))).isWritable())
+        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_FALSE(WriteSlxFile(locked, list));
+    EXPECT_EQ(ReadBytes(locked), QByteArray("keep\r\n"));
+    QFile::setPermissions(files.file(QStringLiteral("locked")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+} // namespace
+} // namespace sonolux
