@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+namespace sonolux {
+
+// The part of the output stage that a sink calls for audio.
+class AudioRenderer
+{
+public:
+    virtual ~AudioRenderer() = default;
+    // Fills `frames` interleaved stereo float frames. Real-time safe: never
+    // blocks, allocates or does I/O. Called from the sink's thread only.
+    virtual void renderAudio(float* interleavedStereo, int frames) = 0;
+    // For sinks that are not paced by a clock: true when every playing stream
+    // has audio ready (or has ended), so rendering now yields no gap, and
+    // false when nothing plays. Paced sinks never ask.
+    virtual bool readyToRender(int frames) = 0;
+    // For unpaced sinks: wake the decoders that wait for room in their ring.
+    virtual void wakeDecoders() = 0;
+};
+
+// Where the mixed audio goes: the sound card (SDL2), nowhere at real-time
+// pace or as fast as possible (null sinks), or a WAVE file.
+class AudioSink
+{
+public:
+    virtual ~AudioSink() = default;
+
+    // Opens the sink for stereo float at about `wantedRate`; the sink may
+    // settle on another rate (sampleRate() then tells). False with a reason
+    // in errorText on failure. Nothing is rendered before start().
+    virtual bool open(int wantedRate, AudioRenderer* renderer, QString* errorText) = 0;
+    virtual void start() = 0;
+    // Stops rendering; after it returns renderAudio is no longer called.
+    virtual void stop() = 0;
+
+    virtual int sampleRate() const = 0;
+    // Frames rendered but not yet heard: the device's buffer.
+    virtual int latencyFrames() const = 0;
+    // True when the sink follows a clock (sound card, real-time null sink).
+    virtual bool paced() const = 0;
+    // "sdl:<driver>", "null", "null-fast", "file:<path>".
+    virtual QString name() const = 0;
+};
+
+// Builds the sink named by `spec` (the value of SONOLUX_AUDIO_SINK): empty,
+// "sdl" or "auto" for the sound card, "null", "null-fast", "file:<path>".
+// An unknown spec gives the sound card.
+std::unique_ptr<AudioSink> CreateAudioSink(const QString& spec);
+
+} // namespace sonolux

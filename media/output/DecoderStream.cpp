@@ -1,0 +1,311 @@
+#include "media/output/DecoderStream.h"
+
+#include "media/output/OutputStage.h"
+#include "platform/ProcessPriority.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace sonolux {
+
+namespace {
+
+// Frames the decoder produces per round, in output frames.
+constexpr int kChunkFrames = 2048;
+// About 0.37 s at 44.1 kHz: enough to ride out a slow disk, small enough
+// that nothing stale lingers after a seek (stale audio is skipped anyway).
+constexpr std::size_t kRingFrames = 16384;
+
+} // namespace
+
+DecoderStream::DecoderStream(std::unique_ptr<AudioSource> source, OutputStage& stage)
+    : source_(std::move(source)), stage_(stage), ring_(kRingFrames)
+{
+    sourceRate_ = source_ ? source_->sampleRate() : 0;
+    outputRate_ = stage_.sampleRate();
+    length_ = source_ ? source_->lengthFrames() : -1;
+    if (!source_ || sourceRate_ < 1000 || sourceRate_ > 384000) {
+        error_ = QStringLiteral("The stream has no usable audio.");
+        return;
+    }
+    thread_ = std::thread([this] { decoderLoop(); });
+    attached_ = stage_.attach(this);
+    if (!attached_)
+        error_ = QStringLiteral("Too many sounds play at once.");
+}
+
+DecoderStream::~DecoderStream()
+{
+    if (attached_)
+        stage_.detach(this);
+    quit_.store(true);
+    wake();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void DecoderStream::play()
+{
+    paused_.store(false, std::memory_order_relaxed);
+    wake();
+}
+
+void DecoderStream::pause()
+{
+    paused_.store(true, std::memory_order_relaxed);
+}
+
+void DecoderStream::seek(std::int64_t frame)
+{
+    frame = std::max<std::int64_t>(0, frame);
+    if (length_ >= 0)
+        frame = std::min(frame, length_);
+    seekTarget_.store(frame);
+    const auto generation = seekRequested_.fetch_add(1) + 1;
+    // At the very end there is nothing left to hear: finished at once, also
+    // while paused or while no sink is rendering.
+    if (length_ >= 0 && frame >= length_)
+        finishedGen_.store(static_cast<std::int64_t>(generation));
+    wake();
+}
+
+std::int64_t DecoderStream::position() const
+{
+    const std::uint64_t requested = seekRequested_.load();
+    if (segGenHeard_.load(std::memory_order_acquire) != requested)
+        return seekTarget_.load();
+    return position_.load(std::memory_order_acquire);
+}
+
+std::int64_t DecoderStream::positionMs() const
+{
+    if (sourceRate_ <= 0)
+        return 0;
+    return position() * 1000 / sourceRate_;
+}
+
+bool DecoderStream::finished() const
+{
+    return finishedGen_.load() == static_cast<std::int64_t>(seekRequested_.load());
+}
+
+void DecoderStream::setDecoderNice(int niceValue)
+{
+    wantedNice_.store(niceValue);
+    wake();
+}
+
+QString DecoderStream::error() const
+{
+    std::lock_guard lock(errorMutex_);
+    return error_;
+}
+
+void DecoderStream::wake()
+{
+    // notify without the mutex: the waiter uses timeouts, a lost wake-up only
+    // costs one short wait.
+    wakeUp_.notify_all();
+}
+
+void DecoderStream::publishSegment(std::uint64_t start, std::int64_t base, std::uint64_t generation)
+{
+    const std::uint32_t seq = segSeq_.load(std::memory_order_relaxed);
+    segSeq_.store(seq + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    segStart_.store(start, std::memory_order_relaxed);
+    segBase_.store(base, std::memory_order_relaxed);
+    segGen_.store(generation, std::memory_order_relaxed);
+    segSeq_.store(seq + 2, std::memory_order_release);
+}
+
+void DecoderStream::decoderLoop()
+{
+    int appliedNice = 0;
+    SDL_AudioStream* converter = nullptr;
+    if (sourceRate_ != outputRate_)
+        converter = SDL_NewAudioStream(AUDIO_F32SYS, 2, sourceRate_, AUDIO_F32SYS, 2, outputRate_);
+
+    // Source frames per round, so that one round gives about one chunk.
+    const long sourceChunk = std::max<long>(
+        256, static_cast<long>(std::int64_t(kChunkFrames) * sourceRate_ / outputRate_));
+    std::vector<float> decoded(static_cast<std::size_t>(sourceChunk) * 2);
+    std::vector<StereoFrame> pending;
+    std::size_t pendingAt = 0;
+    std::uint64_t generation = 0;
+    bool sourceEnded = false; // no more render() for this generation
+    bool endPublished = false;
+    bool seeked = false; // the ring still holds audio from before a seek
+
+    auto drainConverter = [&] {
+        if (!converter)
+            return;
+        const int bytes = SDL_AudioStreamAvailable(converter);
+        if (bytes <= 0)
+            return;
+        const std::size_t old = pending.size();
+        pending.resize(old + static_cast<std::size_t>(bytes) / sizeof(StereoFrame));
+        const int got =
+            SDL_AudioStreamGet(converter, pending.data() + old,
+                               static_cast<int>((pending.size() - old) * sizeof(StereoFrame)));
+        pending.resize(old + static_cast<std::size_t>(std::max(got, 0)) / sizeof(StereoFrame));
+    };
+
+    auto wait = [&](std::chrono::milliseconds timeout) {
+        std::unique_lock lock(wakeMutex_);
+        wakeUp_.wait_for(lock, timeout);
+    };
+
+    while (!quit_.load()) {
+        const int nice = wantedNice_.load();
+        if (nice != appliedNice) {
+            SetThreadNice(nice);
+            appliedNice = nice;
+        }
+
+        const std::uint64_t requested = seekRequested_.load();
+        if (requested != generation) {
+            const std::int64_t target = seekTarget_.load();
+            generation = requested;
+            pending.clear();
+            pendingAt = 0;
+            if (converter)
+                SDL_AudioStreamClear(converter);
+            sourceEnded = length_ >= 0 && target >= length_;
+            endPublished = false;
+            if (!sourceEnded && !source_->seek(target) && length_ < 0)
+                sourceEnded = true;
+            publishSegment(ring_.writeCount(), target, generation);
+            seeked = true;
+            continue;
+        }
+
+        if (pendingAt < pending.size()) {
+            pendingAt += ring_.write(pending.data() + pendingAt, pending.size() - pendingAt);
+            if (pendingAt < pending.size()) {
+                // Ring full: the device takes a chunk in about chunk/rate.
+                wait(
+                    std::chrono::milliseconds(std::clamp(kChunkFrames * 500 / outputRate_, 2, 20)));
+                continue;
+            }
+            pending.clear();
+            pendingAt = 0;
+        }
+
+        if (sourceEnded) {
+            if (!endPublished) {
+                eofGen_.store(static_cast<std::int64_t>(generation));
+                endPublished = true;
+            }
+            wait(std::chrono::milliseconds(50));
+            continue;
+        }
+
+        if (ring_.writeAvailable() < static_cast<std::size_t>(kChunkFrames)) {
+            // Just after a seek the device drops the stale audio at its next
+            // callback: look again soon so the new position is heard at once.
+            wait(std::chrono::milliseconds(
+                seeked ? 2 : std::clamp(kChunkFrames * 500 / outputRate_, 2, 20)));
+            continue;
+        }
+        seeked = false;
+
+        const long frames = source_->render(decoded.data(), sourceChunk);
+        if (frames <= 0) {
+            if (frames < 0) {
+                std::lock_guard lock(errorMutex_);
+                error_ = QString::fromLocal8Bit(source_->errorText());
+            }
+            if (converter) {
+                SDL_AudioStreamFlush(converter);
+                drainConverter();
+            }
+            sourceEnded = true;
+            continue;
+        }
+        if (converter) {
+            SDL_AudioStreamPut(converter, decoded.data(),
+                               static_cast<int>(frames * 2 * static_cast<long>(sizeof(float))));
+            drainConverter();
+        } else {
+            const auto* asFrames = reinterpret_cast<const StereoFrame*>(decoded.data());
+            pending.assign(asFrames, asFrames + frames);
+        }
+    }
+    if (converter)
+        SDL_FreeAudioStream(converter);
+}
+
+bool DecoderStream::prepareFor(int frames)
+{
+    if (paused_.load(std::memory_order_relaxed))
+        return true;
+    adoptSegment(); // frees the ring of audio from before a seek
+    const auto requested = seekRequested_.load();
+    if (finishedGen_.load() == static_cast<std::int64_t>(requested))
+        return true;
+    if (adoptedGen_ != requested)
+        return false; // the decoder is still seeking
+    if (eofGen_.load() == static_cast<std::int64_t>(requested))
+        return true;
+    return ring_.readAvailable() >= static_cast<std::size_t>(frames);
+}
+
+void DecoderStream::adoptSegment()
+{
+    // Adopt the segment the decoder published after a seek, if consistent.
+    const std::uint32_t seq = segSeq_.load(std::memory_order_acquire);
+    if ((seq & 1u) != 0)
+        return;
+    const std::uint64_t gen = segGen_.load(std::memory_order_relaxed);
+    if (gen == adoptedGen_)
+        return;
+    const std::uint64_t start = segStart_.load(std::memory_order_relaxed);
+    const std::int64_t base = segBase_.load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (segSeq_.load(std::memory_order_relaxed) != seq)
+        return; // being rewritten: take it next time
+    ring_.skipTo(start);
+    adoptedGen_ = gen;
+    adoptedGenShared_.store(gen);
+    base_ = base;
+    consumed_ = 0;
+    tail_ = 0;
+}
+
+void DecoderStream::mixInto(float* mix, StereoFrame* scratch, int frames, int latency)
+{
+    adoptSegment();
+
+    const bool ended = eofGen_.load() == static_cast<std::int64_t>(adoptedGen_);
+    if (!paused_.load(std::memory_order_relaxed)) {
+        const int got = static_cast<int>(ring_.read(scratch, static_cast<std::size_t>(frames)));
+        const float volume = volume_.load(std::memory_order_relaxed);
+        for (int i = 0; i < got; ++i) {
+            mix[2 * i] += scratch[i].left * volume;
+            mix[2 * i + 1] += scratch[i].right * volume;
+        }
+        consumed_ += got;
+        if (got < frames && ended && ring_.readAvailable() == 0)
+            tail_ = std::min<std::int64_t>(tail_ + (frames - got), latency);
+    }
+
+    std::int64_t heard = std::clamp<std::int64_t>(consumed_ + tail_ - latency, 0, consumed_);
+    std::int64_t position = base_ + heard * sourceRate_ / outputRate_;
+    if (length_ >= 0)
+        position = std::min(position, length_);
+    position_.store(position, std::memory_order_release);
+    segGenHeard_.store(adoptedGen_, std::memory_order_release);
+    if (ended && ring_.readAvailable() == 0 && tail_ >= latency) {
+        // Never move back over a generation that seek() already marked.
+        auto seen = finishedGen_.load();
+        const auto mine = static_cast<std::int64_t>(adoptedGen_);
+        while (seen < mine && !finishedGen_.compare_exchange_weak(seen, mine)) {
+        }
+    }
+}
+
+} // namespace sonolux

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "media/output/AudioSource.h"
+#include "media/output/SpscRing.h"
+
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace sonolux {
+
+class OutputStage;
+
+// One playing source: a decoder thread that runs the AudioSource and fills a
+// lock-free ring, and the stage's audio callback that empties it.
+//
+// Life cycle: construct (the stream attaches to the stage, starts its decoder
+// thread and pre-fills its ring, paused) → play() / pause() / seek() any
+// number of times → destroy (stops the thread, detaches, deletes the source).
+// All control calls come from one thread (the program's), return at once and
+// take effect within one device buffer (about 23 ms at 44.1 kHz).
+//
+// Positions are in the source's frames and tell what is being heard: frames
+// handed to the device, minus the device's latency, converted back to the
+// source's rate. After seek(f), position() reads f at once, also while
+// paused. finished() turns true once the last frame has been heard.
+class DecoderStream
+{
+public:
+    // Takes the source. On a full stage (too many streams) the stream stays
+    // silent and error() says so.
+    explicit DecoderStream(std::unique_ptr<AudioSource> source, OutputStage& stage);
+    ~DecoderStream();
+    DecoderStream(const DecoderStream&) = delete;
+    DecoderStream& operator=(const DecoderStream&) = delete;
+
+    void play();
+    void pause();
+    bool paused() const { return paused_.load(std::memory_order_relaxed); }
+
+    // Moves to source frame `frame` (clamped at 0; past the end → finished).
+    void seek(std::int64_t frame);
+
+    std::int64_t position() const;
+    std::int64_t positionMs() const;
+    bool finished() const;
+
+    int sourceRate() const { return sourceRate_; }
+    std::int64_t lengthFrames() const { return length_; }
+
+    // Gain of this stream alone, 0..1.
+    void setVolume(float volume) { volume_.store(volume, std::memory_order_relaxed); }
+    // Nice value of the decoder thread, applied by that thread.
+    void setDecoderNice(int niceValue);
+
+    // The source's error text once it failed, or why the stream cannot play.
+    QString error() const;
+
+    // ---- Called by the stage's audio callback only ----
+    // Adds up to `frames` frames into `mix` (scratch holds at least `frames`
+    // frames); keeps positions. `latency` is the sink's latency in frames.
+    void mixInto(float* mix, StereoFrame* scratch, int frames, int latency);
+    // For unpaced sinks, on their rendering thread: true when the stream can
+    // give `frames` frames now, has ended, or is paused.
+    bool prepareFor(int frames);
+    void wake();
+
+private:
+    void decoderLoop();
+    bool handleSeek();
+    void adoptSegment(); // callback side
+    void publishSegment(std::uint64_t start, std::int64_t base, std::uint64_t generation);
+
+    std::unique_ptr<AudioSource> source_;
+    OutputStage& stage_;
+    int sourceRate_ = 0;
+    int outputRate_ = 0;
+    std::int64_t length_ = -1;
+    bool attached_ = false;
+    SpscRing<StereoFrame> ring_;
+
+    // Control → decoder.
+    std::atomic<bool> quit_{false};
+    std::atomic<bool> paused_{true};
+    std::atomic<std::int64_t> seekTarget_{0};
+    std::atomic<std::uint64_t> seekRequested_{0};
+    std::atomic<int> wantedNice_{0};
+    std::atomic<float> volume_{1.0f};
+    std::mutex wakeMutex_;
+    std::condition_variable wakeUp_;
+
+    // Decoder → callback: the segment that starts at ring item `segStart_`
+    // and plays source frames from `segBase_`, for seek generation `segGen_`.
+    // Guarded by the sequence counter `segSeq_` (odd while written).
+    std::atomic<std::uint32_t> segSeq_{0};
+    std::atomic<std::uint64_t> segStart_{0};
+    std::atomic<std::int64_t> segBase_{0};
+    std::atomic<std::uint64_t> segGen_{0};
+    std::atomic<std::int64_t> eofGen_{-1}; // generation whose last frame is in the ring
+
+    // Callback state (written by the callback only, except where noted).
+    std::uint64_t adoptedGen_ = 0;
+    std::int64_t base_ = 0;
+    std::int64_t consumed_ = 0;                      // output frames of this segment taken
+    std::int64_t tail_ = 0;                          // output frames of silence after the end
+    std::atomic<std::uint64_t> adoptedGenShared_{0}; // adoptedGen_ for other threads
+    std::atomic<std::int64_t> position_{0};
+    std::atomic<std::uint64_t> segGenHeard_{0}; // generation position_ belongs to
+    std::atomic<std::int64_t> finishedGen_{-1};
+
+    mutable std::mutex errorMutex_;
+    QString error_;
+    std::thread thread_;
+};
+
+} // namespace sonolux

@@ -1,0 +1,70 @@
+#include "media/output/NullSink.h"
+
+#include <chrono>
+
+namespace sonolux {
+
+NullSink::NullSink(Pace pace) : pace_(pace) {}
+
+NullSink::~NullSink()
+{
+    NullSink::stop();
+}
+
+bool NullSink::open(int wantedRate, AudioRenderer* renderer, QString* /*errorText*/)
+{
+    rate_ = wantedRate > 0 ? wantedRate : 44100;
+    renderer_ = renderer;
+    block_.assign(static_cast<std::size_t>(kBlockFrames) * 2, 0.0f);
+    return true;
+}
+
+void NullSink::start()
+{
+    if (running_.exchange(true))
+        return;
+    thread_ = std::thread([this] { run(); });
+}
+
+void NullSink::stop()
+{
+    running_.store(false);
+    if (thread_.joinable())
+        thread_.join();
+    finish();
+}
+
+QString NullSink::name() const
+{
+    return pace_ == Pace::RealTime ? QStringLiteral("null") : QStringLiteral("null-fast");
+}
+
+void NullSink::run()
+{
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    const auto blockTime = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(double(kBlockFrames) / rate_));
+    while (running_.load()) {
+        if (pace_ == Pace::Fast) {
+            if (!renderer_->readyToRender(kBlockFrames)) {
+                renderer_->wakeDecoders();
+                std::this_thread::sleep_for(std::chrono::microseconds(250));
+                continue;
+            }
+            renderer_->renderAudio(block_.data(), kBlockFrames);
+            deliver(block_.data(), kBlockFrames);
+            renderer_->wakeDecoders();
+        } else {
+            renderer_->renderAudio(block_.data(), kBlockFrames);
+            deliver(block_.data(), kBlockFrames);
+            next += blockTime;
+            const auto now = Clock::now();
+            if (next < now - 10 * blockTime)
+                next = now; // far behind (suspended machine): do not race to catch up
+            std::this_thread::sleep_until(next);
+        }
+    }
+}
+
+} // namespace sonolux

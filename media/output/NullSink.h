@@ -1,0 +1,53 @@
+#pragma once
+
+#include "media/output/AudioSink.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+namespace sonolux {
+
+// A sink that plays to nowhere: for machines without a sound card, tests and
+// benchmarks. RealTime renders one block per block's duration on the steady
+// clock (as a sound card would take it, latency = one block). Fast renders
+// as fast as the decoders deliver, and only while something plays, so a
+// 60-second file passes through in the time its decoding takes.
+class NullSink : public AudioSink
+{
+public:
+    enum class Pace
+    {
+        RealTime,
+        Fast
+    };
+    static constexpr int kBlockFrames = 1024;
+
+    explicit NullSink(Pace pace);
+    ~NullSink() override;
+
+    bool open(int wantedRate, AudioRenderer* renderer, QString* errorText) override;
+    void start() override;
+    void stop() override;
+    int sampleRate() const override { return rate_; }
+    int latencyFrames() const override { return pace_ == Pace::RealTime ? kBlockFrames : 0; }
+    bool paced() const override { return pace_ == Pace::RealTime; }
+    QString name() const override;
+
+protected:
+    // Where each rendered block goes (FileSink writes it).
+    virtual void deliver(const float* /*interleavedStereo*/, int /*frames*/) {}
+    virtual void finish() {}
+
+private:
+    void run();
+
+    Pace pace_;
+    int rate_ = 44100;
+    AudioRenderer* renderer_ = nullptr;
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+    std::vector<float> block_;
+};
+
+} // namespace sonolux

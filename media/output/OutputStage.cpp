@@ -1,0 +1,198 @@
+#include "media/output/OutputStage.h"
+
+#include "media/output/DecoderStream.h"
+#include "media/output/NullSink.h"
+#include "media/output/OutputTap.h"
+#include "platform/ProcessPriority.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace sonolux {
+
+namespace {
+
+constexpr int kScratchFrames = 8192;
+
+} // namespace
+
+OutputStage& OutputStage::instance()
+{
+    static OutputStage stage(CreateAudioSink(qEnvironmentVariable("SONOLUX_AUDIO_SINK")));
+    return stage;
+}
+
+OutputStage::OutputStage(std::unique_ptr<AudioSink> sink, int wantedRate)
+    : sink_(std::move(sink)), rate_(wantedRate)
+{
+    scratch_ = std::make_unique<float[]>(static_cast<std::size_t>(kScratchFrames) * 2);
+    scratchFrames_ = kScratchFrames;
+    QString error;
+    if (!sink_ || !sink_->open(wantedRate, this, &error)) {
+        const QString failed = sink_ ? sink_->name() : QStringLiteral("sdl");
+        notice_ = QStringLiteral("No sound device could be opened (%1: %2); sound is not heard.")
+                      .arg(failed, error.isEmpty() ? QStringLiteral("unknown error") : error);
+        sink_ = std::make_unique<NullSink>(NullSink::Pace::RealTime);
+        sink_->open(wantedRate, this, &error);
+    }
+    rate_ = sink_->sampleRate();
+    latency_ = sink_->latencyFrames();
+    sink_->start();
+}
+
+OutputStage::~OutputStage()
+{
+    sink_->stop();
+}
+
+QString OutputStage::sinkName() const
+{
+    return sink_->name();
+}
+
+QString OutputStage::takeNotice()
+{
+    std::lock_guard lock(controlMutex_);
+    QString notice;
+    notice.swap(notice_);
+    return notice;
+}
+
+void OutputStage::setGain(float gain)
+{
+    gain_.store(std::clamp(gain, 0.0f, 1.0f), std::memory_order_relaxed);
+}
+
+void OutputStage::setOutputNice(int niceValue)
+{
+    wantedNice_.store(niceValue, std::memory_order_relaxed);
+}
+
+bool OutputStage::attach(DecoderStream* stream)
+{
+    std::lock_guard lock(controlMutex_);
+    for (auto& slot : streams_) {
+        if (slot.load() == nullptr) {
+            slot.store(stream);
+            return true;
+        }
+    }
+    return false;
+}
+
+void OutputStage::detach(DecoderStream* stream)
+{
+    std::lock_guard lock(controlMutex_);
+    for (auto& slot : streams_) {
+        if (slot.load() == stream)
+            slot.store(nullptr);
+    }
+    waitForCallbackToPass();
+}
+
+bool OutputStage::addTap(OutputTap* tap)
+{
+    std::lock_guard lock(controlMutex_);
+    for (auto& slot : taps_) {
+        if (slot.load() == nullptr) {
+            slot.store(tap);
+            return true;
+        }
+    }
+    return false;
+}
+
+void OutputStage::removeTap(OutputTap* tap)
+{
+    std::lock_guard lock(controlMutex_);
+    for (auto& slot : taps_) {
+        if (slot.load() == tap)
+            slot.store(nullptr);
+    }
+    waitForCallbackToPass();
+}
+
+void OutputStage::waitForCallbackToPass()
+{
+    // The slot was cleared (sequentially consistent) before this. A callback
+    // that may still hold the old pointer started before that store and is
+    // still running; wait until it has counted itself out.
+    const std::uint64_t count = callbacks_.load();
+    if (!inCallback_.load())
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (callbacks_.load() == count && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+}
+
+void OutputStage::renderAudio(float* out, int frames)
+{
+    inCallback_.store(true);
+    const int nice = wantedNice_.load(std::memory_order_relaxed);
+    if (nice != appliedNice_) {
+        SetThreadNice(nice); // one system call, only when the setting changed
+        appliedNice_ = nice;
+    }
+
+    std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+    auto* scratch = reinterpret_cast<StereoFrame*>(scratch_.get());
+    bool any = false;
+    for (int done = 0; done < frames;) {
+        const int run = std::min(frames - done, scratchFrames_);
+        for (auto& slot : streams_) {
+            if (DecoderStream* stream = slot.load()) {
+                stream->mixInto(out + 2 * done, scratch, run, latency_);
+                any = true;
+            }
+        }
+        done += run;
+    }
+
+    const float gain = gain_.load(std::memory_order_relaxed);
+    for (int i = 0; i < 2 * frames; ++i)
+        out[i] = std::clamp(out[i] * gain, -1.0f, 1.0f);
+
+    if (any)
+        analyser_.feed(out, frames);
+    else
+        analyser_.feedSilence();
+    for (auto& slot : taps_) {
+        if (OutputTap* tap = slot.load())
+            tap->consume(out, frames, rate_);
+    }
+    rendered_.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
+    callbacks_.fetch_add(1);
+    inCallback_.store(false);
+}
+
+bool OutputStage::readyToRender(int frames)
+{
+    // Unpaced sinks only; they run on their own thread, so taking the
+    // control mutex here is allowed and keeps streams alive while asked.
+    std::lock_guard lock(controlMutex_);
+    bool playing = false;
+    for (auto& slot : streams_) {
+        DecoderStream* stream = slot.load();
+        if (!stream || stream->paused() || stream->finished())
+            continue;
+        playing = true;
+        if (!stream->prepareFor(frames))
+            return false;
+    }
+    return playing;
+}
+
+void OutputStage::wakeDecoders()
+{
+    std::lock_guard lock(controlMutex_);
+    for (auto& slot : streams_) {
+        if (DecoderStream* stream = slot.load())
+            stream->wake();
+    }
+}
+
+} // namespace sonolux

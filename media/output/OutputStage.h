@@ -1,0 +1,105 @@
+#pragma once
+
+#include "media/output/AudioAnalyser.h"
+#include "media/output/AudioSink.h"
+
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace sonolux {
+
+class DecoderStream;
+class OutputTap;
+
+// The one stage between the decoders and the sound device.
+//
+// Streams (DecoderStream) attach themselves; the sink's audio callback mixes
+// every attached stream, applies the master gain, clips to -1..1, feeds the
+// analyser and the taps. The callback never blocks, locks, allocates or
+// touches a file: streams, taps and gain are read through atomics, and
+// detaching waits for a callback in progress to finish, so a detached object
+// may be destroyed at once.
+//
+// The process-wide stage (instance()) opens its sink on first use from the
+// environment variable SONOLUX_AUDIO_SINK (see CreateAudioSink). When the
+// sound card cannot be opened it falls back to the real-time null sink and
+// keeps one notice for the user interface (takeNotice()); the program never
+// fails for lack of a sound card.
+class OutputStage : public AudioRenderer
+{
+public:
+    static constexpr int kDefaultRate = 44100;
+    static constexpr int kMaxStreams = 16;
+    static constexpr int kMaxTaps = 4;
+
+    static OutputStage& instance();
+
+    // A stage on the given sink (tests and benchmarks); the sink is opened
+    // and started here. A sink that fails to open is replaced by the
+    // real-time null sink, as for the process-wide stage.
+    explicit OutputStage(std::unique_ptr<AudioSink> sink, int wantedRate = kDefaultRate);
+    ~OutputStage() override;
+    OutputStage(const OutputStage&) = delete;
+    OutputStage& operator=(const OutputStage&) = delete;
+
+    int sampleRate() const { return rate_; }
+    int latencyFrames() const { return latency_; }
+    QString sinkName() const;
+    // The notice about a missing sound card, returned once, then empty.
+    QString takeNotice();
+
+    // Master gain, 0..1 (values outside are clamped). Takes effect at the
+    // next callback.
+    void setGain(float gain);
+    float gain() const { return gain_.load(std::memory_order_relaxed); }
+
+    // Nice value for the thread that runs the callback, applied by that
+    // thread at its next callback (the sink's thread may belong to SDL).
+    void setOutputNice(int niceValue);
+
+    // Level and spectrum of what was mixed.
+    AudioAnalyser& analyser() { return analyser_; }
+
+    bool addTap(OutputTap* tap);
+    void removeTap(OutputTap* tap);
+
+    // Called by DecoderStream; false when all slots are taken.
+    bool attach(DecoderStream* stream);
+    void detach(DecoderStream* stream);
+
+    // Frames the sink has taken from the stage since it started.
+    std::uint64_t framesRendered() const { return rendered_.load(std::memory_order_relaxed); }
+
+    // AudioRenderer
+    void renderAudio(float* interleavedStereo, int frames) override;
+    bool readyToRender(int frames) override;
+    void wakeDecoders() override;
+
+private:
+    void waitForCallbackToPass();
+
+    std::unique_ptr<AudioSink> sink_;
+    int rate_ = kDefaultRate;
+    int latency_ = 0;
+    std::mutex controlMutex_; // serialises attach/detach/taps, never taken by the callback
+    QString notice_;
+
+    std::array<std::atomic<DecoderStream*>, kMaxStreams> streams_{};
+    std::array<std::atomic<OutputTap*>, kMaxTaps> taps_{};
+    std::atomic<float> gain_{1.0f};
+    std::atomic<int> wantedNice_{0};
+    int appliedNice_ = 0; // callback thread only
+    std::atomic<bool> inCallback_{false};
+    std::atomic<std::uint64_t> callbacks_{0};
+    std::atomic<std::uint64_t> rendered_{0};
+    std::unique_ptr<float[]> scratch_;
+    int scratchFrames_ = 0;
+    AudioAnalyser analyser_;
+};
+
+} // namespace sonolux

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace sonolux {
+
+// A single-producer, single-consumer ring of trivially copyable items.
+//
+// One thread writes, one other thread reads; neither ever blocks, locks or
+// allocates after construction, so the consumer may be an audio callback.
+// The read and write counters only grow (64 bits never wrap in practice), so
+// "item number n of the stream" is a stable name that both sides can share:
+// the consumer may jump its read counter forward to a number the producer
+// published (skipTo), which is how a seek throws away stale audio without the
+// producer touching the read side.
+template <typename T> class SpscRing
+{
+public:
+    // The capacity is rounded up to a power of two.
+    explicit SpscRing(std::size_t minimumCapacity)
+    {
+        std::size_t capacity = 1;
+        while (capacity < minimumCapacity)
+            capacity <<= 1;
+        items_.resize(capacity);
+        mask_ = capacity - 1;
+    }
+
+    std::size_t capacity() const { return items_.size(); }
+
+    // Producer side.
+    std::size_t writeAvailable() const
+    {
+        const std::uint64_t w = write_.load(std::memory_order_relaxed);
+        const std::uint64_t r = read_.load(std::memory_order_acquire);
+        return items_.size() - static_cast<std::size_t>(w - r);
+    }
+    std::uint64_t writeCount() const { return write_.load(std::memory_order_acquire); }
+    std::size_t write(const T* source, std::size_t count)
+    {
+        count = std::min(count, writeAvailable());
+        const std::uint64_t w = write_.load(std::memory_order_relaxed);
+        for (std::size_t i = 0; i < count;) {
+            const std::size_t at = static_cast<std::size_t>((w + i) & mask_);
+            const std::size_t run = std::min(count - i, items_.size() - at);
+            std::copy(source + i, source + i + run,
+                      items_.begin() + static_cast<std::ptrdiff_t>(at));
+            i += run;
+        }
+        write_.store(w + count, std::memory_order_release);
+        return count;
+    }
+
+    // Consumer side.
+    std::size_t readAvailable() const
+    {
+        const std::uint64_t r = read_.load(std::memory_order_relaxed);
+        const std::uint64_t w = write_.load(std::memory_order_acquire);
+        return static_cast<std::size_t>(w - r);
+    }
+    std::uint64_t readCount() const { return read_.load(std::memory_order_acquire); }
+    std::size_t read(T* target, std::size_t count)
+    {
+        count = std::min(count, readAvailable());
+        const std::uint64_t r = read_.load(std::memory_order_relaxed);
+        for (std::size_t i = 0; i < count;) {
+            const std::size_t at = static_cast<std::size_t>((r + i) & mask_);
+            const std::size_t run = std::min(count - i, items_.size() - at);
+            std::copy(items_.begin() + static_cast<std::ptrdiff_t>(at),
+                      items_.begin() + static_cast<std::ptrdiff_t>(at + run), target + i);
+            i += run;
+        }
+        read_.store(r + count, std::memory_order_release);
+        return count;
+    }
+    // Drops everything before item number `position` (no-op when already past
+    // it; never beyond what was written).
+    void skipTo(std::uint64_t position)
+    {
+        const std::uint64_t r = read_.load(std::memory_order_relaxed);
+        const std::uint64_t w = write_.load(std::memory_order_acquire);
+        position = std::min(position, w);
+        if (position > r)
+            read_.store(position, std::memory_order_release);
+    }
+
+private:
+    std::vector<T> items_;
+    std::size_t mask_ = 0;
+    alignas(64) std::atomic<std::uint64_t> write_{0};
+    alignas(64) std::atomic<std::uint64_t> read_{0};
+};
+
+// One frame of the engine's audio: stereo, 32-bit float, -1..1.
+struct StereoFrame
+{
+    float left = 0.0f;
+    float right = 0.0f;
+};
+
+} // namespace sonolux

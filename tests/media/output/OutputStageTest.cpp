@@ -1,0 +1,139 @@
+#include "media/output/OutputStage.h"
+#include "media/output/AudioSink.h"
+#include "media/output/DecoderStream.h"
+#include "media/output/NullSink.h"
+#include "tests/media/output/TestSources.h"
+
+#include <gtest/gtest.h>
+
+using namespace sonolux;
+using namespace sonolux::test;
+
+namespace {
+
+class FailingSink : public AudioSink
+{
+public:
+    bool open(int, AudioRenderer*, QString* error) override
+    {
+        *error = QStringLiteral("no card");
+        return false;
+    }
+    void start() override {}
+    void stop() override {}
+    int sampleRate() const override { return 0; }
+    int latencyFrames() const override { return 0; }
+    bool paced() const override { return true; }
+    QString name() const override { return QStringLiteral("sdl:broken"); }
+};
+
+} // namespace
+
+TEST(OutputStage, FallsBackToTheNullSinkAndSaysSoOnce)
+{
+    OutputStage stage(std::make_unique<FailingSink>());
+    EXPECT_EQ(stage.sinkName(), QStringLiteral("null"));
+    EXPECT_EQ(stage.sampleRate(), OutputStage::kDefaultRate);
+    const QString notice = stage.takeNotice();
+    EXPECT_TRUE(notice.contains(QStringLiteral("no card"))) << notice.toStdString();
+    EXPECT_TRUE(stage.takeNotice().isEmpty());
+
+    // And still plays: positions advance on the null sink's clock.
+    DecoderStream stream(std::make_unique<SineSource>(440, 0.5f), stage);
+    stream.play();
+    EXPECT_TRUE(WaitFor([&] { return stream.position() > 2000; }));
+}
+
+TEST(OutputStage, SinkNamesFromTheEnvironmentValue)
+{
+    struct Case
+    {
+        const char* spec;
+        const char* name;
+    };
+    const Case cases[] = {{"null", "null"}, {"NULL-fast", "null-fast"}, {" null ", "null"}};
+    for (const auto& c : cases) {
+        auto sink = CreateAudioSink(QString::fromLatin1(c.spec));
+        EXPECT_EQ(sink->name(), QString::fromLatin1(c.name)) << c.spec;
+    }
+    EXPECT_TRUE(CreateAudioSink(QStringLiteral("file:/tmp/x.wav"))->name().startsWith("file:"));
+    EXPECT_TRUE(CreateAudioSink(QString())->name().startsWith("sdl"));
+}
+
+TEST(OutputStage, SdlSinkOpensOnTheDummyDriver)
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    OutputStage stage(CreateAudioSink(QStringLiteral("sdl")));
+    EXPECT_EQ(stage.sinkName(), QStringLiteral("sdl:dummy"));
+    EXPECT_TRUE(stage.takeNotice().isEmpty());
+    EXPECT_GT(stage.latencyFrames(), 0);
+    DecoderStream stream(std::make_unique<SineSource>(440, 0.5f), stage);
+    stream.play();
+    EXPECT_TRUE(WaitFor([&] { return stream.position() > 4000; }));
+}
+
+TEST(OutputStage, GainScalesTheMixAndTheMixIsClipped)
+{
+    struct Case
+    {
+        float amplitude, gain, expectedPeak;
+    };
+    const Case cases[] = {{0.8f, 1.0f, 0.8f},
+                          {0.8f, 0.25f, 0.2f},
+                          {0.8f, 0.0f, 0.0f},
+                          {0.9f, 7.0f, 0.9f} /* gain clamped to 1 */};
+    for (const auto& c : cases) {
+        OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+        stage.setGain(c.gain);
+        RecordingTap tap;
+        stage.addTap(&tap);
+        DecoderStream a(std::make_unique<SineSource>(441, c.amplitude), stage);
+        a.play();
+        ASSERT_TRUE(WaitFor([&] { return a.position() > 44100; }));
+        a.pause();
+        stage.removeTap(&tap);
+        float peak = 0;
+        for (float v : tap.samples())
+            peak = std::max(peak, std::fabs(v));
+        EXPECT_NEAR(peak, c.expectedPeak, 0.01f) << c.amplitude << " x " << c.gain;
+    }
+
+    // Two loud streams add up and are clipped, never beyond full scale.
+    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    RecordingTap tap;
+    stage.addTap(&tap);
+    DecoderStream a(std::make_unique<SineSource>(441, 0.9f), stage);
+    DecoderStream b(std::make_unique<SineSource>(441, 0.9f), stage);
+    a.play();
+    b.play();
+    ASSERT_TRUE(WaitFor([&] { return a.position() > 44100; }));
+    stage.removeTap(&tap);
+    float peak = 0;
+    for (float v : tap.samples())
+        peak = std::max(peak, std::fabs(v));
+    EXPECT_FLOAT_EQ(peak, 1.0f);
+}
+
+TEST(OutputStage, AnalyserLevelsAndSpectrumFollowTheSignal)
+{
+    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
+    auto& analyser = stage.analyser();
+    {
+        DecoderStream tone(std::make_unique<SineSource>(1000, 0.5f), stage);
+        tone.play();
+        ASSERT_TRUE(WaitFor([&] { return analyser.levels().peakLeft > 0.45f; }));
+        const auto levels = analyser.levels();
+        EXPECT_NEAR(levels.peakLeft, 0.5f, 0.02f);
+        EXPECT_NEAR(levels.rmsRight, 0.5f / std::sqrt(2.0f), 0.02f);
+        QThread::msleep(60);
+        const auto bands = analyser.spectrum(16, stage.sampleRate());
+        ASSERT_EQ(bands.size(), 16u);
+        const auto loudest = std::max_element(bands.begin(), bands.end()) - bands.begin();
+        // 40 Hz .. 22050 Hz in 16 log steps: 1 kHz falls in band 8.
+        EXPECT_EQ(loudest, 8);
+        EXPECT_NEAR(bands[std::size_t(loudest)], 0.5f, 0.1f);
+        EXPECT_LT(bands[1], 0.05f);
+    }
+    // Nothing plays: the levels fall to zero.
+    ASSERT_TRUE(WaitFor([&] { return analyser.levels().peakLeft == 0.0f; }));
+}

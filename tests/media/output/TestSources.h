@@ -1,0 +1,118 @@
+#pragma once
+
+#include "media/output/AudioSource.h"
+#include "media/output/OutputTap.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+namespace sonolux::test {
+
+// A source whose every frame says where it is: left = (n % 4096) / 4096,
+// right = -left, so a recording shows which frames were played in which order.
+class CountingSource : public AudioSource
+{
+public:
+    CountingSource(std::int64_t length, int rate = 44100, long failAt = -1)
+        : length_(length), rate_(rate), failAt_(failAt)
+    {}
+    static float valueOf(std::int64_t n) { return float(n % 4096) / 4096.0f; }
+
+    int sampleRate() const override { return rate_; }
+    long render(float* out, long maxFrames) override
+    {
+        if (failAt_ >= 0 && at_ >= failAt_)
+            return -1;
+        const long n = long(std::min<std::int64_t>(maxFrames, length_ - at_));
+        for (long i = 0; i < n; ++i) {
+            out[2 * i] = valueOf(at_ + i);
+            out[2 * i + 1] = -valueOf(at_ + i);
+        }
+        at_ += std::max(n, 0L);
+        return std::max(n, 0L);
+    }
+    bool seek(std::int64_t frame) override
+    {
+        at_ = std::clamp<std::int64_t>(frame, 0, length_);
+        return true;
+    }
+    std::int64_t lengthFrames() const override { return length_; }
+    const char* errorText() const override { return "broken on purpose"; }
+
+private:
+    std::int64_t length_;
+    int rate_;
+    long failAt_;
+    std::int64_t at_ = 0;
+};
+
+// A sine at `hz` with amplitude `amplitude`, endless.
+class SineSource : public AudioSource
+{
+public:
+    SineSource(double hz, float amplitude, int rate = 44100) : hz_(hz), amp_(amplitude), rate_(rate)
+    {}
+    int sampleRate() const override { return rate_; }
+    long render(float* out, long maxFrames) override
+    {
+        for (long i = 0; i < maxFrames; ++i, ++at_) {
+            const float v = amp_ * float(std::sin(2 * M_PI * hz_ * double(at_) / rate_));
+            out[2 * i] = v;
+            out[2 * i + 1] = v;
+        }
+        return maxFrames;
+    }
+    bool seek(std::int64_t frame) override
+    {
+        at_ = frame;
+        return true;
+    }
+
+private:
+    double hz_;
+    float amp_;
+    int rate_;
+    std::int64_t at_ = 0;
+};
+
+// Keeps everything the stage mixed (the test side may lock; the stage's own
+// taps may not).
+class RecordingTap : public OutputTap
+{
+public:
+    void consume(const float* in, int frames, int) override
+    {
+        std::lock_guard lock(mutex_);
+        samples_.insert(samples_.end(), in, in + 2 * frames);
+    }
+    std::vector<float> samples() const
+    {
+        std::lock_guard lock(mutex_);
+        return samples_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<float> samples_;
+};
+
+// Polls `done` until true or the deadline; true when it became true.
+inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+} // namespace sonolux::test
