@@ -94,6 +94,10 @@ int main(int argc, char** argv)
     // Stored numbers and libmpv both want '.' as the decimal point.
     std::setlocale(LC_NUMERIC, "C");
 
+    // Installed first, so that a signal arriving during start-up waits for the
+    // main window's closing instead of killing the process.
+    TerminationSignals terminationSignals;
+
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
     // The language is needed for the very first message.
@@ -121,7 +125,6 @@ int main(int argc, char** argv)
 
     // SIGTERM, SIGINT, the terminal hanging up and the session ending all run
     // the main window's closing, so nothing that must survive the run is lost.
-    TerminationSignals terminationSignals;
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &sono,
                      [&sono] { sono.close(); });
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &sono,

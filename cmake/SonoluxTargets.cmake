@@ -16,25 +16,33 @@ function(sonolux_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# sonolux_add_test(name SOURCES ... LIBS ... [LABELS ...] [NEEDS_X11])
+# sonolux_add_test(name SOURCES ... LIBS ... [LABELS ...] [NEEDS_X11] [TIMEOUT s])
 # Each test program links the GoogleTest main of tests/support, which gives
-# every run its own throw-away configuration and data folders.
+# every run its own throw-away configuration and data folders, the null audio
+# sink, and the offscreen platform unless the program needs a real X server.
 function(sonolux_add_test name)
   cmake_parse_arguments(ARG "NEEDS_X11" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
+  if(ARG_NEEDS_X11)
+    set(needs_x11 true)
+    list(APPEND ARG_LABELS x11)
+  else()
+    set(needs_x11 false)
+  endif()
+  set(display_unit "${CMAKE_CURRENT_BINARY_DIR}/${name}_display.cpp")
+  file(CONFIGURE OUTPUT "${display_unit}" CONTENT
+       "namespace sonolux::test { extern const bool kNeedsX11 = ${needs_x11}; }\n")
+  add_executable(${name} ${ARG_SOURCES} "${display_unit}")
   sonolux_target_defaults(${name})
   target_link_libraries(${name} PRIVATE sonolux_test_main ${ARG_LIBS})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set(env "SDL_AUDIODRIVER=dummy;SONOLUX_AUDIO_SINK=null")
-  if(ARG_NEEDS_X11)
-    list(APPEND ARG_LABELS x11)
-  else()
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  set(properties TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}" ENVIRONMENT "${env}")
+    PROPERTIES ${properties})
 endfunction()

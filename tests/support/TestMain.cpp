@@ -10,6 +10,11 @@
 #include <clocale>
 #include <cstdlib>
 
+namespace sonolux::test {
+// Defined for each test program by sonolux_add_test().
+extern const bool kNeedsX11;
+}  // namespace sonolux::test
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
@@ -29,10 +34,13 @@ int main(int argc, char** argv)
     setenv("XDG_RUNTIME_DIR", (root + "/runtime").constData(), 1);
     setenv("HOME", (root + "/home").constData(), 1);
 
-    // Test discovery runs the program outside the test environment; without
-    // any display it must still start.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+    // Windows are drawn offscreen unless the program tests what only a real X
+    // server does (window shapes, embedded video); those skip without one.
+    if (!sonolux::test::kNeedsX11 || qEnvironmentVariableIsEmpty("DISPLAY"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // No test reaches a sound card: the null sink, unless a test chose another.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("SONOLUX_AUDIO_SINK", "null", 0);
 
     QApplication app(argc, argv);
     // Text formats written by the program use '.' as decimal point whatever

@@ -1,0 +1,73 @@
+#include "app/StartupDispatch.h"
+
+#include "tests/support/fixtures/FixtureFolder.h"
+
+#include <gtest/gtest.h>
+
+using namespace sonolux;
+using sonolux::test::FixtureFolder;
+
+namespace {
+
+TEST(StartupDispatch, TheArgumentIsTheFirstOneWithLiteralQuotesRemoved)
+{
+    EXPECT_EQ(ArgumentFromArguments({}), QString());
+    EXPECT_EQ(ArgumentFromArguments({QStringLiteral("/m/my list.slx")}),
+              QStringLiteral("/m/my list.slx"));
+    EXPECT_EQ(ArgumentFromArguments({QStringLiteral("\"/m/my list.slx\"")}),
+              QStringLiteral("/m/my list.slx"));
+    EXPECT_EQ(ArgumentFromArguments({QStringLiteral("/m/a.slx"), QStringLiteral("more")}),
+              QStringLiteral("/m/a.slx"));
+    EXPECT_EQ(ArgumentFromArguments({QStringLiteral("\"")}), QStringLiteral("\""));
+}
+
+TEST(StartupDispatch, ChoosesWhatComesFirst)
+{
+    FixtureFolder folder;
+    const QString song = folder.write(QStringLiteral("song.xyz"), "data");
+    const QString list = folder.write(QStringLiteral("My List.SLX"), "/a.mp3\r\n");
+    const QString missing = folder.file(QStringLiteral("nothing-here"));
+
+    const struct
+    {
+        const char* what;
+        QString argument;
+        int runCounter;
+        QString start;
+        StartupTarget target;
+        QString expectedArgument;
+        int mode;
+    } cases[] = {
+        {"playlist", list, 3, QStringLiteral("False"), StartupTarget::OpenPlaylist, list, 0},
+        {"playlist on the first run", list, 0, QStringLiteral("False"), StartupTarget::OpenPlaylist,
+         list, 0},
+        {"missing playlist still opens (and reports)", folder.file(QStringLiteral("gone.slx")), 2,
+         QStringLiteral("False"), StartupTarget::OpenPlaylist,
+         folder.file(QStringLiteral("gone.slx")), 0},
+        {"folder", folder.path(), 3, QStringLiteral("False"), StartupTarget::ScanFolder,
+         folder.path() + QLatin1Char('/'), 0},
+        {"unreadable path scans", missing, 3, QStringLiteral("False"), StartupTarget::ScanFolder,
+         missing + QLatin1Char('/'), 0},
+        {"file of any type plays", song, 3, QStringLiteral("False"), StartupTarget::PlayFile, song,
+         0},
+        {"nothing, later run", QString(), 4, QStringLiteral("False"), StartupTarget::Welcome,
+         QString(), 1},
+        {"nothing, recent offered", QString(), 4, QStringLiteral("True"), StartupTarget::Welcome,
+         QString(), 2},
+        {"nothing, Start in another case", QString(), 4, QStringLiteral("true"),
+         StartupTarget::Welcome, QString(), 0},
+        {"nothing, first run", QString(), 0, QStringLiteral("True"), StartupTarget::Welcome,
+         QString(), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const StartupChoice choice = ChooseStartup(c.argument, c.runCounter, c.start);
+        EXPECT_EQ(choice.target, c.target);
+        EXPECT_EQ(choice.argument, c.expectedArgument);
+        if (c.target == StartupTarget::Welcome) {
+            EXPECT_EQ(choice.welcomeMode, c.mode);
+        }
+    }
+}
+
+} // namespace
