@@ -1,0 +1,126 @@
+#include "media/cdaudio/CdDisc.h"
+
+#include "platform/Folders.h"
+#include "platform/IniProfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cdio/cdio.h>
+#include <cdio/logging.h>
+
+#include <mutex>
+
+namespace sonolux {
+
+namespace {
+
+void quietCdioLog()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // libcdio prints warnings about images and drives on stderr.
+        cdio_log_set_handler([](cdio_log_level_t, const char*) {});
+    });
+}
+
+int digitSum(int n)
+{
+    int sum = 0;
+    for (; n > 0; n /= 10)
+        sum += n % 10;
+    return sum;
+}
+
+} // namespace
+
+const CdTrack* CdToc::track(int number) const
+{
+    for (const CdTrack& t : tracks)
+        if (t.number == number)
+            return &t;
+    return nullptr;
+}
+
+quint32 CddbDiscId(const QVector<CdTrack>& tracks, int leadoutSector)
+{
+    if (tracks.isEmpty())
+        return 0;
+    int n = 0;
+    for (const CdTrack& t : tracks)
+        n += digitSum((t.startSector + kCdPregapSectors) / kCdSectorsPerSecond);
+    const int total = (leadoutSector + kCdPregapSectors) / kCdSectorsPerSecond -
+                      (tracks.front().startSector + kCdPregapSectors) / kCdSectorsPerSecond;
+    return (quint32(n % 0xFF) << 24) | (quint32(total) << 8) | quint32(tracks.size());
+}
+
+QString CdImagePath()
+{
+    const QString env = qEnvironmentVariable("SONOLUX_CD_IMAGE");
+    if (!env.isEmpty())
+        return env;
+    return ReadIniString(WindowsFolder() + QStringLiteral("system.ini"), QStringLiteral("cdaudio"),
+                         QStringLiteral("DiscImage"));
+}
+
+QString CdDrivePath()
+{
+    quietCdioLog();
+    char* device = cdio_get_default_device_driver(nullptr);
+    if (!device)
+        return QString();
+    const QString path = QFile::decodeName(device);
+    cdio_free(device);
+    return path;
+}
+
+std::optional<CdToc> ReadCdToc()
+{
+    quietCdioLog();
+    const QString image = CdImagePath();
+    CdIo_t* cdio = nullptr;
+    CdToc toc;
+    if (!image.isEmpty()) {
+        if (!QFileInfo(image).isFile())
+            return std::nullopt;
+        cdio = cdio_open(QFile::encodeName(image).constData(), DRIVER_BINCUE);
+        toc.source = image;
+    } else {
+        const QString drive = CdDrivePath();
+        if (drive.isEmpty())
+            return std::nullopt;
+        cdio = cdio_open(QFile::encodeName(drive).constData(), DRIVER_DEVICE);
+        toc.source = drive;
+    }
+    if (!cdio)
+        return std::nullopt;
+    const track_t first = cdio_get_first_track_num(cdio);
+    const track_t count = cdio_get_num_tracks(cdio);
+    if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0) {
+        cdio_destroy(cdio);
+        return std::nullopt;
+    }
+    toc.leadoutSector = cdio_get_track_lsn(cdio, CDIO_CDROM_LEADOUT_TRACK);
+    for (track_t t = first; t < first + count; ++t) {
+        CdTrack track;
+        track.number = t;
+        track.startSector = cdio_get_track_lsn(cdio, t);
+        const lsn_t next =
+            (t + 1 < first + count) ? cdio_get_track_lsn(cdio, track_t(t + 1)) : toc.leadoutSector;
+        track.sectors = next - track.startSector;
+        track.audio = cdio_get_track_format(cdio, t) == TRACK_FORMAT_AUDIO;
+        if (track.startSector == CDIO_INVALID_LSN || track.sectors <= 0) {
+            cdio_destroy(cdio);
+            return std::nullopt;
+        }
+        toc.tracks.push_back(track);
+    }
+    cdio_destroy(cdio);
+    if (toc.leadoutSector == CDIO_INVALID_LSN ||
+        toc.leadoutSector <= toc.tracks.front().startSector)
+        return std::nullopt;
+    toc.discId = CddbDiscId(toc.tracks, toc.leadoutSector);
+    return toc;
+}
+
+} // namespace sonolux

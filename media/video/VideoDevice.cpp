@@ -1,0 +1,411 @@
+#include "media/video/VideoDevice.h"
+
+#include "media/mci/MciDeviceTable.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <mpv/client.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sonolux {
+
+namespace {
+
+QString audioSinkSetting()
+{
+    return qEnvironmentVariable("SONOLUX_AUDIO_SINK").trimmed().toLower();
+}
+
+bool haveDisplay()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           !qEnvironmentVariableIsEmpty("DISPLAY");
+}
+
+} // namespace
+
+VideoDevice::VideoDevice(Flavour flavour) : flavour_(flavour) {}
+
+VideoDevice::~VideoDevice()
+{
+    stopPlayer();
+}
+
+QString VideoDevice::deviceType() const
+{
+    return flavour_ == Flavour::Animation ? QStringLiteral("animation")
+                                          : QStringLiteral("digitalvideo");
+}
+
+long VideoDevice::open(const QString& element, bool)
+{
+    if (element.isEmpty())
+        return MCIERR_FILENAME_REQUIRED;
+    if (const long e = ProbeMedia(element, &info_))
+        return e;
+    if (!info_.hasVideo)
+        return MciDeviceTable::kUseAudioDriver;
+    if (!info_.stillPicture && info_.durationMs <= 0)
+        return MCIERR_INVALID_FILE;
+    path_ = element;
+    return MCI_NO_ERROR;
+}
+
+long VideoDevice::startPlayer(bool fullscreen)
+{
+    const qint64 at = mpv_ ? playerPositionMs() : pendingMs_;
+    stopPlayer();
+    mpv_ = mpv_create();
+    if (!mpv_)
+        return MCIERR_OUT_OF_MEMORY;
+    auto opt = [this](const char* name, const char* value) {
+        mpv_set_option_string(mpv_, name, value);
+    };
+    opt("config", "no");
+    opt("terminal", "no");
+    opt("input-default-bindings", "no");
+    opt("input-vo-keyboard", "no");
+    opt("osc", "no");
+    opt("keep-open", "yes");
+    opt("hwdec", "no");
+    opt("pause", "yes");
+    if (info_.stillPicture)
+        opt("image-display-duration", "inf");
+    const QByteArray start = QByteArray::number(double(at) / 1000.0, 'f', 3);
+    if (at > 0)
+        opt("start", start.constData());
+
+    // Our own SDL output holds the sound device, and mpv cannot share SDL
+    // audio with it inside one process: mpv gets the sound server (or ALSA)
+    // directly, and nothing at all when the program runs on a null sink.
+    const QString sink = audioSinkSetting();
+    if (sink == QLatin1String("null") || sink == QLatin1String("null-fast") ||
+        sink.startsWith(QLatin1String("file:"))) {
+        opt("ao", "null");
+        if (sink == QLatin1String("null-fast"))
+            opt("ao-null-untimed", "yes");
+    } else {
+        opt("ao", "pulse,alsa,null");
+    }
+
+    // Embedded under a software-only X server the default output gives up on
+    // OpenGL and opens a window of its own: name the outputs, with software
+    // OpenGL allowed, and plain X11 as the fallback.
+    const QByteArray vo = qgetenv("SONOLUX_VIDEO_VO");
+    if (haveDisplay() && (window_ || fullscreen)) {
+        opt("vo", vo.isEmpty() ? "gpu,x11" : vo.constData());
+        opt("gpu-sw", "yes");
+        if (window_ && !fullscreen) {
+            const QByteArray wid = QByteArray::number(qint64(*window_));
+            opt("wid", wid.constData());
+        }
+        if (fullscreen)
+            opt("fullscreen", "yes");
+    } else {
+        opt("vo", "null");
+    }
+    playerFullscreen_ = fullscreen;
+    if (mpv_initialize(mpv_) < 0) {
+        stopPlayer();
+        return MCIERR_DEVICE_NOT_READY;
+    }
+    const QByteArray file = QFile::encodeName(path_);
+    const char* cmd[] = {"loadfile", file.constData(), nullptr};
+    if (mpv_command(mpv_, cmd) < 0) {
+        stopPlayer();
+        return MCIERR_INVALID_FILE;
+    }
+    // Wait for the file to be loaded, so seeks and positions work at once.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        const mpv_event* ev = mpv_wait_event(mpv_, 0.5);
+        if (ev->event_id == MPV_EVENT_FILE_LOADED)
+            break;
+        if (ev->event_id == MPV_EVENT_END_FILE || ev->event_id == MPV_EVENT_SHUTDOWN) {
+            stopPlayer();
+            return MCIERR_INVALID_FILE;
+        }
+    }
+    applySpeed();
+    return MCI_NO_ERROR;
+}
+
+void VideoDevice::stopPlayer()
+{
+    if (mpv_) {
+        mpv_terminate_destroy(mpv_);
+        mpv_ = nullptr;
+    }
+}
+
+void VideoDevice::applySpeed()
+{
+    if (!mpv_)
+        return;
+    double speed = std::clamp(speed_ / 1000.0 * playFactor_, 0.01, 100.0);
+    mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &speed);
+}
+
+qint64 VideoDevice::playerPositionMs() const
+{
+    if (info_.stillPicture)
+        return 0;
+    if (!mpv_)
+        return pendingMs_;
+    int eof = 0;
+    if (mpv_get_property(mpv_, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof)
+        return lengthMs();
+    double t = 0;
+    if (mpv_get_property(mpv_, "time-pos", MPV_FORMAT_DOUBLE, &t) < 0)
+        return pendingMs_;
+    return std::clamp<qint64>(qint64(std::llround(t * 1000)), 0, lengthMs());
+}
+
+void VideoDevice::checkEnd() const
+{
+    if (state_ != State::Playing || !mpv_ || info_.stillPicture)
+        return;
+    int eof = 0;
+    mpv_get_property(mpv_, "eof-reached", MPV_FORMAT_FLAG, &eof);
+    const qint64 here = playerPositionMs();
+    const qint64 end = toMs_ ? std::min(*toMs_, lengthMs()) : lengthMs();
+    if (eof || here >= end) {
+        int yes = 1;
+        mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &yes);
+        state_ = State::Stopped;
+        heldMs_ = end;
+        toMs_.reset();
+    }
+}
+
+long VideoDevice::play(const MciPlayRequest& r)
+{
+    if ((r.from && *r.from > lengthMs()) || (r.to && *r.to > lengthMs()) ||
+        (r.from && r.to && *r.to < *r.from))
+        return MCIERR_OUTOFRANGE;
+    checkEnd();
+    playFactor_ = r.slow ? 0.5 : r.fast ? 2.0 : 1.0;
+    std::optional<qint64> from = r.from;
+    if (!from && heldMs_ && !info_.stillPicture)
+        from = *heldMs_;
+    if (from)
+        pendingMs_ = *from;
+    if (!mpv_ || r.fullscreen != playerFullscreen_) {
+        if (const long e = startPlayer(r.fullscreen))
+            return e;
+    } else if (from) {
+        const QByteArray target = QByteArray::number(double(*from) / 1000.0, 'f', 3);
+        const char* cmd[] = {"seek", target.constData(), "absolute+exact", nullptr};
+        mpv_command(mpv_, cmd);
+    }
+    applySpeed();
+    heldMs_.reset();
+    toMs_ = r.to;
+    int no = 0;
+    mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &no);
+    state_ = State::Playing;
+    return MCI_NO_ERROR;
+}
+
+long VideoDevice::pause()
+{
+    checkEnd();
+    if (state_ == State::Playing) {
+        if (mpv_) {
+            int yes = 1;
+            mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &yes);
+        }
+        state_ = State::Paused;
+    }
+    return MCI_NO_ERROR;
+}
+
+long VideoDevice::resume()
+{
+    if (state_ == State::Paused) {
+        if (mpv_) {
+            int no = 0;
+            mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &no);
+        }
+        state_ = State::Playing;
+    }
+    return MCI_NO_ERROR;
+}
+
+long VideoDevice::stop()
+{
+    checkEnd();
+    if (mpv_) {
+        int yes = 1;
+        mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &yes);
+    }
+    state_ = State::Stopped;
+    return MCI_NO_ERROR;
+}
+
+long VideoDevice::seek(MciSeekKind kind, qint64 ms)
+{
+    if (kind == MciSeekKind::Position && ms > lengthMs())
+        return MCIERR_OUTOFRANGE;
+    const qint64 target = kind == MciSeekKind::Start ? 0
+                          : kind == MciSeekKind::End ? lengthMs()
+                                                     : ms;
+    stop();
+    heldMs_.reset();
+    pendingMs_ = target;
+    if (mpv_) {
+        const QByteArray t = QByteArray::number(double(target) / 1000.0, 'f', 3);
+        const char* cmd[] = {"seek", t.constData(), "absolute+exact", nullptr};
+        mpv_command(mpv_, cmd);
+    }
+    if (target >= lengthMs() && lengthMs() > 0)
+        heldMs_ = target;
+    return MCI_NO_ERROR;
+}
+
+long VideoDevice::setSpeed(long thousandths)
+{
+    if (thousandths <= 0 || thousandths > 100000)
+        return MCIERR_OUTOFRANGE;
+    speed_ = thousandths;
+    applySpeed();
+    return MCI_NO_ERROR;
+}
+
+long VideoDevice::capability(MciCapabilityItem item, QString* answer)
+{
+    switch (item) {
+    case MciCapabilityItem::HasVideo:
+    case MciCapabilityItem::CanStretch:
+    case MciCapabilityItem::CanFreeze:
+        *answer = boolText(true);
+        return MCI_NO_ERROR;
+    case MciCapabilityItem::HasAudio:
+        *answer = boolText(info_.hasAudio);
+        return MCI_NO_ERROR;
+    default:
+        return MciDevice::capability(item, answer);
+    }
+}
+
+long VideoDevice::info(MciInfoItem item, QString* answer)
+{
+    switch (item) {
+    case MciInfoItem::Product:
+        // The program allows full screen for the MPEG device by this name.
+        *answer = flavour_ == Flavour::MpegVideo  ? QStringLiteral("ActiveMovie")
+                  : flavour_ == Flavour::AviVideo ? QStringLiteral("Video (libmpv)")
+                                                  : QStringLiteral("Animation (libmpv)");
+        return MCI_NO_ERROR;
+    case MciInfoItem::File:
+        *answer = path_;
+        return MCI_NO_ERROR;
+    case MciInfoItem::Name:
+        *answer = info_.title;
+        return MCI_NO_ERROR;
+    case MciInfoItem::Copyright:
+        *answer = info_.copyright;
+        return MCI_NO_ERROR;
+    case MciInfoItem::Input:
+        *answer = info_.formatName;
+        return MCI_NO_ERROR;
+    default:
+        return MCIERR_UNRECOGNIZED_KEYWORD;
+    }
+}
+
+long VideoDevice::where(bool source, QString* answer)
+{
+    QRect r(0, 0, info_.width, info_.height);
+    if (!source && destination_)
+        r = *destination_;
+    *answer = QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    return MCI_NO_ERROR;
+}
+
+long VideoDevice::setWindowHandle(std::optional<quint64> handle)
+{
+    if (handle == window_)
+        return MCI_NO_ERROR;
+    window_ = handle;
+    if (mpv_) {
+        // mpv binds its output to a window when it starts: start it again in
+        // the new window at the same point and in the same state.
+        const State state = state_;
+        pendingMs_ = playerPositionMs();
+        if (const long e = startPlayer(false))
+            return e;
+        if (state == State::Playing) {
+            int no = 0;
+            mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &no);
+        }
+    }
+    return MCI_NO_ERROR;
+}
+
+long VideoDevice::setWindowState(bool)
+{
+    return MCI_NO_ERROR;
+}
+
+long VideoDevice::putDestination(std::optional<QRect> rect)
+{
+    // mpv scales the picture to the whole window, keeping its proportions;
+    // a rectangle is kept for "where destination".
+    destination_ = rect;
+    return MCI_NO_ERROR;
+}
+
+bool VideoDevice::isPlaying() const
+{
+    checkEnd();
+    return state_ == State::Playing;
+}
+
+qint64 VideoDevice::positionMs() const
+{
+    checkEnd();
+    if (heldMs_)
+        return *heldMs_;
+    return playerPositionMs();
+}
+
+qint64 VideoDevice::lengthMs() const
+{
+    return info_.stillPicture ? 0 : info_.durationMs;
+}
+
+QString VideoDevice::mode() const
+{
+    checkEnd();
+    switch (state_) {
+    case State::Playing:
+        return QStringLiteral("playing");
+    case State::Paused:
+        return QStringLiteral("paused");
+    case State::Stopped:
+        break;
+    }
+    return QStringLiteral("stopped");
+}
+
+long VideoDevice::statusItem(MciStatusItem item, std::optional<int>, QString* answer)
+{
+    switch (item) {
+    case MciStatusItem::WindowHandle:
+        *answer = QString::number(window_.value_or(0));
+        return MCI_NO_ERROR;
+    case MciStatusItem::Speed:
+        *answer = QString::number(speed_);
+        return MCI_NO_ERROR;
+    default:
+        return MCIERR_UNRECOGNIZED_KEYWORD;
+    }
+}
+
+} // namespace sonolux

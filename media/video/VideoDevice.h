@@ -1,0 +1,93 @@
+#pragma once
+
+#include "media/mci/MciDevice.h"
+#include "media/waveaudio/MediaProbe.h"
+
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+struct mpv_handle;
+
+namespace sonolux {
+
+// The video devices "MPEGVideo", "avivideo" and "Animation1": files with a
+// picture stream, and still pictures (length 0, shown until closed), played
+// by libmpv. Opening a file without a picture hands it to the waveaudio
+// device (open() answers MciDeviceTable::kUseAudioDriver).
+//
+// The picture goes into the window given with "window handle n" (an X11
+// window id); without one, or without a display, it is decoded without being
+// shown (vo=null), which keeps positions and the end of the play right. The
+// size, length and kind of the file come from FFmpeg at open, so "where
+// source" and "status length" answer at once; the libmpv player starts on
+// the first "play" (or "seek"), embedded in the window known then, and
+// starts again in place when the window changes.
+class VideoDevice : public MciDevice
+{
+public:
+    enum class Flavour
+    {
+        MpegVideo,
+        AviVideo,
+        Animation
+    };
+
+    explicit VideoDevice(Flavour flavour);
+    ~VideoDevice() override;
+
+    QString deviceType() const override;
+    long open(const QString& element, bool shareable) override;
+    long play(const MciPlayRequest& request) override;
+    long pause() override;
+    long resume() override;
+    long stop() override;
+    long seek(MciSeekKind kind, qint64 ms) override;
+    long setSpeed(long thousandths) override;
+    long capability(MciCapabilityItem item, QString* answer) override;
+    long info(MciInfoItem item, QString* answer) override;
+    long where(bool source, QString* answer) override;
+    long setWindowHandle(std::optional<quint64> handle) override;
+    long setWindowState(bool show) override;
+    long putDestination(std::optional<QRect> rect) override;
+    bool isPlaying() const override;
+
+    // The libmpv handle while a player runs (tests and screenshots).
+    mpv_handle* mpvHandle() const { return mpv_; }
+
+protected:
+    qint64 positionMs() const override;
+    qint64 lengthMs() const override;
+    QString mode() const override;
+    long statusItem(MciStatusItem item, std::optional<int> track, QString* answer) override;
+
+private:
+    enum class State
+    {
+        Stopped,
+        Playing,
+        Paused
+    };
+    long startPlayer(bool fullscreen);
+    void stopPlayer();
+    void checkEnd() const;
+    void applySpeed();
+    qint64 playerPositionMs() const;
+
+    Flavour flavour_;
+    QString path_;
+    MediaInfo info_;
+    mpv_handle* mpv_ = nullptr;
+    bool playerFullscreen_ = false;
+    std::optional<quint64> window_;
+    std::optional<QRect> destination_;
+    long speed_ = 1000;
+    double playFactor_ = 1.0; // "slow" and "fast" of the last play
+    qint64 pendingMs_ = 0;    // position while no player runs
+    mutable State state_ = State::Stopped;
+    mutable std::optional<qint64> heldMs_;
+    mutable std::optional<qint64> toMs_;
+};
+
+} // namespace sonolux

@@ -1,0 +1,219 @@
+#include "media/waveaudio/FfmpegAudioSource.h"
+
+#include "media/mci/MciErrors.h"
+#include "media/waveaudio/MediaProbe.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+#include <algorithm>
+#include <cstring>
+
+namespace sonolux {
+
+std::unique_ptr<FfmpegAudioSource> FfmpegAudioSource::open(const QString& path, long* mciError)
+{
+    QuietFfmpegLog();
+    *mciError = MCIERR_INVALID_FILE;
+    const QFileInfo fi(path);
+    if (!fi.isFile()) {
+        *mciError = MCIERR_FILE_NOT_FOUND;
+        return nullptr;
+    }
+    if (fi.size() == 0)
+        return nullptr;
+    std::unique_ptr<FfmpegAudioSource> s(new FfmpegAudioSource);
+    if (avformat_open_input(&s->fmt_, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return nullptr;
+    if (avformat_find_stream_info(s->fmt_, nullptr) < 0)
+        return nullptr;
+    const AVCodec* codec = nullptr;
+    s->stream_ = av_find_best_stream(s->fmt_, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    if (s->stream_ < 0 || !codec)
+        return nullptr;
+    AVStream* st = s->fmt_->streams[s->stream_];
+    s->dec_ = avcodec_alloc_context3(codec);
+    if (!s->dec_ || avcodec_parameters_to_context(s->dec_, st->codecpar) < 0 ||
+        avcodec_open2(s->dec_, codec, nullptr) < 0)
+        return nullptr;
+    s->rate_ = s->dec_->sample_rate;
+    if (s->rate_ < 1000 || s->rate_ > 384000 || s->dec_->ch_layout.nb_channels <= 0)
+        return nullptr;
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    if (swr_alloc_set_opts2(&s->swr_, &stereo, AV_SAMPLE_FMT_FLT, s->rate_, &s->dec_->ch_layout,
+                            s->dec_->sample_fmt, s->rate_, 0, nullptr) < 0 ||
+        swr_init(s->swr_) < 0)
+        return nullptr;
+    s->packet_ = av_packet_alloc();
+    s->frame_ = av_frame_alloc();
+    if (!s->packet_ || !s->frame_) {
+        *mciError = MCIERR_OUT_OF_MEMORY;
+        return nullptr;
+    }
+    s->streamStart_ = st->start_time == AV_NOPTS_VALUE ? 0 : st->start_time;
+    if (st->duration != AV_NOPTS_VALUE && st->duration > 0)
+        s->length_ = av_rescale_q(st->duration, st->time_base, {1, s->rate_});
+    else if (s->fmt_->duration != AV_NOPTS_VALUE && s->fmt_->duration > 0)
+        s->length_ = av_rescale(s->fmt_->duration, s->rate_, AV_TIME_BASE);
+
+    // A file whose first block does not decode (an empty WAVE, a damaged
+    // stream) is refused now rather than failing silently when it plays.
+    s->needTimestamp_ = true;
+    if (!s->decodeMore() || s->pending_.empty())
+        return nullptr;
+    *mciError = MCI_NO_ERROR;
+    return s;
+}
+
+FfmpegAudioSource::~FfmpegAudioSource()
+{
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    swr_free(&swr_);
+    avcodec_free_context(&dec_);
+    avformat_close_input(&fmt_);
+}
+
+bool FfmpegAudioSource::convert(AVFrame* frame)
+{
+    if (needTimestamp_) {
+        const std::int64_t ts = frame->best_effort_timestamp;
+        nextFrame_ = ts == AV_NOPTS_VALUE
+                         ? 0
+                         : std::max<std::int64_t>(0, av_rescale_q(ts - streamStart_,
+                                                                  fmt_->streams[stream_]->time_base,
+                                                                  {1, rate_}));
+        needTimestamp_ = false;
+    }
+    const int capacity = swr_get_out_samples(swr_, frame->nb_samples);
+    if (capacity <= 0)
+        return true;
+    pending_.resize(std::size_t(capacity) * 2);
+    pendingPos_ = 0;
+    uint8_t* out[1] = {reinterpret_cast<uint8_t*>(pending_.data())};
+    const int n = swr_convert(swr_, out, capacity,
+                              const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
+    if (n < 0) {
+        pending_.clear();
+        return false;
+    }
+    pending_.resize(std::size_t(n) * 2);
+    if (dropUntil_ > nextFrame_) {
+        const std::int64_t drop = std::min<std::int64_t>(n, dropUntil_ - nextFrame_);
+        pendingPos_ = std::size_t(drop) * 2;
+        nextFrame_ += drop;
+    }
+    if (pendingPos_ >= pending_.size()) {
+        pending_.clear();
+        pendingPos_ = 0;
+    } else {
+        dropUntil_ = -1;
+    }
+    return true;
+}
+
+bool FfmpegAudioSource::decodeMore()
+{
+    while (pending_.empty() && !eof_) {
+        const int r = avcodec_receive_frame(dec_, frame_);
+        if (r == 0) {
+            const bool ok = convert(frame_);
+            av_frame_unref(frame_);
+            if (!ok) {
+                error_ = "sample conversion failed";
+                return false;
+            }
+            continue;
+        }
+        if (r == AVERROR_EOF) {
+            eof_ = true;
+            break;
+        }
+        if (r != AVERROR(EAGAIN)) {
+            // A damaged frame: skip it, but give up on a stream of nothing else.
+            if (++badPackets_ > 200) {
+                error_ = "too many undecodable frames";
+                return false;
+            }
+            continue;
+        }
+        if (drained_) {
+            eof_ = true;
+            break;
+        }
+        const int rr = av_read_frame(fmt_, packet_);
+        if (rr < 0) {
+            avcodec_send_packet(dec_, nullptr);
+            drained_ = true;
+            continue;
+        }
+        if (packet_->stream_index == stream_) {
+            const int s = avcodec_send_packet(dec_, packet_);
+            if (s < 0 && s != AVERROR(EAGAIN) && ++badPackets_ > 200) {
+                av_packet_unref(packet_);
+                error_ = "too many undecodable packets";
+                return false;
+            }
+        }
+        av_packet_unref(packet_);
+    }
+    return true;
+}
+
+long FfmpegAudioSource::render(float* out, long maxFrames)
+{
+    long written = 0;
+    while (written < maxFrames) {
+        if (pendingPos_ >= pending_.size()) {
+            pending_.clear();
+            pendingPos_ = 0;
+            if (!decodeMore())
+                return written > 0 ? written : -1;
+            if (pending_.empty())
+                break;
+        }
+        const long available = long((pending_.size() - pendingPos_) / 2);
+        const long n = std::min(available, maxFrames - written);
+        std::memcpy(out + written * 2, pending_.data() + pendingPos_,
+                    std::size_t(n) * 2 * sizeof(float));
+        pendingPos_ += std::size_t(n) * 2;
+        nextFrame_ += n;
+        written += n;
+    }
+    return written;
+}
+
+bool FfmpegAudioSource::seek(std::int64_t frame)
+{
+    frame = std::max<std::int64_t>(0, frame);
+    if (frame == nextFrame_ && !eof_)
+        return true;
+    AVStream* st = fmt_->streams[stream_];
+    const std::int64_t ts = av_rescale_q(frame, {1, rate_}, st->time_base) + streamStart_;
+    int r = av_seek_frame(fmt_, stream_, ts, AVSEEK_FLAG_BACKWARD);
+    if (r < 0)
+        r = av_seek_frame(fmt_, stream_, streamStart_, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);
+    if (r < 0)
+        return false;
+    avcodec_flush_buffers(dec_);
+    pending_.clear();
+    pendingPos_ = 0;
+    eof_ = false;
+    drained_ = false;
+    needTimestamp_ = true;
+    dropUntil_ = frame;
+    // Decode forward now, so the next render starts exactly at the target.
+    if (!decodeMore())
+        return false;
+    return true;
+}
+
+} // namespace sonolux

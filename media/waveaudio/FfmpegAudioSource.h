@@ -1,0 +1,64 @@
+#pragma once
+
+#include "media/output/AudioSource.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+struct AVFormatContext;
+struct AVCodecContext;
+struct SwrContext;
+struct AVPacket;
+struct AVFrame;
+
+namespace sonolux {
+
+// Any audio FFmpeg reads, as stereo float at the stream's own rate.
+//
+// Seeking is exact: the demuxer lands on a packet before the target (up to
+// about a second early for some formats), and the frames before the target
+// are decoded and dropped. Frames count from the start of the audio stream.
+class FfmpegAudioSource : public AudioSource
+{
+public:
+    // Opens the file and decodes its first block, so a file that opens here
+    // is known to play. Returns null with an MCI error code in *mciError.
+    static std::unique_ptr<FfmpegAudioSource> open(const QString& path, long* mciError);
+    ~FfmpegAudioSource() override;
+
+    int sampleRate() const override { return rate_; }
+    long render(float* interleavedStereo, long maxFrames) override;
+    bool seek(std::int64_t frame) override;
+    std::int64_t lengthFrames() const override { return length_; }
+    const char* errorText() const override { return error_.c_str(); }
+
+private:
+    FfmpegAudioSource() = default;
+    // Decodes until some frames are pending or the stream ends.
+    bool decodeMore();
+    bool convert(AVFrame* frame);
+
+    AVFormatContext* fmt_ = nullptr;
+    AVCodecContext* dec_ = nullptr;
+    SwrContext* swr_ = nullptr;
+    AVPacket* packet_ = nullptr;
+    AVFrame* frame_ = nullptr;
+    int stream_ = -1;
+    int rate_ = 0;
+    std::int64_t length_ = -1;
+    std::int64_t streamStart_ = 0; // stream time base
+
+    std::vector<float> pending_;
+    std::size_t pendingPos_ = 0; // in floats
+    std::int64_t nextFrame_ = 0; // frame index of pending_[pendingPos_]
+    std::int64_t dropUntil_ = -1;
+    bool needTimestamp_ = false;
+    bool drained_ = false;
+    bool eof_ = false;
+    int badPackets_ = 0;
+    std::string error_;
+};
+
+} // namespace sonolux
