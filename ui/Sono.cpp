@@ -297,7 +297,13 @@ void Sono::buildPanes()
     splitter_->addWidget(rightPane_);
     splitter_->setStretchFactor(0, 0);
     splitter_->setStretchFactor(1, 1);
-    setCentralWidget(splitter_);
+
+    centre_ = new QWidget(this);
+    auto* column = new QVBoxLayout(centre_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(splitter_, 1);
+    setCentralWidget(centre_);
     statusBar()->setSizeGripEnabled(true);
 }
 
@@ -321,6 +327,11 @@ void Sono::setBrowserPane(QWidget* pane)
 {
     QWidget* page = leftTabs_->widget(0);
     page->layout()->addWidget(pane);
+}
+
+void Sono::setDisplayPanel(QWidget* panel)
+{
+    static_cast<QVBoxLayout*>(centre_->layout())->insertWidget(0, panel, 0);
 }
 
 QTabWidget* Sono::leftTabs() const

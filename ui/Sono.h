@@ -32,6 +32,8 @@ public:
     void setPlaylistPane(QWidget* pane);
     // The left pane's first tab ("Ajouter"): the folder browser.
     void setBrowserPane(QWidget* pane);
+    // The display panel above the panes: time digits, title, sliders, transport.
+    void setDisplayPanel(QWidget* panel);
     QTabWidget* leftTabs() const;
     QSplitter* splitter() const;
 
@@ -70,6 +72,7 @@ private:
     QSplitter* splitter_ = nullptr;
     QTabWidget* leftTabs_ = nullptr;
     QStackedWidget* rightPane_ = nullptr;
+    QWidget* centre_ = nullptr;
     bool closingDone_ = false;
 };
 
