@@ -60,6 +60,10 @@ QVariant PlaylistModel::data(const QModelIndex& index, int role) const
             return font;
         }
         return QVariant();
+    case Qt::TextAlignmentRole:
+        if (index.column() == SizeColumn)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return QVariant();
     case ActiveRole:
         return it.active;
     default:

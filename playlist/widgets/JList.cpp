@@ -1,0 +1,279 @@
+#include "playlist/widgets/JList.h"
+
+#include "app/TextTable.h"
+#include "playlist/Playlist.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QHeaderView>
+#include <QListView>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedLayout>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+namespace sonolux {
+namespace {
+
+const QString kReorderMime = QStringLiteral("application/x-sonolux-playlist-reorder");
+
+// Paints the drop target's highlight under the row's own drawing.
+class DropTargetDelegate : public QStyledItemDelegate
+{
+public:
+    DropTargetDelegate(const JList* owner, QObject* parent)
+        : QStyledItemDelegate(parent), owner_(owner)
+    {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        if (index.row() == owner_->dropTargetRow()) {
+            QColor colour = option.palette.highlight().color();
+            colour.setAlpha(110);
+            painter->fillRect(option.rect, colour);
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    const JList* owner_;
+};
+
+} // namespace
+
+JList::JList(Playlist& playlist, QWidget* parent)
+    : QWidget(parent), playlist_(playlist), stack_(new QStackedLayout(this)),
+      list_(new QListView(this)), details_(new QTreeView(this))
+{
+    setObjectName(QStringLiteral("JList"));
+    stack_->setContentsMargins(0, 0, 0, 0);
+
+    list_->setObjectName(QStringLiteral("JListList"));
+    list_->setModel(playlist.model());
+    list_->setSelectionModel(playlist.selectionModel());
+    list_->setViewMode(QListView::ListMode);
+    list_->setFlow(QListView::TopToBottom);
+    list_->setWrapping(true);
+    list_->setResizeMode(QListView::Adjust);
+    list_->setUniformItemSizes(true);
+    list_->setLayoutMode(QListView::Batched);
+    list_->setBatchSize(2000);
+
+    details_->setObjectName(QStringLiteral("JListDetails"));
+    details_->setModel(playlist.model());
+    details_->setSelectionModel(playlist.selectionModel());
+    details_->setRootIsDecorated(false);
+    details_->setItemsExpandable(false);
+    details_->setUniformRowHeights(true);
+    details_->setAllColumnsShowFocus(true);
+    details_->setSortingEnabled(false);
+    QHeaderView* header = details_->header();
+    header->setSectionsClickable(true);
+    header->setStretchLastSection(false);
+    header->resizeSection(PlaylistModel::NameColumn, 220);
+    header->resizeSection(PlaylistModel::FolderColumn, 260);
+    header->resizeSection(PlaylistModel::SizeColumn, 80);
+    header->resizeSection(PlaylistModel::TypeColumn, 170);
+    header->resizeSection(PlaylistModel::DateColumn, 90);
+    connect(header, &QHeaderView::sectionClicked, this,
+            [this](int section) { playlist_.headerClicked(section + 1); });
+    connect(&playlist_, &Playlist::sortStateChanged, this, &JList::updateSortIndicator);
+
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(list_), static_cast<QAbstractItemView*>(details_)}) {
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view->setDragEnabled(false);
+        view->setAcceptDrops(true);
+        view->viewport()->setAcceptDrops(true);
+        view->viewport()->setMouseTracking(true);
+        view->viewport()->installEventFilter(this);
+        view->setItemDelegate(new DropTargetDelegate(this, view));
+        view->setContextMenuPolicy(Qt::PreventContextMenu);
+        connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+            if (index.isValid())
+                playlist_.playPosition(index.row() + 1);
+        });
+        stack_->addWidget(view);
+    }
+    setViewMode(DetailsMode);
+    updateSortIndicator();
+}
+
+void JList::setViewMode(ViewMode mode)
+{
+    mode_ = mode;
+    stack_->setCurrentWidget(mode == ListMode ? static_cast<QWidget*>(list_) : details_);
+}
+
+QAbstractItemView* JList::currentView() const
+{
+    return mode_ == ListMode ? static_cast<QAbstractItemView*>(list_) : details_;
+}
+
+void JList::showEntry(int position)
+{
+    if (position < 1 || position > playlist_.count())
+        return;
+    QAbstractItemView* view = currentView();
+    const QModelIndex index = playlist_.model()->index(position - 1, 0);
+    view->scrollTo(index);
+    playlist_.selectOnly(position);
+    view->setFocus();
+}
+
+void JList::updateSortIndicator()
+{
+    QHeaderView* header = details_->header();
+    const SortState& sort = playlist_.sortState();
+    header->setSortIndicatorShown(sort.sorted);
+    header->setSortIndicator(sort.key, sort.order == SortState::Descending ? Qt::DescendingOrder
+                                                                           : Qt::AscendingOrder);
+}
+
+QString JList::statusHint() const
+{
+    return LoadText(366) + QString::number(playlist_.count());
+}
+
+void JList::setForeignDropHandler(std::function<bool(const QMimeData*)> handler)
+{
+    foreignDrop_ = std::move(handler);
+}
+
+bool JList::beginReorderDrag()
+{
+    if (playlist_.selectedPositions().empty())
+        return false;
+    if (playlist_.sortState().sorted)
+        playlist_.toggleSortNot();
+    reorderDrag_ = true;
+    return true;
+}
+
+void JList::setDropTarget(int row)
+{
+    if (row == dropTarget_)
+        return;
+    dropTarget_ = row;
+    list_->viewport()->update();
+    details_->viewport()->update();
+}
+
+void JList::runDrag(QAbstractItemView* view)
+{
+    if (!beginReorderDrag())
+        return;
+    auto* drag = new QDrag(view);
+    auto* data = new QMimeData;
+    data->setData(kReorderMime, QByteArray());
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction);
+    setDropTarget(-1);
+    reorderDrag_ = false;
+}
+
+bool JList::eventFilter(QObject* watched, QEvent* event)
+{
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(list_), static_cast<QAbstractItemView*>(details_)}) {
+        if (watched == view->viewport())
+            return handleViewportEvent(view, event);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool JList::handleViewportEvent(QAbstractItemView* view, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        pressPos_ = mouse->position().toPoint();
+        const QModelIndex under = view->indexAt(pressPos_);
+        if (mouse->button() == Qt::RightButton) {
+            rightPressOnEntry_ = under.isValid();
+            // The context menu works on the selection: a right press on an
+            // entry outside it selects that entry, like the platform's lists.
+            if (under.isValid() &&
+                !playlist_.selectionModel()->isRowSelected(under.row(), QModelIndex()))
+                playlist_.selectOnly(under.row() + 1);
+            return true;
+        }
+        // Alt + press on the selection keeps it whole for the drag to come.
+        if (mouse->button() == Qt::LeftButton && (mouse->modifiers() & Qt::AltModifier) &&
+            under.isValid() &&
+            playlist_.selectionModel()->isRowSelected(under.row(), QModelIndex()))
+            return true;
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton) {
+            emit contextMenuWanted(mouse->globalPosition().toPoint(), rightPressOnEntry_);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        emit hintWanted(statusHint());
+        if ((mouse->buttons() & Qt::LeftButton) && (mouse->modifiers() & Qt::AltModifier) &&
+            !reorderDrag_ &&
+            (mouse->position().toPoint() - pressPos_).manhattanLength() >=
+                QApplication::startDragDistance()) {
+            runDrag(view);
+            return true;
+        }
+        return false;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        const bool ours = reorderDrag_ && drag->mimeData()->hasFormat(kReorderMime);
+        if (!ours && !foreignDrop_) {
+            drag->ignore();
+            return true;
+        }
+        const QPoint pos = drag->position().toPoint();
+        const QModelIndex target = view->indexAt(pos);
+        if (ours) {
+            setDropTarget(target.isValid() ? target.row() : -1);
+            if (target.isValid()) {
+                // In list view the entry two places before the target shows, in details view the
+                // target.
+                const int row = view == list_ ? std::max(0, target.row() - 2) : target.row();
+                view->scrollTo(playlist_.model()->index(row, 0));
+            }
+        }
+        drag->acceptProposedAction();
+        return true;
+    }
+    case QEvent::DragLeave:
+        setDropTarget(-1);
+        return true;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const QModelIndex target = view->indexAt(drop->position().toPoint());
+        const bool ours = reorderDrag_ && drop->mimeData()->hasFormat(kReorderMime);
+        if (ours && target.isValid()) {
+            playlist_.MovePlaylistSelection(target.row() + 1);
+            drop->acceptProposedAction();
+        } else if (!ours && !target.isValid() && foreignDrop_ && foreignDrop_(drop->mimeData())) {
+            drop->acceptProposedAction();
+        } else {
+            drop->ignore();
+        }
+        setDropTarget(-1);
+        reorderDrag_ = false;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace sonolux

@@ -1,0 +1,311 @@
+#include "playlist/widgets/PlaylistCommands.h"
+
+#include "app/AppHooks.h"
+#include "app/AppState.h"
+#include "app/RecentPlaylists.h"
+#include "app/TextTable.h"
+#include "platform/Folders.h"
+#include "platform/PathHelpers.h"
+#include "playlist/Playlist.h"
+#include "playlist/PlaylistLauncher.h"
+#include "playlist/PlaylistReader.h"
+#include "playlist/PlaylistWriter.h"
+#include "playlist/widgets/JList.h"
+#include "playlist/widgets/PlaylistDialogs.h"
+#include "playlist/widgets/ProgressWindow.h"
+#include "ui/Sono.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+
+namespace sonolux {
+namespace {
+
+PlaylistCommands* installed = nullptr;
+
+const QString kProgramName = QStringLiteral("Orvane Sonolux");
+
+QString Indexed(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+QString SlxFolder()
+{
+    return ProgramFolder() + QStringLiteral("SLX");
+}
+
+// Marks a list operation; the commands refuse to start another meanwhile
+// (events are handled while the bar moves).
+class BusyScope
+{
+public:
+    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyScope() { flag_ = false; }
+
+private:
+    bool& flag_;
+};
+
+void CloseAll()
+{
+    if (appHooks().closeAll)
+        appHooks().closeAll();
+}
+
+} // namespace
+
+PlaylistCommands* playlistCommands()
+{
+    return installed;
+}
+
+PlaylistCommands::PlaylistCommands(Sono& sono, Playlist& playlist, JList& view)
+    : QObject(&sono), sono_(sono), playlist_(playlist), view_(view)
+{
+    installed = this;
+    wireMenus();
+    connect(&view_, &JList::contextMenuWanted, this, &PlaylistCommands::popupListMenu);
+    connect(&view_, &JList::hintWanted, this, &PlaylistCommands::setHint);
+    connect(&playlist_, &Playlist::titleResetRequested, this,
+            [this] { sono_.setWindowTitle(kProgramName); });
+}
+
+PlaylistCommands::~PlaylistCommands()
+{
+    if (installed == this)
+        installed = nullptr;
+}
+
+void PlaylistCommands::wireMenus()
+{
+    const auto wire = [this](const QString& name, auto slot) {
+        if (QAction* action = sono_.menuAction(name)) {
+            action->setEnabled(true);
+            connect(action, &QAction::triggered, this, slot);
+        }
+    };
+    wire(QStringLiteral("mnuNew"), [this] { newPlaylist(); });
+    wire(QStringLiteral("mnuOpen"), [this] { openCommand(); });
+    wire(QStringLiteral("mnuSave"), [this] { saveAsCommand(); });
+    wire(Indexed("mnuShellSLX", 0), [this] { placePlaylist(0); });
+    wire(Indexed("mnuShellSLX", 1), [this] { placePlaylist(1); });
+    wire(QStringLiteral("mnuSupprSel"), [this] { RemovePlaylistSelection(); });
+    wire(QStringLiteral("mnuFind"), [this] { FindInPlaylist(); });
+    wire(Indexed("mnuView1", 2), [this] { view_.setViewMode(JList::ListMode); });
+    wire(Indexed("mnuView1", 3), [this] { view_.setViewMode(JList::DetailsMode); });
+    for (int i = 0; i < 5; ++i)
+        wire(Indexed("mnuSortBy", i), [this, i] { playlist_.setSortKey(i); });
+    for (int i = 0; i < 2; ++i)
+        wire(Indexed("mnuSortWay", i), [this, i] { playlist_.setSortOrder(i); });
+    wire(QStringLiteral("mnuSortNot"), [this] { playlist_.toggleSortNot(); });
+    // The large- and small-icon views exist in the menu model but are not offered.
+    for (int i = 0; i < 2; ++i) {
+        if (QAction* hidden = sono_.menuAction(Indexed("mnuView1", i)))
+            hidden->setVisible(false);
+    }
+    if (QMenu* sort = sono_.menu(QStringLiteral("mnuSort")))
+        connect(sort, &QMenu::aboutToShow, this, [this] { updateMenuChecks(contextMenuOpen_); });
+    if (QMenu* viewMenu = sono_.menu(QStringLiteral("mnuView")))
+        connect(viewMenu, &QMenu::aboutToShow, this,
+                [this] { updateMenuChecks(contextMenuOpen_); });
+    connect(&playlist_, &Playlist::sortStateChanged, this,
+            [this] { updateMenuChecks(contextMenuOpen_); });
+    updateMenuChecks(false);
+}
+
+void PlaylistCommands::updateMenuChecks(bool contextRules)
+{
+    const SortState& sort = playlist_.sortState();
+    for (int i = 0; i < 5; ++i) {
+        if (QAction* item = sono_.menuAction(Indexed("mnuSortBy", i)))
+            item->setChecked(i == sort.key && (!contextRules || sort.sorted));
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (QAction* item = sono_.menuAction(Indexed("mnuSortWay", i)))
+            item->setChecked(i == sort.order);
+    }
+    if (QAction* item = sono_.menuAction(QStringLiteral("mnuSortNot")))
+        item->setChecked(!sort.sorted);
+    if (QAction* item = sono_.menuAction(Indexed("mnuView1", 2)))
+        item->setChecked(view_.viewMode() == JList::ListMode);
+    if (QAction* item = sono_.menuAction(Indexed("mnuView1", 3)))
+        item->setChecked(view_.viewMode() == JList::DetailsMode);
+}
+
+void PlaylistCommands::popupListMenu(const QPoint& globalPos, bool onEntry)
+{
+    QMenu* menu = sono_.menu(QStringLiteral("mnuList"));
+    if (!menu || busy_)
+        return;
+    for (const char* name : {"mnuView", "mnuSort"}) {
+        if (QAction* item = sono_.menuAction(QLatin1String(name)))
+            item->setVisible(true);
+    }
+    for (const char* name : {"mnuSelection", "mnuLaunch3", "mnuPropDir2"}) {
+        if (QAction* item = sono_.menuAction(QLatin1String(name)))
+            item->setVisible(onEntry);
+    }
+    for (QAction* action : menu->actions()) {
+        const QString name = action->objectName();
+        if (name == QLatin1String("mnuSeparator") || name == QLatin1String("mnuSepSelection"))
+            action->setVisible(onEntry);
+    }
+    contextMenuOpen_ = true;
+    updateMenuChecks(true);
+    const QPoint centred = globalPos - QPoint(menu->sizeHint().width() / 2, 0);
+    connect(
+        menu, &QMenu::aboutToHide, this, [this] { contextMenuOpen_ = false; },
+        Qt::SingleShotConnection);
+    menu->popup(centred);
+}
+
+void PlaylistCommands::setHint(const QString& text)
+{
+    // The status bar's "info" panel when the main window has one, else its message line.
+    QStatusBar* bar = sono_.statusBar();
+    if (auto* info = bar->findChild<QLabel*>(QStringLiteral("info"))) {
+        if (info->text() != text)
+            info->setText(text);
+    } else if (bar->currentMessage() != text) {
+        bar->showMessage(text);
+    }
+}
+
+void PlaylistCommands::OpenPlaylistFile(const QString& path)
+{
+    if (busy_)
+        return;
+    BusyScope busy(busy_);
+    ProgressWindow progress(&sono_);
+    if (!FileExists(path)) {
+        playlistDialogs().message(&sono_, QMessageBox::Information, kProgramName, LoadText(301));
+        return;
+    }
+    progress.setCaption(kProgramName);
+    progress.showLabelPanel();
+    progress.repaint();
+    if (playlist_.sortState().sorted)
+        playlist_.toggleSortNot();
+    const ReadOutcome outcome = ReadPlaylistLines(path, playlist_, &progress);
+    if (outcome.missing)
+        playlistDialogs().message(&sono_, QMessageBox::Information, kProgramName, LoadText(300));
+    AddRecentPlaylist(path);
+    if (appState().StartLaunch && appHooks().transportCommand)
+        appHooks().transportCommand(4);
+}
+
+void PlaylistCommands::newPlaylist()
+{
+    if (busy_)
+        return;
+    CloseAll();
+    playlist_.clear();
+    sono_.setWindowTitle(kProgramName);
+}
+
+void PlaylistCommands::openCommand()
+{
+    if (busy_)
+        return;
+    const QString path = playlistDialogs().openFile(
+        &sono_, LoadText(396),
+        QStringLiteral("Sonolux/Playlists (*.slx *.m3u);;Sonolux (*.slx);;WinAMP Playlist (*.m3u)"),
+        SlxFolder(), FileNameOf(appState().CurrentPlaylist));
+    if (path.isEmpty())
+        return;
+    CloseAll();
+    appState().CurrentPlaylist = path;
+    OpenPlaylistFile(path);
+}
+
+void PlaylistCommands::saveAsCommand()
+{
+    if (busy_)
+        return;
+    const QString path = playlistDialogs().saveFile(
+        &sono_, LoadText(400), QStringLiteral("Sonolux (*.slx);;WinAMP Playlist (*.m3u)"),
+        SlxFolder(), FileNameOf(appState().CurrentPlaylist), QStringLiteral("slx"));
+    if (path.isEmpty())
+        return;
+    appState().CurrentPlaylist = path;
+    const QString extension = ExtensionOf(FileNameOf(path)).toLower();
+    if (extension != QLatin1String("slx") && extension != QLatin1String("m3u"))
+        return;
+    BusyScope busy(busy_);
+    ProgressWindow progress(&sono_);
+    progress.setCaption(LoadText(401));
+    if (extension == QLatin1String("slx"))
+        WriteSlxFile(path, playlist_, &progress);
+    else
+        WriteM3uFile(path, playlist_, &progress);
+}
+
+void PlaylistCommands::placePlaylist(int where)
+{
+    if (busy_)
+        return;
+    const QString path = playlistDialogs().openFile(
+        &sono_, LoadText(402), QStringLiteral("Sonolux (*.slx)"), SlxFolder(), QString());
+    if (path.isEmpty())
+        return;
+    const QString program = QCoreApplication::applicationFilePath();
+    if (where == 0)
+        WriteDesktopLauncher(DesktopFolder(), DesktopLauncherTitle(path), program, path);
+    else
+        WriteDesktopLauncher(AutostartFolder(), StartupLauncherTitle(), program, path);
+}
+
+void PlaylistCommands::RemovePlaylistSelection()
+{
+    if (busy_ || playlist_.count() == 0)
+        return;
+    BusyScope busy(busy_);
+    if (playlist_.count() == 1) {
+        sono_.setEnabled(false);
+        playlist_.RemovePlaylistSelection();
+        sono_.setEnabled(true);
+        return;
+    }
+    ProgressWindow progress(&sono_);
+    progress.setCaption(LoadText(403));
+    playlist_.RemovePlaylistSelection(&progress);
+}
+
+void PlaylistCommands::FindInPlaylist()
+{
+    if (busy_)
+        return;
+    const std::optional<QString> text =
+        playlistDialogs().askText(&sono_, LoadText(384), LoadText(383));
+    if (!text)
+        return;
+    const int position = playlist_.findByNamePrefix(*text);
+    if (position > 0)
+        view_.showEntry(position);
+    else
+        playlistDialogs().message(&sono_, QMessageBox::Warning, LoadText(386), LoadText(385));
+}
+
+void OpenPlaylistFile(const QString& path)
+{
+    if (installed)
+        installed->OpenPlaylistFile(path);
+}
+
+void RemovePlaylistSelection()
+{
+    if (installed)
+        installed->RemovePlaylistSelection();
+}
+
+void FindInPlaylist()
+{
+    if (installed)
+        installed->FindInPlaylist();
+}
+
+} // namespace sonolux

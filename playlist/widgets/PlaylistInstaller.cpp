@@ -1,0 +1,24 @@
+#include "playlist/widgets/PlaylistInstaller.h"
+
+#include "app/AppHooks.h"
+#include "app/Preferences.h"
+#include "playlist/Playlist.h"
+#include "playlist/widgets/JList.h"
+#include "playlist/widgets/PlaylistCommands.h"
+#include "ui/Sono.h"
+
+namespace sonolux {
+
+void InstallPlaylist(Sono& sono)
+{
+    Playlist& playlist = playlistStore();
+    auto* view = new JList(playlist, &sono);
+    sono.setPlaylistPane(view);
+    new PlaylistCommands(sono, playlist, *view);
+    playlist.applySonoNoSort(ReadPrefBool(QStringLiteral("SonoNoSort"), true));
+    QObject::connect(&sono, &Sono::languageChanged, playlist.model(), &PlaylistModel::relabel);
+    appHooks().openPlaylistFile = [](const QString& path) { OpenPlaylistFile(path); };
+    appHooks().addPlaylistItem = [](const QString& path) { playlistStore().AddPlaylistItem(path); };
+}
+
+} // namespace sonolux

@@ -1,0 +1,323 @@
+// The playlist in the main window: menu wiring, the context menu's rules,
+// the open flow's messages, gestures on the list, and the file commands.
+#include "app/AppHooks.h"
+#include "app/AppState.h"
+#include "app/RecentPlaylists.h"
+#include "app/TextTable.h"
+#include "playlist/Playlist.h"
+#include "playlist/PlaylistLauncher.h"
+#include "playlist/widgets/JList.h"
+#include "playlist/widgets/PlaylistCommands.h"
+#include "playlist/widgets/PlaylistDialogs.h"
+#include "playlist/widgets/PlaylistInstaller.h"
+#include "tests/support/fixtures/PlaylistFixture.h"
+#include "ui/Sono.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QTreeView>
+
+namespace sonolux {
+namespace {
+
+using test::PlaylistFixture;
+
+struct Message
+{
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+};
+
+class PlaylistWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        playlistStore().clear();
+        playlistStore().setSorted(false);
+        playlistStore().setSortKey(0);
+        playlistStore().setSortOrder(0);
+        SetLanguageOffset(0);
+        appState() = AppState();
+        playlistDialogs().message = [this](QWidget*, QMessageBox::Icon icon, const QString& title,
+                                           const QString& text) {
+            messages.push_back({icon, title, text});
+        };
+        appHooks().transportCommand = [this](int command) { transport.push_back(command); };
+        appHooks().closeAll = [this] { ++closeAllCalls; };
+        sono = std::make_unique<Sono>();
+        InstallPlaylist(*sono);
+        sono->resize(900, 600);
+        sono->show();
+        view = sono->findChild<JList*>(QStringLiteral("JList"));
+    }
+    void TearDown() override
+    {
+        sono.reset();
+        appHooks() = AppHooks();
+        ResetPlaylistDialogs();
+        playlistStore().clear();
+    }
+
+    Playlist& list() { return playlistStore(); }
+    QAction* item(const QString& name) { return sono->menuAction(name); }
+    void addLetters(const QString& letters)
+    {
+        for (const QChar c : letters)
+            list().AddPlaylistItem(
+                files.media(QString(c) + QStringLiteral(".mp3"), 1024 * (c.unicode() - 'A' + 1)));
+    }
+    QString order()
+    {
+        QString text;
+        for (int p = 1; p <= list().count(); ++p)
+            text += list().name(p).at(0);
+        return text;
+    }
+    QPoint rowCentre(int row)
+    {
+        QTreeView* details = view->detailsView();
+        return details->visualRect(list().model()->index(row, 0)).center();
+    }
+
+    PlaylistFixture files;
+    std::unique_ptr<Sono> sono;
+    JList* view = nullptr;
+    std::vector<Message> messages;
+    std::vector<int> transport;
+    int closeAllCalls = 0;
+};
+
+TEST_F(PlaylistWindowTest, InstallingPlacesTheListAndEnablesItsItems)
+{
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isVisible());
+    for (const char* name : {"mnuNew", "mnuOpen", "mnuSave", "mnuShellSLX(0)", "mnuShellSLX(1)",
+                             "mnuSupprSel", "mnuSortBy(0)", "mnuSortBy(4)", "mnuSortWay(1)",
+                             "mnuSortNot", "mnuView1(2)", "mnuView1(3)", "mnuFind"}) {
+        ASSERT_NE(item(QLatin1String(name)), nullptr) << name;
+        EXPECT_TRUE(item(QLatin1String(name))->isEnabled()) << name;
+    }
+    EXPECT_FALSE(list().sortState().sorted) << "SonoNoSort defaults to True";
+    EXPECT_TRUE(item(QStringLiteral("mnuSortNot"))->isChecked());
+    EXPECT_TRUE(appHooks().openPlaylistFile);
+    appHooks().addPlaylistItem(files.media(QStringLiteral("hooked.mp3")));
+    EXPECT_EQ(list().count(), 1);
+    EXPECT_EQ(view->detailsView()->model()->headerData(1, Qt::Horizontal).toString(),
+              QStringLiteral("Chemin"));
+}
+
+TEST_F(PlaylistWindowTest, SortingThroughTheMenuItems)
+{
+    addLetters(QStringLiteral("CADB"));
+    item(QStringLiteral("mnuSortBy(2)"))->trigger();
+    EXPECT_EQ(order(), QStringLiteral("CADB")) << "sorting is off";
+    item(QStringLiteral("mnuSortNot"))->trigger();
+    EXPECT_TRUE(list().sortState().sorted);
+    EXPECT_FALSE(item(QStringLiteral("mnuSortNot"))->isChecked());
+    EXPECT_EQ(order(), QStringLiteral("ABCD"));
+    item(QStringLiteral("mnuSortWay(1)"))->trigger();
+    EXPECT_EQ(order(), QStringLiteral("DCBA"));
+    EXPECT_TRUE(view->detailsView()->header()->isSortIndicatorShown());
+    item(QStringLiteral("mnuSortNot"))->trigger();
+    EXPECT_FALSE(list().sortState().sorted);
+    EXPECT_TRUE(item(QStringLiteral("mnuSortNot"))->isChecked());
+}
+
+TEST_F(PlaylistWindowTest, HeaderClicksStoreKeyAndOrder)
+{
+    addLetters(QStringLiteral("BA"));
+    QHeaderView* header = view->detailsView()->header();
+    const QPoint typeSection(header->sectionViewportPosition(3) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, typeSection);
+    EXPECT_EQ(list().sortState().key, 3);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, typeSection);
+    EXPECT_EQ(list().sortState().order, 1);
+    EXPECT_EQ(order(), QStringLiteral("BA"));
+}
+
+TEST_F(PlaylistWindowTest, RemovingTheSelectionThroughTheMenu)
+{
+    addLetters(QStringLiteral("ABCD"));
+    list().selectPositions({2, 4});
+    item(QStringLiteral("mnuSupprSel"))->trigger();
+    EXPECT_EQ(order(), QStringLiteral("AC"));
+    EXPECT_TRUE(sono->isEnabled()) << "the progress window gave the main window back";
+    EXPECT_EQ(sono->findChild<QWidget*>(QStringLiteral("FrmAdd")), nullptr);
+}
+
+TEST_F(PlaylistWindowTest, TheContextMenuHidesTheSelectionItemsAwayFromEntries)
+{
+    addLetters(QStringLiteral("ABC"));
+    QWidget* viewport = view->detailsView()->viewport();
+    QMenu* menu = sono->menu(QStringLiteral("mnuList"));
+    const QPoint below(20, viewport->height() - 5);
+    const struct
+    {
+        QPoint where;
+        bool onEntry;
+    } cases[] = {{rowCentre(1), true}, {below, false}};
+    for (const auto& c : cases) {
+        QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, c.where);
+        QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, c.where);
+        EXPECT_TRUE(menu->isVisible());
+        for (const char* name : {"mnuSelection", "mnuLaunch3", "mnuPropDir2"})
+            EXPECT_EQ(item(QLatin1String(name))->isVisible(), c.onEntry) << name;
+        for (QAction* action : menu->actions()) {
+            if (action->objectName() == QLatin1String("mnuSeparator") ||
+                action->objectName() == QLatin1String("mnuSepSelection")) {
+                EXPECT_EQ(action->isVisible(), c.onEntry) << qPrintable(action->objectName());
+            }
+        }
+        EXPECT_TRUE(item(QStringLiteral("mnuView"))->isVisible());
+        EXPECT_TRUE(item(QStringLiteral("mnuSort"))->isVisible());
+        // Sorting is off: no key is checked, "do not sort" is.
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FALSE(item(QStringLiteral("mnuSortBy(%1)").arg(i))->isChecked());
+        EXPECT_TRUE(item(QStringLiteral("mnuSortNot"))->isChecked());
+        EXPECT_TRUE(item(QStringLiteral("mnuView1(3)"))->isChecked());
+        menu->hide();
+    }
+}
+
+TEST_F(PlaylistWindowTest, DoubleClickPlaysTheEntry)
+{
+    addLetters(QStringLiteral("ABC"));
+    QWidget* viewport = view->detailsView()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, rowCentre(2));
+    QTest::mouseDClick(viewport, Qt::LeftButton, Qt::NoModifier, rowCentre(2));
+    EXPECT_EQ(list().CurrentIndex, 3);
+    EXPECT_EQ(list().CurrentPath, list().fullPath(3));
+    EXPECT_EQ(transport, std::vector<int>({2}));
+}
+
+TEST_F(PlaylistWindowTest, AnAltDragDropsTheSelectionOnTheTarget)
+{
+    addLetters(QStringLiteral("ABCDEFGHIJ"));
+    list().setSorted(true);
+    list().selectPositions({2, 5});
+    ASSERT_TRUE(view->beginReorderDrag());
+    EXPECT_FALSE(list().sortState().sorted) << "a reordering drag turns sorting off";
+    QWidget* viewport = view->detailsView()->viewport();
+    QMimeData data;
+    data.setData(QStringLiteral("application/x-sonolux-playlist-reorder"), QByteArray());
+    // The application sends moves and the drop to the widget that took the enter.
+    QDragEnterEvent enter(rowCentre(0), Qt::MoveAction, &data, Qt::LeftButton, Qt::AltModifier);
+    QCoreApplication::sendEvent(viewport, &enter);
+    QDragMoveEvent move(rowCentre(7), Qt::MoveAction, &data, Qt::LeftButton, Qt::AltModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    EXPECT_EQ(view->dropTargetRow(), 7);
+    QDropEvent drop(QPointF(rowCentre(7)), Qt::MoveAction, &data, Qt::LeftButton, Qt::AltModifier);
+    QCoreApplication::sendEvent(viewport, &drop);
+    EXPECT_EQ(order(), QStringLiteral("ACDFGHBEIJ"));
+    EXPECT_EQ(view->dropTargetRow(), -1);
+    EXPECT_FALSE(view->reorderDragInProgress());
+}
+
+TEST_F(PlaylistWindowTest, OpeningReportsMissingFilesOnceAndAppends)
+{
+    appState().StartLaunch = true;
+    addLetters(QStringLiteral("Z"));
+    list().setSorted(true);
+    files.media(QStringLiteral("lists/one.mp3"));
+    const QString pl =
+        files.playlist(QStringLiteral("lists/p.slx"), {"one.mp3", "gone.mp3", "d:\\x.mp3"});
+    appHooks().openPlaylistFile(pl);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, LoadText(300));
+    EXPECT_EQ(messages[0].icon, QMessageBox::Information);
+    EXPECT_EQ(order(), QStringLiteral("Zo"));
+    EXPECT_FALSE(list().sortState().sorted);
+    EXPECT_EQ(RecentPlaylists::load().value(0), pl);
+    EXPECT_EQ(transport, std::vector<int>({4}));
+    EXPECT_TRUE(sono->isEnabled());
+}
+
+TEST_F(PlaylistWindowTest, OpeningAnEmptyOrMissingPlaylistSaysItWasDeleted)
+{
+    const QString before = RecentPlaylists::load().value(0);
+    for (const QString& path : {files.write(QStringLiteral("empty.slx"), QByteArray()),
+                                files.file(QStringLiteral("missing.slx"))}) {
+        messages.clear();
+        OpenPlaylistFile(path);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, LoadText(301));
+    }
+    EXPECT_EQ(RecentPlaylists::load().value(0), before);
+    EXPECT_TRUE(transport.empty());
+    EXPECT_TRUE(sono->isEnabled());
+}
+
+TEST_F(PlaylistWindowTest, SaveAsChoosesTheWriterByExtension)
+{
+    addLetters(QStringLiteral("AB"));
+    list().AddPlaylistItem(files.media(QStringLiteral("c.wav")));
+    QString answer;
+    QString offeredSuffix;
+    playlistDialogs().saveFile = [&](QWidget*, const QString&, const QString&, const QString&,
+                                     const QString&, const QString& suffix) {
+        offeredSuffix = suffix;
+        return answer;
+    };
+    answer = files.file(QStringLiteral("out.SLX"));
+    item(QStringLiteral("mnuSave"))->trigger();
+    EXPECT_EQ(offeredSuffix, QStringLiteral("slx"));
+    EXPECT_EQ(test::ReadBytes(answer).count("\r\n"), 3);
+    answer = files.file(QStringLiteral("out.m3u"));
+    item(QStringLiteral("mnuSave"))->trigger();
+    EXPECT_EQ(test::ReadBytes(answer).count("\r\n"), 2);
+    answer = files.file(QStringLiteral("out.txt"));
+    item(QStringLiteral("mnuSave"))->trigger();
+    EXPECT_FALSE(QFileInfo::exists(answer));
+    EXPECT_EQ(appState().CurrentPlaylist, answer);
+}
+
+TEST_F(PlaylistWindowTest, FindSelectsTheFirstMatchOrSaysNone)
+{
+    addLetters(QStringLiteral("ABC"));
+    QString answer = QStringLiteral("b");
+    playlistDialogs().askText = [&](QWidget*, const QString&, const QString&) {
+        return std::optional<QString>(answer);
+    };
+    item(QStringLiteral("mnuFind"))->trigger();
+    EXPECT_EQ(list().selectedPositions(), std::vector<int>({2}));
+    answer = QStringLiteral("zz");
+    item(QStringLiteral("mnuFind"))->trigger();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, LoadText(385));
+    EXPECT_EQ(messages[0].title, LoadText(386));
+}
+
+TEST_F(PlaylistWindowTest, NewEmptiesTheListAndStopsTheEngine)
+{
+    addLetters(QStringLiteral("AB"));
+    list().CurrentPath = list().fullPath(2);
+    sono->setWindowTitle(QStringLiteral("Orvane Sonolux : B"));
+    item(QStringLiteral("mnuNew"))->trigger();
+    EXPECT_EQ(list().count(), 0);
+    EXPECT_EQ(closeAllCalls, 1);
+    EXPECT_EQ(sono->windowTitle(), QStringLiteral("Orvane Sonolux"));
+}
+
+TEST_F(PlaylistWindowTest, PlacingAPlaylistWritesTheLaunchers)
+{
+    const QString playlist = files.write(QStringLiteral("Rock.slx"), "x\r\n");
+    playlistDialogs().openFile = [&](QWidget*, const QString&, const QString&, const QString&,
+                                     const QString&) { return playlist; };
+    QDir().mkpath(DesktopFolder());
+    item(QStringLiteral("mnuShellSLX(0)"))->trigger();
+    item(QStringLiteral("mnuShellSLX(1)"))->trigger();
+    EXPECT_TRUE(QFileInfo::exists(DesktopFolder() + QStringLiteral("/Sonolux - Rock.desktop")));
+    EXPECT_TRUE(
+        QFileInfo::exists(AutostartFolder() + QStringLiteral("/Sonolux - Start Up.desktop")));
+}
+
+} // namespace
+} // namespace sonolux
