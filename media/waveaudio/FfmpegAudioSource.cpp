@@ -197,7 +197,13 @@ bool FfmpegAudioSource::seek(std::int64_t frame)
     if (frame == nextFrame_ && !eof_)
         return true;
     AVStream* st = fmt_->streams[stream_];
-    const std::int64_t ts = av_rescale_q(frame, {1, rate_}, st->time_base) + streamStart_;
+    // Land a little earlier than needed: lossy decoders (MP3's bit reservoir
+    // and overlapping transforms) give the right samples only after a few
+    // frames of warm-up, which are then decoded and dropped.
+    const std::int64_t preroll = rate_ / 5;
+    const std::int64_t ts =
+        av_rescale_q(std::max<std::int64_t>(0, frame - preroll), {1, rate_}, st->time_base) +
+        streamStart_;
     int r = av_seek_frame(fmt_, stream_, ts, AVSEEK_FLAG_BACKWARD);
     if (r < 0)
         r = av_seek_frame(fmt_, stream_, streamStart_, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY);

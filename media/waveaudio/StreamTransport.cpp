@@ -65,8 +65,8 @@ void StreamTransport::seek(qint64 ms)
     heldMs_.reset();
     ms = std::clamp<qint64>(ms, 0, lengthMs_);
     stream_->seek(msToFrame(ms));
-    if (ms >= lengthMs_)
-        heldMs_ = lengthMs_;
+    // Reported as asked, not as the nearest frame gives it back.
+    heldMs_ = ms;
 }
 
 void StreamTransport::checkEnd()

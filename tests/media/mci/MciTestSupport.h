@@ -1,0 +1,63 @@
+#pragma once
+
+// Small helpers for driving devices through mciSendString in tests.
+
+#include "media/mci/MciApi.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <QThread>
+
+#include <functional>
+
+namespace sonolux::test {
+
+// The answer of a command; the error code in *error.
+inline QString Mci(const QString& command, long* error = nullptr)
+{
+    QString answer;
+    const long e = mciSendString(command, &answer);
+    if (error)
+        *error = e;
+    return answer;
+}
+
+inline long MciCode(const QString& command)
+{
+    return mciSendString(command);
+}
+
+inline qint64 MciNumber(const QString& command)
+{
+    bool ok = false;
+    const qint64 v = Mci(command).toLongLong(&ok);
+    return ok ? v : -1;
+}
+
+// Polls with a generous deadline (tests run on loaded machines).
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+inline bool WaitForStop(const QString& alias, int timeoutMs = 60000)
+{
+    return WaitUntil([&] { return Mci("status " + alias + " mode") != QLatin1String("playing"); },
+                     timeoutMs);
+}
+
+inline QString Quoted(const QString& path)
+{
+    return QLatin1Char('"') + path + QLatin1Char('"');
+}
+
+} // namespace sonolux::test

@@ -1,0 +1,185 @@
+#include "media/waveaudio/FfmpegAudioSource.h"
+#include "tests/media/mci/MciTestSupport.h"
+#include "tests/support/fixtures/BadFileFixture.h"
+#include "tests/support/fixtures/FixtureFolder.h"
+#include "tests/support/fixtures/VideoFixture.h"
+#include "tests/support/fixtures/WaveFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace sonolux;
+using namespace sonolux::test;
+
+namespace {
+
+// Plays run as fast as the machine allows.
+const bool kFastSink = qputenv("SONOLUX_AUDIO_SINK", "null-fast");
+
+class WaveAudio : public ::testing::Test
+{
+protected:
+    void TearDown() override { MciCode("close all"); }
+    FixtureFolder folder;
+};
+
+} // namespace
+
+TEST_F(WaveAudio, FormatsOpenByExtensionAndPlayToTheEnd)
+{
+    ASSERT_TRUE(kFastSink);
+    WaveSpec stereo;
+    stereo.seconds = 1.5;
+    WaveSpec mono8;
+    mono8.seconds = 1.5;
+    mono8.rate = 22050;
+    mono8.channels = 1;
+    mono8.bits = 8;
+    const struct
+    {
+        const char* name;
+        int rate;
+        int channels;
+        int bits;
+    } cases[] = {
+        {"stereo.wav", 44100, 2, 16}, {"mono8.wav", 22050, 1, 8},  {"tone.flac", 44100, 2, 16},
+        {"tone.ogg", 44100, 2, 0},    {"tone.aiff", 44100, 2, 16}, {"tone.au", 44100, 2, 16},
+        {"tone.opus", 48000, 2, 0},   {"tone.m4a", 44100, 2, 0},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        QString path;
+        if (name == "stereo.wav")
+            path = folder.write(name, MakeWave(stereo));
+        else if (name == "mono8.wav")
+            path = folder.write(name, MakeWave(mono8));
+        else {
+            path = folder.file(name);
+            ASSERT_TRUE(WriteTestAudio(path, 1.5, c.rate, c.channels)) << c.name;
+        }
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(MciCode("open " + Quoted(path) + " alias GoMci"), 0);
+        EXPECT_EQ(MciCode("set GoMci time format milliseconds"), 0);
+        EXPECT_EQ(Mci("capability GoMci device type"), QStringLiteral("waveaudio"));
+        EXPECT_EQ(Mci("capability GoMci has video"), QStringLiteral("false"));
+        EXPECT_EQ(Mci("status GoMci ready"), QStringLiteral("true"));
+        const qint64 length = MciNumber("status GoMci length");
+        EXPECT_NEAR(double(length), 1500.0, 60.0);
+        EXPECT_EQ(MciNumber("status GoMci samplespersec"), c.rate);
+        EXPECT_EQ(MciNumber("status GoMci channels"), c.channels);
+        EXPECT_EQ(MciNumber("status GoMci bitspersample"), c.bits);
+        EXPECT_EQ(MciNumber("status GoMci position"), 0);
+        EXPECT_EQ(MciCode("play GoMci"), 0);
+        ASSERT_TRUE(WaitForStop("GoMci"));
+        EXPECT_EQ(Mci("status GoMci mode"), QStringLiteral("stopped"));
+        EXPECT_EQ(MciNumber("status GoMci position"), length);
+        EXPECT_EQ(MciCode("close GoMci"), 0);
+    }
+}
+
+TEST_F(WaveAudio, PauseResumeSeekAndPlayFromTo)
+{
+    WaveSpec spec;
+    spec.seconds = 4;
+    const QString path = folder.write("long tone.wav", MakeWave(spec));
+    // The engine sends file names without quotes.
+    ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
+    ASSERT_EQ(MciNumber("status GoMci length"), 4000);
+
+    EXPECT_EQ(MciCode("seek GoMci to 1234"), 0);
+    EXPECT_EQ(MciNumber("status GoMci position"), 1234);
+    EXPECT_EQ(Mci("status GoMci mode"), QStringLiteral("stopped"));
+    EXPECT_EQ(MciCode("seek GoMci to 4001"), MCIERR_OUTOFRANGE);
+    EXPECT_EQ(MciCode("play GoMci from 5000"), MCIERR_OUTOFRANGE);
+
+    ASSERT_EQ(MciCode("play GoMci from 1000"), 0);
+    ASSERT_EQ(MciCode("pause GoMci"), 0);
+    EXPECT_EQ(Mci("status GoMci mode"), QStringLiteral("paused"));
+    const qint64 paused = MciNumber("status GoMci position");
+    EXPECT_GE(paused, 1000);
+    QThread::msleep(100);
+    EXPECT_EQ(MciNumber("status GoMci position"), paused);
+    ASSERT_EQ(MciCode("resume GoMci"), 0);
+    ASSERT_TRUE(WaitForStop("GoMci"));
+    EXPECT_EQ(MciNumber("status GoMci position"), 4000);
+
+    ASSERT_EQ(MciCode("play GoMci from 500 to 1500"), 0);
+    ASSERT_TRUE(WaitForStop("GoMci"));
+    EXPECT_EQ(MciNumber("status GoMci position"), 1500);
+
+    EXPECT_EQ(MciCode("seek GoMci to start"), 0);
+    EXPECT_EQ(MciNumber("status GoMci position"), 0);
+    EXPECT_EQ(MciCode("play GoMci wait"), 0);
+    EXPECT_EQ(MciNumber("status GoMci position"), 4000);
+}
+
+// The demuxer lands before the target; the samples after a seek must be
+// exactly those a straight decode gives at that point.
+TEST_F(WaveAudio, SeekIsSampleExactForEveryFormat)
+{
+    for (const char* name : {"exact.wav", "exact.flac", "exact.ogg", "exact.mp3"}) {
+        SCOPED_TRACE(name);
+        QString path;
+        if (QByteArray(name).endsWith(".wav")) {
+            WaveSpec spec;
+            spec.seconds = 3;
+            path = folder.write(name, MakeWave(spec));
+        } else {
+            path = folder.file(name);
+            ASSERT_TRUE(WriteTestAudio(path, 3.0));
+        }
+        long error = 0;
+        auto straight = FfmpegAudioSource::open(path, &error);
+        ASSERT_TRUE(straight);
+        std::vector<float> all(3 * 44100 * 2 + 8192);
+        long total = 0;
+        while (true) {
+            const long n = straight->render(all.data() + total * 2, 4096);
+            if (n <= 0)
+                break;
+            total += n;
+        }
+        ASSERT_GT(total, 44100 * 2);
+        for (std::int64_t target : {std::int64_t(0), std::int64_t(44100 + 123),
+                                    std::int64_t(2 * 44100 + 999), std::int64_t(7777)}) {
+            auto seeking = FfmpegAudioSource::open(path, &error);
+            ASSERT_TRUE(seeking->seek(target));
+            std::vector<float> got(2 * 1024);
+            ASSERT_EQ(seeking->render(got.data(), 1024), 1024);
+            double worst = 0;
+            for (int i = 0; i < 2048; ++i)
+                worst = std::max(worst, double(std::abs(got[i] - all[target * 2 + i])));
+            EXPECT_LT(worst, 1e-4) << "target " << target;
+        }
+    }
+}
+
+TEST_F(WaveAudio, DamagedAndMissingFilesGiveErrors)
+{
+    WaveSpec none;
+    none.seconds = 0;
+    WaveSpec good;
+    const QString goodPath = folder.write("good.wav", MakeWave(good));
+    const struct
+    {
+        QString path;
+        long error;
+    } cases[] = {
+        {WriteEmptyFile(folder.file("empty.wav")), MCIERR_INVALID_FILE},
+        {folder.write("header only.wav", MakeWave(none)), MCIERR_INVALID_FILE},
+        {folder.write("noise.wav", GarbageBytes(50000)), MCIERR_INVALID_FILE},
+        {folder.write("noise.flac", GarbageBytes(50000, 7)), MCIERR_INVALID_FILE},
+        {WriteTruncatedCopy(goodPath, folder.file("cut.wav"), 30), MCIERR_INVALID_FILE},
+        {folder.file("missing.wav"), MCIERR_FILE_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MciCode("open " + Quoted(c.path) + " alias GoMci"), c.error)
+            << c.path.toStdString();
+        EXPECT_EQ(MciCode("status GoMci mode"), MCIERR_INVALID_DEVICE_NAME);
+    }
+    QString text;
+    EXPECT_TRUE(mciGetErrorString(MCIERR_INVALID_FILE, &text));
+    EXPECT_EQ(text, mciGetErrorString(MCIERR_INVALID_FILE));
+    EXPECT_FALSE(mciGetErrorString(99999, &text));
+}
