@@ -1,0 +1,164 @@
+#include "media/cdaudio/CdAudioSource.h"
+#include "media/cdaudio/CdDisc.h"
+#include "media/cdaudio/CdTrackFile.h"
+#include "platform/Folders.h"
+#include "tests/media/mci/MciTestSupport.h"
+#include "tests/support/fixtures/DiscImageFixture.h"
+#include "tests/support/fixtures/FixtureFolder.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace sonolux;
+using namespace sonolux::test;
+
+namespace {
+
+const bool kFastSink = qputenv("SONOLUX_AUDIO_SINK", "null-fast");
+
+// Tracks of 3, 2 and 4 seconds: 225, 150 and 300 sectors.
+class CdAudio : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        image = WriteDiscImage(folder.path() + "/cd image", {3.0, 2.0, 4.0});
+        qputenv("SONOLUX_CD_IMAGE", QFile::encodeName(image.cuePath));
+    }
+    void TearDown() override
+    {
+        MciCode("close all");
+        qunsetenv("SONOLUX_CD_IMAGE");
+        SyncCdTrackFiles(std::nullopt);
+    }
+    FixtureFolder folder;
+    DiscImage image;
+};
+
+} // namespace
+
+TEST_F(CdAudio, TracksLieOnTheDiscTimeLine)
+{
+    ASSERT_TRUE(kFastSink);
+    ASSERT_EQ(MciCode("open cdaudio shareable alias GoMci"), 0);
+    ASSERT_EQ(MciCode("set GoMci time format milliseconds"), 0);
+    EXPECT_EQ(Mci("capability GoMci device type"), QStringLiteral("cdaudio"));
+    EXPECT_EQ(Mci("status GoMci media present"), QStringLiteral("true"));
+    EXPECT_EQ(MciNumber("status GoMci number of tracks"), 3);
+    EXPECT_EQ(MciNumber("status GoMci start position"), 2000);
+    EXPECT_EQ(MciNumber("status GoMci length"), 9000);
+    const qint64 starts[] = {2000, 5000, 7000};
+    const qint64 lengths[] = {3000, 2000, 4000};
+    for (int t = 1; t <= 3; ++t) {
+        EXPECT_EQ(MciNumber(QStringLiteral("status GoMci position track %1").arg(t)),
+                  starts[t - 1]);
+        EXPECT_EQ(MciNumber(QStringLiteral("status GoMci length track %1").arg(t)), lengths[t - 1]);
+    }
+    long error = 0;
+    Mci("status GoMci length track 4", &error);
+    EXPECT_EQ(error, MCIERR_OUTOFRANGE);
+
+    // CDDB: digit sums of 2, 5 and 7 seconds; 11 - 2 seconds long; 3 tracks.
+    const quint32 id = (14u << 24) | (9u << 8) | 3u;
+    EXPECT_EQ(Mci("info GoMci identity"), QString::number(id));
+
+    ASSERT_EQ(MciCode("play GoMci from 5000 to 7000"), 0);
+    ASSERT_TRUE(WaitForStop("GoMci"));
+    EXPECT_EQ(MciNumber("status GoMci position"), 7000);
+    EXPECT_EQ(MciNumber("status GoMci current track"), 3);
+    ASSERT_EQ(MciCode("seek GoMci to 6000"), 0);
+    EXPECT_EQ(MciNumber("status GoMci position"), 6000);
+    EXPECT_EQ(MciCode("play GoMci from 1000"), MCIERR_OUTOFRANGE);
+    ASSERT_EQ(MciCode("play GoMci from 9500"), 0);
+    ASSERT_TRUE(WaitForStop("GoMci"));
+    EXPECT_EQ(MciNumber("status GoMci position"), 11000);
+    EXPECT_EQ(MciCode("stop GoMci"), 0);
+}
+
+TEST_F(CdAudio, AudioComesFromTheRightTrack)
+{
+    const auto toc = ReadCdToc();
+    ASSERT_TRUE(toc);
+    auto source = CdAudioSource::open(*toc);
+    ASSERT_TRUE(source);
+    // Track 2 is a 440 Hz tone: count rising zero crossings over one second.
+    ASSERT_TRUE(source->seek(std::int64_t(225) * kCdFramesPerSector));
+    std::vector<float> pcm(44100 * 2);
+    long got = 0;
+    while (got < 44100) {
+        const long n = source->render(pcm.data() + got * 2, 44100 - got);
+        ASSERT_GT(n, 0);
+        got += n;
+    }
+    int crossings = 0;
+    float peak = 0;
+    for (int i = 1; i < 44100; ++i) {
+        crossings += pcm[(i - 1) * 2] < 0 && pcm[i * 2] >= 0;
+        peak = std::max(peak, std::abs(pcm[i * 2 + 1]));
+    }
+    EXPECT_NEAR(crossings, 440, 3);
+    EXPECT_NEAR(peak, 8000.0 / 32768.0, 0.01);
+}
+
+TEST_F(CdAudio, TrackFilesFollowTheDiscAndOpenOnTheDevice)
+{
+    ASSERT_TRUE(SyncCdTrackFiles(ReadCdToc()));
+    const QString folderPath = CdTrackFolder();
+    EXPECT_EQ(QDir(folderPath).entryList({"*.cda"}, QDir::Files),
+              (QStringList{"Track01.cda", "Track02.cda", "Track03.cda"}));
+    const auto info = ReadCdTrackFile(folderPath + "Track02.cda");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(QFileInfo(folderPath + "Track02.cda").size(), 44);
+    EXPECT_EQ(info->track, 2);
+    EXPECT_EQ(info->startSector, 225);
+    EXPECT_EQ(info->sectors, 150);
+    EXPECT_EQ(info->discId, (14u << 24) | (9u << 8) | 3u);
+
+    // The engine opens a track file by its extension and plays it from the slider.
+    ASSERT_EQ(MciCode("open " + folderPath + "track02.cda alias GoMci"), MCIERR_FILE_NOT_FOUND);
+    ASSERT_EQ(MciCode("open " + folderPath + "Track02.cda alias GoMci"), 0);
+    EXPECT_EQ(Mci("capability GoMci device type"), QStringLiteral("cdaudio"));
+    EXPECT_EQ(MciNumber("status GoMci position"), 5000);
+    ASSERT_EQ(MciCode("play GoMci"), 0);
+    ASSERT_TRUE(WaitForStop("GoMci"));
+    EXPECT_EQ(MciNumber("status GoMci position"), 7000);
+    MciCode("close all");
+
+    // The disc goes: the files go; the device opens but has nothing to play.
+    qputenv("SONOLUX_CD_IMAGE", QFile::encodeName(WriteDanglingCue(folder.path())));
+    EXPECT_FALSE(ReadCdToc());
+    ASSERT_TRUE(SyncCdTrackFiles(ReadCdToc()));
+    EXPECT_TRUE(QDir(folderPath).entryList({"*.cda"}, QDir::Files).isEmpty());
+    ASSERT_EQ(MciCode("open cdaudio shareable alias GoMci"), 0);
+    EXPECT_EQ(Mci("status GoMci media present"), QStringLiteral("false"));
+    EXPECT_EQ(Mci("status GoMci mode"), QStringLiteral("not ready"));
+    EXPECT_EQ(MciCode("status GoMci number of tracks"), MCIERR_DEVICE_NOT_READY);
+    EXPECT_EQ(MciCode("info GoMci identity"), MCIERR_DEVICE_NOT_READY);
+    EXPECT_EQ(MciCode("play GoMci from 2000"), MCIERR_DEVICE_NOT_READY);
+}
+
+TEST_F(CdAudio, DamagedTrackFilesAndMissingDiscs)
+{
+    const QString track = folder.write("Track02.cda", EncodeCdTrackFile({2, 1234, 225, 150}));
+    QByteArray wrong = EncodeCdTrackFile({2, 1234, 225, 150});
+    wrong.replace(8, 4, "WAVE");
+    const struct
+    {
+        QString path;
+        long error;
+    } cases[] = {
+        {folder.write("short/Track01.cda", "RIFF"), MCIERR_INVALID_FILE},
+        {folder.write("wrong/Track01.cda", wrong), MCIERR_INVALID_FILE},
+        {folder.write("far/Track09.cda", EncodeCdTrackFile({9, 1234, 0, 150})), MCIERR_OUTOFRANGE},
+        {folder.file("gone/Track01.cda"), MCIERR_FILE_NOT_FOUND},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MciCode("open " + Quoted(c.path) + " alias GoMci"), c.error)
+            << c.path.toStdString();
+    qputenv("SONOLUX_CD_IMAGE", QFile::encodeName(folder.file("no such image.cue")));
+    EXPECT_EQ(MciCode("open " + Quoted(track) + " alias GoMci"), MCIERR_DEVICE_NOT_READY);
+}
