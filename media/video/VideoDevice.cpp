@@ -135,6 +135,26 @@ long VideoDevice::startPlayer(bool fullscreen)
     return MCI_NO_ERROR;
 }
 
+void VideoDevice::seekPlayer(qint64 ms)
+{
+    // mpv seeks in its own loop; wait until it has landed, so positions read
+    // right after the command are the new ones.
+    while (mpv_wait_event(mpv_, 0)->event_id != MPV_EVENT_NONE) {
+    }
+    const QByteArray t = QByteArray::number(double(ms) / 1000.0, 'f', 3);
+    const char* cmd[] = {"seek", t.constData(), "absolute+exact", nullptr};
+    if (mpv_command(mpv_, cmd) < 0)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3000) {
+        const mpv_event* ev = mpv_wait_event(mpv_, 0.2);
+        if (ev->event_id == MPV_EVENT_PLAYBACK_RESTART || ev->event_id == MPV_EVENT_END_FILE ||
+            ev->event_id == MPV_EVENT_SHUTDOWN)
+            break;
+    }
+}
+
 void VideoDevice::stopPlayer()
 {
     if (mpv_) {
@@ -199,9 +219,7 @@ long VideoDevice::play(const MciPlayRequest& r)
         if (const long e = startPlayer(r.fullscreen))
             return e;
     } else if (from) {
-        const QByteArray target = QByteArray::number(double(*from) / 1000.0, 'f', 3);
-        const char* cmd[] = {"seek", target.constData(), "absolute+exact", nullptr};
-        mpv_command(mpv_, cmd);
+        seekPlayer(*from);
     }
     applySpeed();
     heldMs_.reset();
@@ -258,13 +276,10 @@ long VideoDevice::seek(MciSeekKind kind, qint64 ms)
     stop();
     heldMs_.reset();
     pendingMs_ = target;
-    if (mpv_) {
-        const QByteArray t = QByteArray::number(double(target) / 1000.0, 'f', 3);
-        const char* cmd[] = {"seek", t.constData(), "absolute+exact", nullptr};
-        mpv_command(mpv_, cmd);
-    }
-    if (target >= lengthMs() && lengthMs() > 0)
-        heldMs_ = target;
+    if (mpv_)
+        seekPlayer(target);
+    // Reported as asked until the next play.
+    heldMs_ = target;
     return MCI_NO_ERROR;
 }
 

@@ -71,6 +71,7 @@ private:
     };
     long startPlayer(bool fullscreen);
     void stopPlayer();
+    void seekPlayer(qint64 ms);
     void checkEnd() const;
     void applySpeed();
     qint64 playerPositionMs() const;

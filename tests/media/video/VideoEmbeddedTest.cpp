@@ -1,0 +1,66 @@
+#include "tests/media/mci/MciTestSupport.h"
+#include "tests/support/fixtures/FixtureFolder.h"
+#include "tests/support/fixtures/VideoFixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QSet>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+using namespace sonolux;
+using namespace sonolux::test;
+
+// The video window hands its picture box to the device by its window id;
+// the picture must appear inside that widget.
+TEST(VideoEmbedded, PlaysInsideAWidgetOfOurs)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    FixtureFolder folder;
+    const QString path = folder.file("clip.mp4");
+    VideoSpec spec;
+    spec.width = 320;
+    spec.height = 240;
+    spec.seconds = 6;
+    ASSERT_TRUE(WriteTestVideo(path, spec));
+
+    QWidget window;
+    window.setWindowTitle("Video");
+    window.setStyleSheet("background: #202020");
+    window.setGeometry(100, 100, 360, 280);
+    QWidget screen(&window); // the picture box the video is drawn into
+    screen.setGeometry(20, 20, 320, 240);
+    screen.setAttribute(Qt::WA_NativeWindow);
+    screen.setStyleSheet("background: black");
+    window.show();
+    ASSERT_TRUE(WaitUntil([&] { return window.isVisible(); }));
+    QApplication::processEvents();
+
+    ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
+    ASSERT_EQ(MciCode(QStringLiteral("window GoMci handle %1").arg(screen.winId())), 0);
+    EXPECT_EQ(MciNumber("status GoMci window handle"), qint64(screen.winId()));
+    ASSERT_EQ(MciCode("put GoMci destination"), 0);
+    ASSERT_EQ(MciCode("play GoMci"), 0);
+    ASSERT_TRUE(WaitUntil([] { return MciNumber("status GoMci position") > 1500; }));
+    QThread::msleep(300);
+    QApplication::processEvents();
+
+    // Grab the whole screen, as the video window's screenshot does.
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QDir().mkpath("/work/shots");
+    shot.save("/work/shots/video-embedded.png");
+    const QPoint origin = screen.mapToGlobal(QPoint(0, 0));
+    QSet<QRgb> colours;
+    for (int y = 10; y < 230; y += 10)
+        for (int x = 10; x < 310; x += 10)
+            colours.insert(shot.pixel(origin.x() + x, origin.y() + y) & 0xF0F0F0);
+    // The test pattern is colourful; an empty black box is one colour.
+    EXPECT_GT(colours.size(), 8) << "distinct colours inside the widget";
+    EXPECT_EQ(MciCode("close all"), 0);
+}

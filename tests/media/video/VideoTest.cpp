@@ -1,0 +1,137 @@
+#include "tests/media/mci/MciTestSupport.h"
+#include "tests/support/fixtures/BadFileFixture.h"
+#include "tests/support/fixtures/FixtureFolder.h"
+#include "tests/support/fixtures/PictureFixture.h"
+#include "tests/support/fixtures/VideoFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace sonolux;
+using namespace sonolux::test;
+
+namespace {
+
+class Video : public ::testing::Test
+{
+protected:
+    void TearDown() override { MciCode("close all"); }
+    FixtureFolder folder;
+};
+
+} // namespace
+
+TEST_F(Video, VideosReportSizeLengthAndPlayToTheEnd)
+{
+    const struct
+    {
+        const char* name;
+        const char* deviceType;
+        const char* product;
+    } cases[] = {
+        {"clip.mp4", "digitalvideo", "ActiveMovie"},
+        {"clip.avi", "digitalvideo", "Video (libmpv)"},
+        {"clip.mkv", "digitalvideo", "ActiveMovie"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.file(QString::fromLatin1(c.name));
+        VideoSpec spec;
+        spec.width = 320;
+        spec.height = 176;
+        spec.seconds = 1.5;
+        ASSERT_TRUE(WriteTestVideo(path, spec));
+        ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
+        EXPECT_EQ(MciCode("set GoMci time format milliseconds"), 0);
+        EXPECT_EQ(Mci("capability GoMci has video"), QStringLiteral("true"));
+        EXPECT_EQ(Mci("capability GoMci device type"), QString::fromLatin1(c.deviceType));
+        EXPECT_EQ(Mci("info GoMci product"), QString::fromLatin1(c.product));
+        EXPECT_EQ(Mci("where GoMci source"), QStringLiteral("0 0 320 176"));
+        EXPECT_EQ(Mci("status GoMci ready"), QStringLiteral("true"));
+        const qint64 length = MciNumber("status GoMci length");
+        EXPECT_NEAR(double(length), 1500.0, 100.0);
+        EXPECT_EQ(MciCode("put GoMci destination"), 0);
+        ASSERT_EQ(MciCode("play GoMci"), 0);
+        EXPECT_EQ(Mci("status GoMci mode"), QStringLiteral("playing"));
+        ASSERT_TRUE(WaitForStop("GoMci"));
+        EXPECT_EQ(MciNumber("status GoMci position"), length);
+        EXPECT_EQ(MciCode("close GoMci"), 0);
+    }
+}
+
+TEST_F(Video, SeekPauseAndSpeed)
+{
+    const QString path = folder.file("long.mp4");
+    VideoSpec spec;
+    spec.seconds = 4;
+    ASSERT_TRUE(WriteTestVideo(path, spec));
+    ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
+    EXPECT_EQ(MciCode("seek GoMci to 1500"), 0);
+    EXPECT_EQ(MciNumber("status GoMci position"), 1500);
+    EXPECT_EQ(MciCode("set GoMci speed 2000"), 0);
+    EXPECT_EQ(MciNumber("status GoMci speed"), 2000);
+    EXPECT_EQ(MciCode("set GoMci speed 0"), MCIERR_OUTOFRANGE);
+    ASSERT_EQ(MciCode("play GoMci from 1000"), 0);
+    ASSERT_TRUE(WaitUntil([] { return MciNumber("status GoMci position") > 1200; }));
+    ASSERT_EQ(MciCode("pause GoMci"), 0);
+    EXPECT_EQ(Mci("status GoMci mode"), QStringLiteral("paused"));
+    const qint64 paused = MciNumber("status GoMci position");
+    QThread::msleep(200);
+    EXPECT_NEAR(double(MciNumber("status GoMci position")), double(paused), 50.0);
+    ASSERT_EQ(MciCode("seek GoMci to 3000"), 0);
+    EXPECT_NEAR(double(MciNumber("status GoMci position")), 3000.0, 50.0);
+    ASSERT_EQ(MciCode("play GoMci"), 0);
+    ASSERT_TRUE(WaitForStop("GoMci"));
+    EXPECT_EQ(MciNumber("status GoMci position"), MciNumber("status GoMci length"));
+}
+
+TEST_F(Video, PicturesHaveLengthZeroAndASize)
+{
+    for (const char* name : {"photo.png", "photo.jpg", "photo.bmp"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.file(QString::fromLatin1(name));
+        ASSERT_TRUE(WriteTestPicture(path, 160, 120));
+        ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
+        EXPECT_EQ(Mci("capability GoMci has video"), QStringLiteral("true"));
+        EXPECT_EQ(MciNumber("status GoMci length"), 0);
+        EXPECT_EQ(Mci("where GoMci source"), QStringLiteral("0 0 160 120"));
+        ASSERT_EQ(MciCode("play GoMci"), 0);
+        QThread::msleep(200);
+        // A picture stays on screen until it is closed.
+        EXPECT_EQ(Mci("status GoMci mode"), QStringLiteral("playing"));
+        EXPECT_EQ(MciNumber("status GoMci position"), 0);
+        EXPECT_EQ(MciCode("close GoMci"), 0);
+    }
+}
+
+TEST_F(Video, FilesWithoutPictureGoToTheAudioEngine)
+{
+    const QString path = folder.file("sound.mp3");
+    ASSERT_TRUE(WriteTestAudio(path, 1.0));
+    ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
+    EXPECT_EQ(Mci("capability GoMci has video"), QStringLiteral("false"));
+    EXPECT_EQ(Mci("capability GoMci device type"), QStringLiteral("waveaudio"));
+    EXPECT_NEAR(double(MciNumber("status GoMci length")), 1000.0, 60.0);
+}
+
+TEST_F(Video, DamagedVideosGiveErrors)
+{
+    const QString good = folder.file("good.mp4");
+    ASSERT_TRUE(WriteTestVideo(good));
+    const struct
+    {
+        QString path;
+        long error;
+    } cases[] = {
+        {WriteTruncatedCopy(good, folder.file("cut.mp4"), QFileInfo(good).size() / 2),
+         MCIERR_INVALID_FILE},
+        {folder.write("noise.avi", GarbageBytes(100000, 3)), MCIERR_INVALID_FILE},
+        {WriteEmptyFile(folder.file("empty.mpg")), MCIERR_INVALID_FILE},
+        {folder.write("noise.png", GarbageBytes(3000, 5)), MCIERR_INVALID_FILE},
+        {folder.file("missing.mp4"), MCIERR_FILE_NOT_FOUND},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MciCode("open " + Quoted(c.path) + " alias GoMci"), c.error)
+            << c.path.toStdString();
+        EXPECT_EQ(MciCode("close GoMci"), MCIERR_INVALID_DEVICE_NAME);
+    }
+}
