@@ -84,7 +84,7 @@ std::int64_t DecoderStream::positionMs() const
 {
     if (sourceRate_ <= 0)
         return 0;
-    return position() * 1000 / sourceRate_;
+    return (position() * 1000 + sourceRate_ / 2) / sourceRate_;
 }
 
 bool DecoderStream::finished() const

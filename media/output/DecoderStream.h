@@ -47,7 +47,7 @@ public:
     void seek(std::int64_t frame);
 
     std::int64_t position() const;
-    std::int64_t positionMs() const;
+    std::int64_t positionMs() const; // rounded to the nearest millisecond
     bool finished() const;
 
     int sourceRate() const { return sourceRate_; }
