@@ -1,0 +1,309 @@
+#include "playback/Transport.h"
+
+#include "app/AppState.h"
+#include "app/Preferences.h"
+#include "media/mp3/Mp3Library.h"
+#include "platform/PathHelpers.h"
+#include "playback/DeviceKind.h"
+#include "playback/PlayOrder.h"
+#include "playback/PlaybackEngine.h"
+#include "playback/SliderRules.h"
+#include "playlist/Playlist.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace sonolux {
+namespace {
+
+constexpr int kTickMs = 300;
+constexpr int kKaraokeTickMs = 50;
+
+qint64 toNumber(const QString& text)
+{
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    return ok ? n : 0;
+}
+
+} // namespace
+
+Transport::Transport(PlaybackEngine& engine, QObject* parent)
+    : QObject(parent), engine_(engine),
+      random_([] { return std::rand() / (static_cast<double>(RAND_MAX) + 1.0); })
+{
+    connect(&engine_.playbackTimer(), &QTimer::timeout, this, &Transport::tick);
+}
+
+// --- Commands ---------------------------------------------------------------
+
+void Transport::command(int number)
+{
+    Playlist& list = engine_.playlist();
+    // With nothing chosen yet, Next starts at the first entry.
+    const int current = engine_.CurrentPath().isEmpty() ? 0 : engine_.CurrentIndex();
+    switch (number) {
+    case Stop:
+        engine_.CloseAll();
+        break;
+    case PauseResume:
+        pauseOrResume();
+        break;
+    case PlayCommand:
+        if (list.count() == 0)
+            return;
+        engine_.OpenCurrent();
+        engine_.Play();
+        break;
+    case Previous: {
+        list.setActivePosition(0);
+        const PlayOrderStep step = PreviousEntry(current, list.count(), loop());
+        if (step.stop) {
+            engine_.setCurrentIndex(step.position);
+            stopAtEnd(step.position);
+        } else {
+            makeCurrent(step.position);
+        }
+        break;
+    }
+    case Next: {
+        list.setActivePosition(0);
+        const PlayOrderStep step =
+            NextEntry(current, list.count(), loop(), shuffle_, random_ ? random_() : 0.0);
+        if (step.stop)
+            stopAtEnd(step.position);
+        else
+            makeCurrent(step.position);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void Transport::makeCurrent(int position)
+{
+    Playlist& list = engine_.playlist();
+    list.setActivePosition(0);
+    engine_.setCurrentIndex(position);
+    const PlaylistItem* item = list.itemAt(position);
+    if (!item)
+        return;
+    engine_.setCurrentPath(AddBackslash(item->folder) + item->name);
+    engine_.OpenCurrent();
+    engine_.Play();
+}
+
+void Transport::stopAtEnd(int index)
+{
+    engine_.CloseAll();
+    if (!engine_.CurrentPath().isEmpty())
+        engine_.setCurrentIndex(index);
+    if (engine_.video().unload)
+        engine_.video().unload();
+    emit videoWindowUnloadRequested();
+}
+
+void Transport::pauseOrResume()
+{
+    // Nothing open (stopped, or the track failed): nothing to pause.
+    if (!engine_.isOpen())
+        return;
+    if (!engine_.Playing) {
+        engine_.Playing = true;
+        engine_.Play();
+        return;
+    }
+    if (engine_.DeviceKind == kDeviceMod) {
+        engine_.modPlug().ModPlug_Stop(engine_.ModHandle);
+    } else if (engine_.DeviceKind == kDeviceMp3) {
+        if (Mp3Library::instance().playmp3(engine_.streamWord()) == 0)
+            engine_.showMp3Error();
+    } else {
+        engine_.SendCommand(QStringLiteral("pause"));
+    }
+    engine_.Playing = false;
+}
+
+// --- Modes ----------------------------------------------------------------------
+
+bool Transport::loop() const
+{
+    return appState().Loop;
+}
+
+void Transport::toggleLoop()
+{
+    appState().Loop = !appState().Loop;
+    WritePrefBool(QStringLiteral("Loop"), appState().Loop);
+    emit loopChanged(appState().Loop);
+}
+
+void Transport::toggleShuffle()
+{
+    shuffle_ = !shuffle_;
+    WritePrefBool(QStringLiteral("Shuffle"), shuffle_);
+    emit shuffleChanged(shuffle_);
+}
+
+void Transport::applyStoredModes()
+{
+    appState().Loop = ReadPrefBool(QStringLiteral("Loop"), true);
+    shuffle_ = ReadPrefBool(QStringLiteral("Shuffle"), false);
+    emit loopChanged(appState().Loop);
+    emit shuffleChanged(shuffle_);
+    const int mp3 = appState().MP3;
+    emit mp3PriorityChanged(mp3 == 32 ? 0 : mp3 == 128 ? 1 : -1);
+}
+
+void Transport::speed(SpeedCommand which)
+{
+    const QString deviceType =
+        engine_.QueryCommand(QStringLiteral("capability"), QStringLiteral("device type"));
+    const SpeedAction action = ApplySpeedCommand(which, engine_.Speed, deviceType);
+    engine_.Speed = action.speed;
+    engine_.SendCommand(action.command, action.parameters);
+    emit speedItemChanged(action.checkedItem);
+}
+
+void Transport::setMp3Priority(int item)
+{
+    const int value = item == 0 ? 32 : 128;
+    appState().MP3 = value;
+    WritePref(QStringLiteral("MP3"), QString::number(value));
+    emit mp3PriorityChanged(item == 0 ? 0 : 1);
+    if (engine_.Playing && engine_.isOpen() && engine_.currentExtension() == QLatin1String("mp3"))
+        command(PlayCommand);
+}
+
+// --- Seeking ----------------------------------------------------------------------
+
+void Transport::sliderPressed()
+{
+    engine_.PositionUpdates = false;
+}
+
+void Transport::sliderMoved(qint64 value, bool leftButton)
+{
+    engine_.display().setPositionValue(value);
+    if (!leftButton)
+        return;
+    if (const auto action = SeekOnDrag(engine_.DeviceKind, value, engine_.Playing))
+        engine_.SendCommand(QStringLiteral("seek"), QStringLiteral("to %1").arg(action->value));
+}
+
+void Transport::sliderReleased(qint64 value)
+{
+    engine_.display().setPositionValue(value);
+    value = engine_.display().position().value;
+    const SeekAction action =
+        SeekOnRelease(engine_.DeviceKind, value, engine_.Playing, engine_.Mpeg.SampleRate);
+    switch (action.kind) {
+    case SeekAction::ModSetPosition:
+        engine_.modPlug().ModPlug_SetCurrentPosition(engine_.ModHandle,
+                                                     static_cast<qint32>(action.value));
+        break;
+    case SeekAction::Mp3Seek:
+        if (Mp3Library::instance().seekmp3(static_cast<qint32>(action.value), 0) == 0)
+            engine_.showMp3Error();
+        break;
+    case SeekAction::MciPlayFrom:
+        engine_.SendCommand(QStringLiteral("play"), QStringLiteral("from %1").arg(action.value));
+        break;
+    case SeekAction::MciSeekTo:
+        engine_.SendCommand(QStringLiteral("seek"), QStringLiteral("to %1").arg(action.value));
+        break;
+    }
+    engine_.PositionUpdates = true;
+}
+
+// --- The playback timer -------------------------------------------------------------
+
+void Transport::endCheck()
+{
+    const PositionRange& range = engine_.display().position();
+    // A track without length (one that could not be read) never ends by
+    // itself: with loop on, a list of such tracks would otherwise spin.
+    if (range.maximum <= range.minimum)
+        return;
+    if (range.value == range.maximum && !runState().KaraokeMakerOpen)
+        command(Next);
+}
+
+void Transport::tick()
+{
+    QTimer& timer = engine_.playbackTimer();
+    const int interval = runState().KaraokeWindowOpen ? kKaraokeTickMs : kTickMs;
+    if (timer.interval() != interval)
+        timer.setInterval(interval);
+
+    PlaybackEngine& e = engine_;
+    TrackDisplay& display = e.display();
+    const auto karaoke = [&e](qint64 position) {
+        if ((runState().KaraokeWindowOpen || runState().KaraokeMakerOpen) && e.hooks().sendPos)
+            e.hooks().sendPos(position);
+    };
+
+    if (e.DeviceKind == kDeviceMod) {
+        if (!e.PositionUpdates)
+            return;
+        if (e.modPlug().ModPlug_IsPlaying(e.ModHandle) == 1) {
+            display.setPositionValue(e.modPlug().ModPlug_GetCurrentPosition(e.ModHandle));
+            const qint64 ms = e.modPlug().ModPlug_GetMsPosition(e.ModHandle);
+            karaoke(ms);
+            display.setElapsedMs(ms);
+        } else {
+            // The plug-in stops at the song's end, which may lie a little
+            // before its largest position: a module that stopped while not
+            // paused has ended.
+            if (e.Playing && e.ModHandle != 0)
+                display.setPositionValue(display.position().maximum);
+            endCheck();
+        }
+        return;
+    }
+
+    if (e.DeviceKind == kDeviceMp3) {
+        if (!e.PositionUpdates)
+            return;
+        Mp3Library& mp3 = Mp3Library::instance();
+        QString text;
+        mp3.positionmp3(e.streamWord(), text);
+        const QStringList parts = text.split(QLatin1Char(','));
+        const qint64 samples = parts.size() >= 2 ? toNumber(parts[1]) : 0;
+        const qint64 ms =
+            e.Mpeg.SampleRate > 0
+                ? std::llround(static_cast<double>(samples) / e.Mpeg.SampleRate * 1000.0)
+                : 0;
+        display.setElapsedMs(ms);
+        display.setPositionValue(ms);
+        if (mp3.finished())
+            display.setPositionValue(display.position().maximum);
+        if (runState().KaraokeWindowOpen)
+            karaoke(e.KaraokeKind == QLatin1String("MP3") ? samples : display.position().value);
+        else
+            karaoke(display.position().value);
+        endCheck();
+        return;
+    }
+
+    if (!e.PositionUpdates || !e.Playing)
+        return;
+    qint64 p = toNumber(e.QueryCommand(QStringLiteral("status"), QStringLiteral("position")));
+    if (e.DeviceKind == kDeviceCd)
+        p -= e.CdTrackStart;
+    display.setElapsedMs(p);
+    if (toNumber(e.QueryCommand(QStringLiteral("status"), QStringLiteral("length"))) != 0) {
+        if (e.currentExtension() == QLatin1String("cda"))
+            p += e.CdTrackStart;
+        display.setPositionValue(p);
+        if (e.video().setSliderValue && e.video().isVisible && e.video().isVisible())
+            e.video().setSliderValue(display.position().value);
+        karaoke(display.position().value);
+        endCheck();
+    }
+}
+
+} // namespace sonolux

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "playback/SpeedRules.h"
+
+#include <QObject>
+
+#include <functional>
+
+namespace sonolux {
+
+class PlaybackEngine;
+
+// The transport: the command numbers every window uses (0 stop, 1 pause or
+// resume, 2 play, 3 previous, 4 next), the play order with loop and
+// shuffle, the playback timer's work, seeking with the position slider, the
+// speed commands and the MP3 priority.
+//
+// Loop starts from AppState's Loop, shuffle off; applyStoredModes() reads
+// the preferences "Loop" and "Shuffle". Toggling a mode writes its
+// preference. The timer runs every 300 ms, every 50 ms while the karaoke
+// player is open.
+class Transport : public QObject
+{
+    Q_OBJECT
+public:
+    enum Command
+    {
+        Stop = 0,
+        PauseResume = 1,
+        PlayCommand = 2,
+        Previous = 3,
+        Next = 4
+    };
+
+    explicit Transport(PlaybackEngine& engine, QObject* parent = nullptr);
+
+    void command(int number);
+
+    bool loop() const;
+    bool shuffle() const { return shuffle_; }
+    void toggleLoop();
+    void toggleShuffle();
+    void applyStoredModes();
+
+    // Speed commands (menu "Vitesse" and Ctrl keys).
+    void speed(SpeedCommand command);
+    // mnuMP3Prior(item): 0 normal (32), 1 high (128).
+    void setMp3Priority(int item);
+
+    // The position slider: press, move with the left button, release.
+    void sliderPressed();
+    void sliderMoved(qint64 value, bool leftButton);
+    void sliderReleased(qint64 value);
+
+    // One tick of the playback timer (also called by tests).
+    void tick();
+
+    // [0, 1) for the shuffle draw; std::rand by default (seeded at start-up).
+    void setRandomSource(std::function<double()> random) { random_ = std::move(random); }
+
+    PlaybackEngine& engine() { return engine_; }
+
+signals:
+    void loopChanged(bool on);
+    void shuffleChanged(bool on);
+    // The mnuSpeed2 item to check, -1 for none (the video window follows).
+    void speedItemChanged(int item);
+    void mp3PriorityChanged(int item);
+    // The video window must go (end of the list, Previous past the start).
+    void videoWindowUnloadRequested();
+
+private:
+    void makeCurrent(int position);
+    void stopAtEnd(int index);
+    void pauseOrResume();
+    void endCheck();
+
+    PlaybackEngine& engine_;
+    bool shuffle_ = false;
+    std::function<double()> random_;
+};
+
+} // namespace sonolux
