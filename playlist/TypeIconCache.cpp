@@ -3,9 +3,11 @@
 #include "app/TextTable.h"
 #include "playlist/ColumnTexts.h"
 
+#include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPixmap>
+#include <QStandardPaths>
 
 #include <limits>
 
@@ -32,6 +34,38 @@ QIcon PlainPageIcon()
     painter.drawLine(QPointF(10.5, 3.5), QPointF(13.5, 3.5));
     painter.end();
     return QIcon(pixmap);
+}
+
+// Without a desktop session, or on a desktop that names no icon theme, Qt
+// knows no theme and no theme folders, and no file type gets an icon. The
+// freedesktop icon folders and an installed full theme then stand in.
+void EnsureFallbackIconTheme()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    const QString current = QIcon::themeName();
+    if (!current.isEmpty() && current != QLatin1String("hicolor"))
+        return;
+    QStringList paths = QIcon::themeSearchPaths();
+    const QStringList dataIcons =
+        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                  QStandardPaths::LocateDirectory);
+    for (const QString& folder : dataIcons) {
+        if (!paths.contains(folder))
+            paths.append(folder);
+    }
+    QIcon::setThemeSearchPaths(paths);
+    for (const char* theme : {"Adwaita", "breeze", "oxygen", "Tango", "gnome"}) {
+        for (const QString& root : paths) {
+            if (QFileInfo::exists(root + QLatin1Char('/') + QLatin1String(theme) +
+                                  QStringLiteral("/index.theme"))) {
+                QIcon::setThemeName(QLatin1String(theme));
+                return;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -88,6 +122,7 @@ QIcon TypeIconCache::icon(std::uint16_t slot)
     QIcon& icon = icons_[slot];
     if (icon.isNull()) {
         static const QMimeDatabase database;
+        EnsureFallbackIconTheme();
         const QString& extension = extensions_.at(slot);
         const QMimeType type =
             extension.isEmpty()

@@ -35,7 +35,7 @@ constexpr int kFolders = 100;
 struct Corpus
 {
     QTemporaryDir dir;
-    std::vector<QByteArray> paths;  // file-system bytes, for the floor loop
+    std::vector<QByteArray> paths; // file-system bytes, for the floor loop
     QString slx;
 };
 
@@ -48,7 +48,9 @@ Corpus& corpus()
         QByteArray list;
         made->paths.reserve(kEntries);
         for (int f = 0; f < kFolders; ++f) {
-            const QString folder = QStringLiteral("%1/Artist %2/Album").arg(root).arg(f * 7919 % 1000, 3, 10, QLatin1Char('0'));
+            const QString folder = QStringLiteral("%1/Artist %2/Album")
+                                       .arg(root)
+                                       .arg(f * 7919 % 1000, 3, 10, QLatin1Char('0'));
             QDir().mkpath(folder);
             for (int i = 0; i < kEntries / kFolders; ++i) {
                 const int n = f * (kEntries / kFolders) + i;
@@ -211,8 +213,8 @@ BENCHMARK(BM_OpenSlx100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SaveSlx100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Sort100k)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(4);
 
-}  // namespace
-}  // namespace sonolux
+} // namespace
+} // namespace sonolux
 
 int main(int argc, char** argv)
 {
@@ -220,8 +222,10 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Settings and the program folder go to a private place, not the user's.
     QTemporaryDir home;
-    setenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + QStringLiteral("/config")).constData(), 1);
-    setenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")).constData(), 1);
+    setenv("XDG_CONFIG_HOME",
+           QFile::encodeName(home.path() + QStringLiteral("/config")).constData(), 1);
+    setenv("XDG_DATA_HOME", QFile::encodeName(home.path() + QStringLiteral("/data")).constData(),
+           1);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

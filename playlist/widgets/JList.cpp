@@ -61,6 +61,14 @@ JList::JList(Playlist& playlist, QWidget* parent)
     list_->setUniformItemSizes(true);
     list_->setLayoutMode(QListView::Batched);
     list_->setBatchSize(2000);
+    list_->setIconSize(QSize(16, 16));
+    list_->setTextElideMode(Qt::ElideMiddle);
+    // Columns as wide as the longest name (within reason), as the
+    // platform's list views lay out their list mode.
+    connect(playlist.model(), &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { measureNames(first, last, false); });
+    connect(playlist.model(), &QAbstractItemModel::modelReset, this,
+            [this] { measureNames(0, playlist_.count() - 1, true); });
 
     details_->setObjectName(QStringLiteral("JListDetails"));
     details_->setModel(playlist.model());
@@ -72,9 +80,11 @@ JList::JList(Playlist& playlist, QWidget* parent)
     details_->setSortingEnabled(false);
     QHeaderView* header = details_->header();
     header->setSectionsClickable(true);
-    header->setStretchLastSection(false);
+    header->setStretchLastSection(true);
+    // The end of a folder tells more than its beginning.
+    details_->setTextElideMode(Qt::ElideMiddle);
     header->resizeSection(PlaylistModel::NameColumn, 220);
-    header->resizeSection(PlaylistModel::FolderColumn, 260);
+    header->resizeSection(PlaylistModel::FolderColumn, 330);
     header->resizeSection(PlaylistModel::SizeColumn, 80);
     header->resizeSection(PlaylistModel::TypeColumn, 170);
     header->resizeSection(PlaylistModel::DateColumn, 90);
@@ -102,6 +112,24 @@ JList::JList(Playlist& playlist, QWidget* parent)
     }
     setViewMode(DetailsMode);
     updateSortIndicator();
+    measureNames(0, playlist_.count() - 1, true);
+}
+
+void JList::measureNames(int first, int last, bool restart)
+{
+    const QString before = longestName_;
+    if (restart)
+        longestName_.clear();
+    const PlaylistModel& model = *playlist_.model();
+    for (int row = std::max(first, 0); row <= last && row < model.count(); ++row) {
+        if (model.item(row).name.size() > longestName_.size())
+            longestName_ = model.item(row).name;
+    }
+    if (longestName_ == before && !list_->gridSize().isEmpty())
+        return;
+    const QFontMetrics metrics(list_->font());
+    const int width = std::clamp(metrics.horizontalAdvance(longestName_) + 16 + 20, 120, 420);
+    list_->setGridSize(QSize(width, std::max(metrics.height(), 16) + 4));
 }
 
 void JList::setViewMode(ViewMode mode)

@@ -72,6 +72,7 @@ private:
     void runDrag(QAbstractItemView* view);
     bool handleViewportEvent(QAbstractItemView* view, QEvent* event);
     void updateSortIndicator();
+    void measureNames(int first, int last, bool restart);
 
     Playlist& playlist_;
     QStackedLayout* stack_;
@@ -82,6 +83,7 @@ private:
     bool rightPressOnEntry_ = false;
     bool reorderDrag_ = false;
     int dropTarget_ = -1;
+    QString longestName_; // sets the column width of the list view
     std::function<bool(const QMimeData*)> foreignDrop_;
 };
 

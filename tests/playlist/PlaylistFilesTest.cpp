@@ -283,11 +283,16 @@ TEST_F(PlaylistFileTest, M3uKeepsOnlyMpegAudioByTheTextAfterTheLastDot)
     EXPECT_EQ(ReadBytes(wavOnly), files.file(QStringLiteral("sound.wav")).toUtf8() + "\r\n");
 }
 
-TEST_F(PlaylistFileTest, AFailedWriteLeavesTheOldFileAlone)
+TEST_F(PlaylistFileTest, AWriteIntoAMissingFolderFailsAndCreatesNothing)
 {
     list.AddPlaylistItem(files.media(QStringLiteral("a.mp3")));
     EXPECT_FALSE(WriteSlxFile(files.file(QStringLiteral("no/such/folder/x.slx")), list));
+    EXPECT_FALSE(QFileInfo::exists(files.file(QStringLiteral("no"))));
+}
 
+TEST_F(PlaylistFileTest, AFailedWriteLeavesTheOldFileAlone)
+{
+    list.AddPlaylistItem(files.media(QStringLiteral("a.mp3")));
     const QString locked = files.write(QStringLiteral("locked/keep.slx"), "keep\r\n");
     QFile::setPermissions(files.file(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
     if (QFileInfo(files.file(QStringLiteral("locked"))).isWritable())
