@@ -66,7 +66,9 @@ QString CdImagePath()
 QString CdDrivePath()
 {
     quietCdioLog();
-    char* device = cdio_get_default_device_driver(nullptr);
+    // The driver is read and written through the pointer: it must not be null.
+    driver_id_t driver = DRIVER_DEVICE;
+    char* device = cdio_get_default_device_driver(&driver);
     if (!device)
         return QString();
     const QString path = QFile::decodeName(device);

@@ -4,7 +4,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <mpv/client.h>
 
@@ -96,11 +98,12 @@ long VideoDevice::startPlayer(bool fullscreen)
     // OpenGL and opens a window of its own: name the outputs, with software
     // OpenGL allowed, and plain X11 as the fallback.
     const QByteArray vo = qgetenv("SONOLUX_VIDEO_VO");
-    if (haveDisplay() && (window_ || fullscreen)) {
+    const quint64 target = fullscreen ? 0 : targetWindow();
+    if (haveDisplay() && (target || fullscreen)) {
         opt("vo", vo.isEmpty() ? "gpu,x11" : vo.constData());
         opt("gpu-sw", "yes");
-        if (window_ && !fullscreen) {
-            const QByteArray wid = QByteArray::number(qint64(*window_));
+        if (target) {
+            const QByteArray wid = QByteArray::number(qint64(target));
             opt("wid", wid.constData());
         }
         if (fullscreen)
@@ -153,6 +156,21 @@ void VideoDevice::seekPlayer(qint64 ms)
             ev->event_id == MPV_EVENT_SHUTDOWN)
             break;
     }
+}
+
+quint64 VideoDevice::targetWindow()
+{
+    if (window_)
+        return *window_;
+    if (!haveDisplay())
+        return 0;
+    if (!defaultWindow_) {
+        defaultWindow_ = std::make_unique<QWindow>();
+        defaultWindow_->setTitle(QFileInfo(path_).fileName());
+        defaultWindow_->resize(std::max(info_.width, 32), std::max(info_.height, 32));
+        defaultWindow_->create();
+    }
+    return quint64(defaultWindow_->winId());
 }
 
 void VideoDevice::stopPlayer()
@@ -224,6 +242,8 @@ long VideoDevice::play(const MciPlayRequest& r)
     applySpeed();
     heldMs_.reset();
     toMs_ = r.to;
+    if (!window_ && defaultWindow_ && !r.fullscreen)
+        defaultWindow_->show();
     int no = 0;
     mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &no);
     state_ = State::Playing;
@@ -348,6 +368,8 @@ long VideoDevice::setWindowHandle(std::optional<quint64> handle)
     if (handle == window_)
         return MCI_NO_ERROR;
     window_ = handle;
+    if (window_ && defaultWindow_)
+        defaultWindow_->hide();
     if (mpv_) {
         // mpv binds its output to a window when it starts: start it again in
         // the new window at the same point and in the same state.
@@ -363,8 +385,11 @@ long VideoDevice::setWindowHandle(std::optional<quint64> handle)
     return MCI_NO_ERROR;
 }
 
-long VideoDevice::setWindowState(bool)
+long VideoDevice::setWindowState(bool show)
 {
+    // Only the default window is ours to show or hide.
+    if (!window_ && targetWindow() && defaultWindow_)
+        defaultWindow_->setVisible(show);
     return MCI_NO_ERROR;
 }
 
@@ -413,7 +438,7 @@ long VideoDevice::statusItem(MciStatusItem item, std::optional<int>, QString* an
 {
     switch (item) {
     case MciStatusItem::WindowHandle:
-        *answer = QString::number(window_.value_or(0));
+        *answer = QString::number(targetWindow());
         return MCI_NO_ERROR;
     case MciStatusItem::Speed:
         *answer = QString::number(speed_);

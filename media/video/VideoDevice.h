@@ -6,8 +6,10 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
+class QWindow;
 struct mpv_handle;
 
 namespace sonolux {
@@ -18,8 +20,12 @@ namespace sonolux {
 // device (open() answers MciDeviceTable::kUseAudioDriver).
 //
 // The picture goes into the window given with "window handle n" (an X11
-// window id); without one, or without a display, it is decoded without being
-// shown (vo=null), which keeps positions and the end of the play right. The
+// window id). Without one the device uses a default window of its own, as
+// MCI's video devices do: a top-level window of the source's size, shown by
+// "play" and "window ... state show", whose id "status window handle"
+// answers (the program restyles an animation's window through it). Without
+// a display the picture is decoded without being shown (vo=null), which
+// keeps positions and the end of the play right. The
 // size, length and kind of the file come from FFmpeg at open, so "where
 // source" and "status length" answer at once; the libmpv player starts on
 // the first "play" (or "seek"), embedded in the window known then, and
@@ -75,6 +81,9 @@ private:
     void checkEnd() const;
     void applySpeed();
     qint64 playerPositionMs() const;
+    // The window mpv draws into: the given one, else the default window
+    // (created on first need); 0 without a display.
+    quint64 targetWindow();
 
     Flavour flavour_;
     QString path_;
@@ -82,6 +91,7 @@ private:
     mpv_handle* mpv_ = nullptr;
     bool playerFullscreen_ = false;
     std::optional<quint64> window_;
+    std::unique_ptr<QWindow> defaultWindow_;
     std::optional<QRect> destination_;
     long speed_ = 1000;
     double playFactor_ = 1.0; // "slow" and "fast" of the last play

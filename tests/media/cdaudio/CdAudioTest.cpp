@@ -1,7 +1,9 @@
 #include "media/cdaudio/CdAudioSource.h"
 #include "media/cdaudio/CdDisc.h"
 #include "media/cdaudio/CdTrackFile.h"
+#include "media/cdaudio/CdTrackFileWatcher.h"
 #include "platform/Folders.h"
+#include "platform/IniProfile.h"
 #include "tests/media/mci/MciTestSupport.h"
 #include "tests/support/fixtures/DiscImageFixture.h"
 #include "tests/support/fixtures/FixtureFolder.h"
@@ -161,4 +163,34 @@ TEST_F(CdAudio, DamagedTrackFilesAndMissingDiscs)
             << c.path.toStdString();
     qputenv("SONOLUX_CD_IMAGE", QFile::encodeName(folder.file("no such image.cue")));
     EXPECT_EQ(MciCode("open " + Quoted(track) + " alias GoMci"), MCIERR_DEVICE_NOT_READY);
+}
+
+TEST_F(CdAudio, TheImageMayBeNamedInSystemIniAndTheWatcherFollowsIt)
+{
+    qunsetenv("SONOLUX_CD_IMAGE");
+    const QString systemIni = WindowsFolder() + "system.ini";
+    ASSERT_TRUE(WriteIniString(systemIni, "cdaudio", "DiscImage", image.cuePath));
+    CdTrackFileWatcher watcher(60000);
+    int changes = 0;
+    bool present = false;
+    QObject::connect(&watcher, &CdTrackFileWatcher::discChanged, [&](bool p) {
+        ++changes;
+        present = p;
+    });
+    EXPECT_TRUE(QFileInfo::exists(CdTrackFolder() + "Track03.cda"));
+    ASSERT_EQ(MciCode("open cdaudio shareable alias GoMci"), 0);
+    EXPECT_EQ(MciNumber("status GoMci number of tracks"), 3);
+    MciCode("close all");
+
+    DeleteIniKey(systemIni, "cdaudio", "DiscImage");
+    EXPECT_FALSE(watcher.refresh());
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(present);
+    EXPECT_FALSE(QFileInfo::exists(CdTrackFolder() + "Track01.cda"));
+    EXPECT_FALSE(watcher.refresh());
+    EXPECT_EQ(changes, 1);
+
+    // No image: the real drive, which this machine may lack.
+    const long error = MciCode("open cdaudio alias Drive");
+    EXPECT_TRUE(error == MCI_NO_ERROR || error == MCIERR_HARDWARE) << error;
 }

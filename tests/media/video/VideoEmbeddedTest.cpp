@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -62,5 +63,38 @@ TEST(VideoEmbedded, PlaysInsideAWidgetOfOurs)
             colours.insert(shot.pixel(origin.x() + x, origin.y() + y) & 0xF0F0F0);
     // The test pattern is colourful; an empty black box is one colour.
     EXPECT_GT(colours.size(), 8) << "distinct colours inside the widget";
+    EXPECT_EQ(MciCode("close all"), 0);
+}
+
+// An animation is played in the device's own window, which the program finds
+// through "status window handle".
+TEST(VideoEmbedded, WithoutAWindowTheDeviceShowsItsOwn)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    FixtureFolder folder;
+    const QString path = folder.file("anim.mkv");
+    VideoSpec spec;
+    spec.width = 200;
+    spec.height = 150;
+    spec.seconds = 4;
+    spec.withAudio = false;
+    ASSERT_TRUE(WriteTestVideo(path, spec));
+    ASSERT_EQ(MciCode("open " + path + " type Animation1 alias GoMci"), 0);
+    EXPECT_EQ(Mci("capability GoMci device type"), QStringLiteral("animation"));
+    const qint64 handle = MciNumber("status GoMci window handle");
+    ASSERT_GT(handle, 0);
+    QWindow* own = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (qint64(w->winId()) == handle)
+            own = w;
+    ASSERT_TRUE(own);
+    EXPECT_FALSE(own->isVisible());
+    ASSERT_EQ(MciCode("play GoMci"), 0);
+    EXPECT_TRUE(own->isVisible());
+    EXPECT_EQ(own->size(), QSize(200, 150));
+    ASSERT_TRUE(WaitUntil([] { return MciNumber("status GoMci position") > 1000; }));
+    EXPECT_EQ(MciCode("window GoMci state hide"), 0);
+    EXPECT_FALSE(own->isVisible());
     EXPECT_EQ(MciCode("close all"), 0);
 }

@@ -1,3 +1,5 @@
+#include "media/mci/MciConfiguration.h"
+#include "platform/IniProfile.h"
 #include "tests/media/mci/MciTestSupport.h"
 #include "tests/support/fixtures/BadFileFixture.h"
 #include "tests/support/fixtures/FixtureFolder.h"
@@ -134,4 +136,26 @@ TEST_F(Video, DamagedVideosGiveErrors)
             << c.path.toStdString();
         EXPECT_EQ(MciCode("close GoMci"), MCIERR_INVALID_DEVICE_NAME);
     }
+}
+
+TEST_F(Video, AChangeOfMciExtensionsChangesTheDevice)
+{
+    const QString path = folder.file("clip.mp4");
+    ASSERT_TRUE(WriteTestVideo(path));
+    ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
+    EXPECT_EQ(Mci("capability GoMci device type"), QStringLiteral("digitalvideo"));
+    MciCode("close GoMci");
+
+    // The user gives mp4 to the wave device: its sound plays, without picture.
+    ASSERT_TRUE(WriteIniString(MciWinIniPath(), "mci extensions", "mp4", "waveaudio"));
+    ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
+    EXPECT_EQ(Mci("capability GoMci device type"), QStringLiteral("waveaudio"));
+    EXPECT_EQ(Mci("capability GoMci has video"), QStringLiteral("false"));
+    MciCode("close GoMci");
+
+    ASSERT_TRUE(WriteIniString(MciWinIniPath(), "mci extensions", "mp4", "avivideo"));
+    ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
+    EXPECT_EQ(Mci("info GoMci product"), QStringLiteral("Video (libmpv)"));
+    MciCode("close GoMci");
+    ASSERT_TRUE(WriteIniString(MciWinIniPath(), "mci extensions", "mp4", "MPEGVideo"));
 }
