@@ -6,6 +6,8 @@
 #include "media/video/VideoDevice.h"
 #include "media/waveaudio/WaveAudioDevice.h"
 
+#include <QCoreApplication>
+
 namespace sonolux {
 
 MciDeviceTable& MciDevices()
@@ -28,6 +30,9 @@ MciDeviceTable& MciDevices()
         });
         t->registerDriver(QStringLiteral("mcicda.drv"),
                           [](const QString&) { return std::make_unique<CdAudioDevice>(); });
+        // Devices hold decoder threads, output streams and windows: close
+        // them while the application and the output stage still exist.
+        qAddPostRoutine([] { MciDevices().closeAll(); });
         return t;
     }();
     return *table;
