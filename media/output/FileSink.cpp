@@ -23,11 +23,6 @@ QString FileSink::name() const
 void FileSink::deliver(const float* interleavedStereo, int frames)
 {
     writer_.write(interleavedStereo, frames);
-    sinceHeader_ += frames;
-    if (sinceHeader_ >= sampleRate()) {
-        writer_.updateHeader();
-        sinceHeader_ = 0;
-    }
 }
 
 void FileSink::finish()

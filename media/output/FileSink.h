@@ -7,7 +7,7 @@ namespace sonolux {
 
 // Writes what would be heard into a 16-bit stereo WAVE file at the stage's
 // rate, as fast as the decoders deliver and only while something plays.
-// The header is refreshed about once a second and on stop.
+// The file takes its place when the sink stops (at the end of the program).
 class FileSink : public NullSink
 {
 public:
@@ -24,7 +24,6 @@ protected:
 private:
     QString path_;
     WaveFileWriter writer_;
-    std::int64_t sinceHeader_ = 0;
 };
 
 } // namespace sonolux

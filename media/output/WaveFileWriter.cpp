@@ -26,8 +26,15 @@ void putU16(char* at, quint16 value)
 
 WaveFileWriter::~WaveFileWriter()
 {
-    if (file_.isOpen())
-        close();
+    abandon();
+}
+
+void WaveFileWriter::abandon()
+{
+    if (file_.isOpen()) {
+        file_.cancelWriting();
+        file_.commit(); // closes without replacing anything once cancelled
+    }
 }
 
 bool WaveFileWriter::open(const QString& path, int sampleRate, int channels, int bitsPerSample,
@@ -40,7 +47,7 @@ bool WaveFileWriter::open(const QString& path, int sampleRate, int channels, int
         return false;
     }
     file_.setFileName(path);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!file_.open(QIODevice::WriteOnly)) {
         if (errorText)
             *errorText = QStringLiteral("Cannot create %1: %2").arg(path, file_.errorString());
         return false;
@@ -53,7 +60,7 @@ bool WaveFileWriter::open(const QString& path, int sampleRate, int channels, int
     if (!updateHeader()) {
         if (errorText)
             *errorText = error_;
-        file_.close();
+        abandon();
         return false;
     }
     return true;
@@ -112,7 +119,6 @@ bool WaveFileWriter::updateHeader()
     const qint64 end = file_.pos();
     bool ok = file_.seek(0) && file_.write(header, 44) == 44;
     ok = file_.seek(std::max<qint64>(end, 44)) && ok;
-    ok = file_.flush() && ok;
     if (!ok) {
         failed_ = true;
         error_ = QStringLiteral("Cannot write %1: %2").arg(file_.fileName(), file_.errorString());
@@ -125,8 +131,15 @@ bool WaveFileWriter::close()
     if (!file_.isOpen())
         return false;
     const bool ok = updateHeader() && !failed_;
-    file_.close();
-    return ok;
+    if (!ok) {
+        abandon();
+        return false;
+    }
+    if (!file_.commit()) {
+        error_ = QStringLiteral("Cannot write %1: %2").arg(file_.fileName(), file_.errorString());
+        return false;
+    }
+    return true;
 }
 
 } // namespace sonolux

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFile>
+#include <QSaveFile>
 #include <QString>
 
 #include <cstdint>
@@ -8,9 +8,11 @@
 namespace sonolux {
 
 // Writes a PCM WAVE file (8-bit unsigned or 16-bit signed, mono or stereo,
-// any rate) from float samples. The header is brought up to date by
-// updateHeader() and close(), so the file is valid whenever one of them
-// last ran. Files larger than the format's 4 GiB limit stop growing.
+// any rate) from float samples. The file is written beside its destination
+// and takes its place only when close() succeeds, so an existing file is
+// never left half overwritten; abandon() (or destruction without close())
+// leaves the destination as it was. Files stop growing at the format's
+// 4 GiB limit.
 class WaveFileWriter
 {
 public:
@@ -27,14 +29,16 @@ public:
     // `frames` frames of `channels` interleaved samples in -1..1.
     bool write(const float* interleaved, std::int64_t frames);
     bool updateHeader();
-    // Final header; false when any write failed.
+    // Final header and the file in place; false when any write failed (the
+    // destination is then untouched).
     bool close();
+    void abandon();
 
     std::int64_t framesWritten() const { return frames_; }
     QString errorText() const { return error_; }
 
 private:
-    QFile file_;
+    QSaveFile file_;
     int rate_ = 0, channels_ = 0, bits_ = 0;
     std::int64_t frames_ = 0;
     bool failed_ = false;

@@ -1,0 +1,76 @@
+#include "media/soundtools/VuMeter.h"
+
+#include "media/output/AudioAnalyser.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sonolux {
+
+VuMeter::VuMeter(AudioAnalyser& analyser, int sampleRate) : analyser_(analyser), rate_(sampleRate)
+{}
+
+bool VuMeter::valid(const VuSettings& s)
+{
+    return s.width > 0 && s.height > 0 && s.bands > 0 && s.bands <= 256;
+}
+
+qint16 VuMeter::start(const VuSettings& settings)
+{
+    if (!valid(settings))
+        return 0;
+    settings_ = settings;
+    bars_.assign(std::size_t(settings.bands), 0);
+    peaks_.assign(settings.effect ? std::size_t(settings.bands) : 0, 0);
+    state_ = Running;
+    return 1;
+}
+
+qint16 VuMeter::change(const VuSettings& settings)
+{
+    if (state_ == Stopped || !valid(settings))
+        return 0;
+    settings_ = settings;
+    bars_.assign(std::size_t(settings.bands), 0);
+    peaks_.assign(settings.effect ? std::size_t(settings.bands) : 0, 0);
+    return 1;
+}
+
+void VuMeter::pause()
+{
+    if (state_ == Running)
+        state_ = Paused;
+}
+
+void VuMeter::resume()
+{
+    if (state_ == Paused)
+        state_ = Running;
+}
+
+void VuMeter::stop()
+{
+    state_ = Stopped;
+    std::fill(bars_.begin(), bars_.end(), 0);
+    std::fill(peaks_.begin(), peaks_.end(), 0);
+}
+
+std::vector<int> VuMeter::bars()
+{
+    if (state_ == Stopped)
+        return std::vector<int>(bars_.size(), 0);
+    if (state_ == Paused)
+        return bars_;
+    const auto bands = analyser_.spectrum(settings_.bands, rate_);
+    // Amplification 10 is unity; a band at full scale fills the picture.
+    const float gain = float(std::max<qint16>(settings_.amplification, 1)) / 10.0f;
+    for (std::size_t i = 0; i < bars_.size(); ++i) {
+        const float v = std::min(1.0f, bands[i] * gain);
+        bars_[i] = int(std::lround(v * settings_.height));
+        if (!peaks_.empty())
+            peaks_[i] = std::max(bars_[i], peaks_[i] - std::max(1, settings_.height / 30));
+    }
+    return bars_;
+}
+
+} // namespace sonolux

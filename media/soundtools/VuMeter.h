@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <vector>
+
+namespace sonolux {
+
+class AudioAnalyser;
+
+// The VU settings record the program fills, fields in the program's order.
+struct VuSettings
+{
+    quint32 meterDc = 0;      // device context of the meter picture
+    quint32 barDc = 0;        // of the bar picture
+    quint32 backgroundDc = 0; // of the background picture
+    qint16 width = 0;         // meter picture, pixels
+    qint16 height = 0;
+    qint16 bands = 0;
+    qint16 bandWidth = 0; // width / bands, rounded
+    qint16 style = 0;     // 1 or 0
+    qint16 one = 1;
+    qint16 effect = 0;         // -1: falling peak markers, 0: none
+    qint16 amplification = 10; // 10 + 5 x level (level 0..9)
+    qint16 one2 = 1;
+};
+
+// The meter's state machine and the numbers it draws: one bar per band,
+// heights in pixels of the meter picture, from the output stage's analyser
+// (what the program plays). Drawing itself is the window's business.
+//
+//   state 2 (stopped) --start--> 1 (running) --pause--> 3 (paused) --resume--> 1
+//   any --stop--> 2
+class VuMeter
+{
+public:
+    enum State : qint16
+    {
+        Running = 1,
+        Stopped = 2,
+        Paused = 3
+    };
+
+    explicit VuMeter(AudioAnalyser& analyser, int sampleRate);
+
+    // Non-zero when started: the record needs a size and 1..256 bands.
+    qint16 start(const VuSettings& settings);
+    // Non-zero when a running or paused meter took the settings.
+    qint16 change(const VuSettings& settings);
+    qint16 state() const { return state_; }
+    void pause();
+    void resume();
+    void stop();
+
+    // Reads the analyser (running) and returns the bar heights, 0..height;
+    // paused: the heights of the moment of pausing; stopped: all 0.
+    std::vector<int> bars();
+    // Falling peak markers when the effect flag is set (else empty).
+    std::vector<int> peaks() const { return peaks_; }
+    const VuSettings& settings() const { return settings_; }
+
+private:
+    static bool valid(const VuSettings& settings);
+
+    AudioAnalyser& analyser_;
+    int rate_;
+    State state_ = Stopped;
+    VuSettings settings_;
+    std::vector<int> bars_;
+    std::vector<int> peaks_;
+};
+
+} // namespace sonolux

@@ -1,0 +1,313 @@
+#include "media/soundtools/SoundTools.h"
+#include "media/output/DecoderStream.h"
+#include "media/output/NullSink.h"
+#include "media/output/OutputStage.h"
+#include "tests/media/output/TestSources.h"
+#include "tests/support/fixtures/FixtureFolder.h"
+#include "tests/support/fixtures/WaveFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+using namespace sonolux;
+using namespace sonolux::test;
+
+namespace {
+
+VuSettings Meter(qint16 width = 200, qint16 height = 60, qint16 bands = 16, qint16 level = 0)
+{
+    VuSettings s;
+    s.width = width;
+    s.height = height;
+    s.bands = bands;
+    s.bandWidth = bands ? qint16(std::lround(double(width) / bands)) : 0;
+    s.style = 1;
+    s.effect = -1;
+    s.amplification = qint16(10 + 5 * level);
+    return s;
+}
+
+// Plays `source` to its end on `stage` (a fast one) while `tools` records.
+void PlayThrough(OutputStage& stage, std::unique_ptr<AudioSource> source)
+{
+    DecoderStream stream(std::move(source), stage);
+    stream.play();
+    ASSERT_TRUE(WaitFor([&] { return stream.finished(); }));
+}
+
+int ZeroCrossings(const std::vector<float>& samples, int channels)
+{
+    int crossings = 0;
+    for (std::size_t i = std::size_t(channels); i < samples.size(); i += std::size_t(channels))
+        crossings += (samples[i - std::size_t(channels)] < 0) != (samples[i] < 0);
+    return crossings;
+}
+
+} // namespace
+
+TEST(SoundToolsVu, StateMachine)
+{
+    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    SoundTools tools(stage, SoundTools::Mixer::StageGain);
+    struct Step
+    {
+        const char* action;
+        qint16 result; // -1: no result
+        qint16 state;
+    };
+    const Step steps[] = {
+        {"status", -1, 2},   {"change", 0, 2},  {"pause", -1, 2},  {"resume", -1, 2},
+        {"bad-start", 0, 2}, {"start", 1, 1},   {"pause", -1, 3},  {"pause", -1, 3},
+        {"change", 1, 3},    {"resume", -1, 1}, {"resume", -1, 1}, {"bad-change", 0, 1},
+        {"change", 1, 1},    {"stop", -1, 2},   {"stop", -1, 2},   {"start", 1, 1},
+    };
+    for (const auto& step : steps) {
+        const std::string a = step.action;
+        qint16 result = -1;
+        if (a == "start")
+            result = tools.start_vu_metre(Meter());
+        else if (a == "bad-start")
+            result = tools.start_vu_metre(Meter(200, 60, 0));
+        else if (a == "change")
+            result = tools.vu_metre_change(Meter(100, 40, 8, 3));
+        else if (a == "bad-change")
+            result = tools.vu_metre_change(Meter(0, 40, 8));
+        else if (a == "pause")
+            tools.vu_metre_pause();
+        else if (a == "resume")
+            tools.vu_metre_resume();
+        else if (a == "stop")
+            tools.stop_vu_metre();
+        EXPECT_EQ(result, step.result) << a;
+        EXPECT_EQ(tools.vu_metre_statut(), step.state) << a;
+    }
+    QString error;
+    tools.start_vu_metre(Meter(10, 10, 300));
+    tools.RecupErreur(error);
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(SoundToolsVu, BarsFollowWhatPlays)
+{
+    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
+    SoundTools tools(stage, SoundTools::Mixer::StageGain);
+    ASSERT_EQ(tools.start_vu_metre(Meter(160, 100, 16, 0)), 1);
+    auto loudest = [](const std::vector<int>& bars) {
+        return int(std::max_element(bars.begin(), bars.end()) - bars.begin());
+    };
+    {
+        DecoderStream tone(std::make_unique<SineSource>(1000, 0.5f), stage);
+        tone.play();
+        std::vector<int> bars;
+        ASSERT_TRUE(WaitFor([&] {
+            bars = tools.vuMeter().bars();
+            return bars[8] > 30;
+        }));
+        EXPECT_EQ(loudest(bars), 8);  // 1 kHz on a 40 Hz..22 kHz scale of 16
+        EXPECT_NEAR(bars[8], 50, 10); // half scale of 100 pixels
+        EXPECT_LT(bars[1], 5);
+
+        // A higher level amplifies; paused bars stay as they were.
+        ASSERT_EQ(tools.vu_metre_change(Meter(160, 100, 16, 1)), 1);
+        ASSERT_TRUE(WaitFor([&] { return tools.vuMeter().bars()[8] > 65; }));
+        tools.vu_metre_pause();
+        const auto frozen = tools.vuMeter().bars();
+        EXPECT_EQ(tools.vuMeter().peaks().size(), 16u);
+        tone.pause();
+        QThread::msleep(100);
+        EXPECT_EQ(tools.vuMeter().bars(), frozen);
+        tools.vu_metre_resume();
+    }
+    // Silence brings the bars down.
+    ASSERT_TRUE(WaitFor([&] { return tools.vuMeter().bars()[8] == 0; }));
+    tools.stop_vu_metre();
+    EXPECT_EQ(tools.vuMeter().bars(), std::vector<int>(16, 0));
+}
+
+TEST(SoundToolsVolume, StageGainIsTheFallbackMixer)
+{
+    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    SoundTools tools(stage, SoundTools::Mixer::StageGain);
+    EXPECT_FALSE(tools.usesSoundServer());
+    QString text(15, QLatin1Char(' '));
+    ASSERT_EQ(tools.RecupMasterVolume(text), 1);
+    EXPECT_EQ(text, QStringLiteral("65535,65535"));
+    struct Case
+    {
+        qint32 left, right;
+        const char* read;
+        float gain;
+    };
+    const Case cases[] = {
+        {65024, 65024, "65024,65024", 65024.0f / 65535},
+        {0, 0, "0,0", 0.0f},
+        {20000, 40000, "20000,40000", 30000.0f / 65535},
+        {-5, 70000, "0,65535", 0.5f},
+    };
+    for (const auto& c : cases) {
+        tools.ChangeMasterVolume(c.left, c.right);
+        ASSERT_EQ(tools.RecupMasterVolume(text), 1);
+        EXPECT_EQ(text, QString::fromLatin1(c.read));
+        EXPECT_NEAR(stage.gain(), c.gain, 1e-3);
+    }
+    // The gain acts on what is heard (and recorded).
+    tools.ChangeMasterVolume(16384, 16384);
+    RecordingTap tap;
+    stage.addTap(&tap);
+    PlayThrough(stage, std::make_unique<CountingSource>(20000));
+    stage.removeTap(&tap);
+    const auto s = tap.samples();
+    ASSERT_GE(s.size(), 2u * 20000);
+    EXPECT_NEAR(s[2 * 3000], CountingSource::valueOf(3000) * 0.25f, 1e-4);
+}
+
+TEST(SoundToolsVolume, NoSoundServerMeansNoWaitAndTheFallback)
+{
+    qputenv("PULSE_SERVER", "unix:/nonexistent/sonolux-test-socket");
+    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    SoundTools tools(stage, SoundTools::Mixer::Automatic);
+    QElapsedTimer timer;
+    timer.start();
+    tools.ChangeMasterVolume(30000, 30000);
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_FALSE(tools.usesSoundServer());
+    QString text;
+    ASSERT_EQ(tools.RecupMasterVolume(text), 1);
+    EXPECT_EQ(text, QStringLiteral("30000,30000"));
+    qunsetenv("PULSE_SERVER");
+}
+
+TEST(SoundToolsRecording, RecordsExactlyWhatWasPlayed)
+{
+    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    SoundTools tools(stage, SoundTools::Mixer::StageGain);
+    FixtureFolder folder;
+    const QString path = folder.file("take.wav");
+    ASSERT_EQ(tools.waveRec(path, 44100, true, 16), 1);
+    EXPECT_FALSE(QFileInfo::exists(path)); // appears when complete
+    PlayThrough(stage, std::make_unique<CountingSource>(150000));
+    ASSERT_EQ(tools.waveRecEnd(), 1);
+
+    const auto wave = ReadWave(path);
+    ASSERT_TRUE(wave.has_value());
+    EXPECT_EQ(wave->rate, 44100);
+    EXPECT_EQ(wave->channels, 2);
+    EXPECT_EQ(wave->bits, 16);
+    ASSERT_GE(wave->frames(), 150000u);
+    for (std::size_t n = 0; n < 150000; ++n) {
+        const float expected = std::round(CountingSource::valueOf(qint64(n)) * 32767.0f) / 32767.0f;
+        ASSERT_NEAR(wave->samples[2 * n], expected, 1e-6) << "frame " << n;
+        ASSERT_NEAR(wave->samples[2 * n + 1], -expected, 1e-6) << "frame " << n;
+    }
+}
+
+TEST(SoundToolsRecording, ChosenRateChannelsAndBits)
+{
+    struct Case
+    {
+        int rate;
+        bool stereo;
+        int bits;
+    };
+    const Case cases[] = {
+        {22050, false, 8}, {11025, true, 16}, {48000, true, 8}, {44100, false, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+        SoundTools tools(stage, SoundTools::Mixer::StageGain);
+        FixtureFolder folder;
+        const QString path = folder.file("take.wav");
+        ASSERT_EQ(tools.waveRec(path, c.rate, c.stereo, qint16(c.bits)), 1);
+        double played = 0;
+        {
+            DecoderStream tone(std::make_unique<SineSource>(440.0, 0.5f), stage);
+            tone.play();
+            ASSERT_TRUE(WaitFor([&] { return tone.position() >= 2 * 44100; }));
+            tone.pause();
+            QThread::msleep(50); // the block being mixed as it paused
+            played = double(tone.position()) / 44100;
+        }
+        ASSERT_EQ(tools.waveRecEnd(), 1);
+
+        const auto wave = ReadWave(path);
+        ASSERT_TRUE(wave.has_value());
+        EXPECT_EQ(wave->rate, c.rate);
+        EXPECT_EQ(wave->channels, c.stereo ? 2 : 1);
+        EXPECT_EQ(wave->bits, c.bits);
+        const double seconds = double(wave->frames()) / c.rate;
+        EXPECT_NEAR(seconds, played, 0.05);
+        // Still a 440 Hz tone of the same loudness after the conversion.
+        EXPECT_NEAR(ZeroCrossings(wave->samples, wave->channels) / seconds, 880.0, 880.0 * 0.03);
+        float peak = 0;
+        for (float v : wave->samples)
+            peak = std::max(peak, std::fabs(v));
+        EXPECT_NEAR(peak, 0.5f, 0.03f);
+    }
+}
+
+TEST(SoundToolsRecording, RefusalsLeaveATextAndNoFile)
+{
+    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    SoundTools tools(stage, SoundTools::Mixer::StageGain);
+    FixtureFolder folder;
+    struct Case
+    {
+        QString path;
+        int rate;
+        int bits;
+    };
+    const Case cases[] = {{folder.file("a.wav"), 44100, 24},
+                          {folder.file("b.wav"), 0, 16},
+                          {folder.file("no/such/folder/c.wav"), 44100, 16}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(tools.waveRec(c.path, c.rate, true, qint16(c.bits)), 0);
+        QString error;
+        tools.RecupErreur(error);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(c.path));
+    }
+    EXPECT_EQ(tools.waveRecEnd(), 0);
+    ASSERT_EQ(tools.waveRec(folder.file("d.wav"), 44100, true, 16), 1);
+    EXPECT_EQ(tools.waveRec(folder.file("e.wav"), 44100, true, 16), 0);
+    EXPECT_EQ(tools.waveRecEnd(), 1);
+    EXPECT_TRUE(ReadWave(folder.file("d.wav")).has_value()); // empty but valid
+}
+
+TEST(SoundToolsRecording, FromACaptureDevice)
+{
+    // SDL's disk driver reads the "microphone" from a file of raw samples.
+    FixtureFolder folder;
+    std::vector<float> input;
+    for (int n = 0; n < 44100; ++n) {
+        input.push_back(CountingSource::valueOf(n));
+        input.push_back(0.25f);
+    }
+    const QString raw =
+        folder.write("mic.raw", QByteArray(reinterpret_cast<const char*>(input.data()),
+                                           qsizetype(input.size() * 4)));
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILEIN", QFile::encodeName(raw));
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(folder.file("speaker.raw")));
+    qputenv("SDL_DISKAUDIODELAY", "0");
+
+    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    SoundTools tools(stage, SoundTools::Mixer::StageGain);
+    tools.setCaptureDevice(QStringLiteral("default"));
+    const QString path = folder.file("mic.wav");
+    ASSERT_EQ(tools.waveRec(path, 44100, true, 16), 1);
+    QThread::msleep(300);
+    ASSERT_EQ(tools.waveRecEnd(), 1);
+    qputenv("SDL_AUDIODRIVER", "dummy");
+
+    const auto wave = ReadWave(path);
+    ASSERT_TRUE(wave.has_value());
+    ASSERT_GE(wave->frames(), 4096u);
+    for (std::size_t n = 0; n < 4096; ++n) {
+        ASSERT_NEAR(wave->samples[2 * n], CountingSource::valueOf(qint64(n)), 1e-4) << n;
+        ASSERT_NEAR(wave->samples[2 * n + 1], 0.25f, 1e-4) << n;
+    }
+}
