@@ -173,3 +173,31 @@ TEST(MciErrors, EveryCodeTheLayerReturnsHasAText)
               QStringLiteral("Cannot find the specified file. Make sure the path and filename are "
                              "correct."));
 }
+
+// Random word salad from the grammar's own words, numbers, quotes and noise:
+// every string gets an answer, valid or an MCI error, never anything else.
+TEST(MciCommand, RandomCommandsAlwaysGetAnAnswer)
+{
+    const QStringList words = {
+        "open",         "close",   "play",       "pause",      "resume",    "stop",   "seek",
+        "set",          "status",  "capability", "info",       "where",     "window", "put",
+        "GoMci",        "all",     "to",         "from",       "track",     "time",   "format",
+        "milliseconds", "speed",   "tempo",      "length",     "position",  "start",  "handle",
+        "default",      "at",      "alias",      "type",       "shareable", "wait",   "notify",
+        "\"",           "\"a b\"", "0",          "4294967296", "-1",        "12",     "x\"y",
+        "destination",  "source",  "has",        "video",      "number",    "of"};
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        QStringList parts;
+        const int n = int(next() % 8);
+        for (int k = 0; k < n; ++k)
+            parts << words[int(next() % words.size())];
+        MciCommand c;
+        const long e = ParseMciCommand(parts.join(QLatin1Char(' ')), &c);
+        EXPECT_TRUE(e == 0 || !MciErrorText(e).isEmpty()) << parts.join(' ').toStdString();
+    }
+}
