@@ -98,3 +98,29 @@ TEST(VideoEmbedded, WithoutAWindowTheDeviceShowsItsOwn)
     EXPECT_FALSE(own->isVisible());
     EXPECT_EQ(MciCode("close all"), 0);
 }
+
+TEST(VideoEmbedded, FullScreenPlaysInMpvsOwnWindowAndComesBack)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    FixtureFolder folder;
+    const QString path = folder.file("clip.avi");
+    VideoSpec spec;
+    spec.seconds = 5;
+    ASSERT_TRUE(WriteTestVideo(path, spec));
+    QWidget box;
+    box.resize(320, 240);
+    box.setAttribute(Qt::WA_NativeWindow);
+    box.show();
+    ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
+    ASSERT_EQ(MciCode(QStringLiteral("window GoMci handle %1").arg(box.winId())), 0);
+    ASSERT_EQ(MciCode("play GoMci fullscreen"), 0);
+    ASSERT_TRUE(WaitUntil([] { return MciNumber("status GoMci position") > 500; }));
+    const qint64 before = MciNumber("status GoMci position");
+    // Back into the window, from where full screen was.
+    ASSERT_EQ(MciCode("play GoMci"), 0);
+    EXPECT_GE(MciNumber("status GoMci position") + 100, before);
+    ASSERT_TRUE(WaitForStop("GoMci"));
+    EXPECT_EQ(MciNumber("status GoMci position"), MciNumber("status GoMci length"));
+    EXPECT_EQ(MciCode("close all"), 0);
+}
