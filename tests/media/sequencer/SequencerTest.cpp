@@ -73,6 +73,9 @@ TEST_F(Sequencer, PlaysToTheEndSeeksAndPauses)
 
     ASSERT_EQ(MciCode("play GoMci from 1000"), 0);
     ASSERT_EQ(MciCode("pause GoMci"), 0);
+    // A pause takes effect within one device buffer; from then on the
+    // position holds still.
+    QThread::msleep(100);
     const qint64 paused = MciNumber("status GoMci position");
     EXPECT_GE(paused, 1000);
     EXPECT_LE(paused, 5875);

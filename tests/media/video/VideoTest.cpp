@@ -76,6 +76,7 @@ TEST_F(Video, SeekPauseAndSpeed)
     ASSERT_TRUE(WaitUntil([] { return MciNumber("status GoMci position") > 1200; }));
     ASSERT_EQ(MciCode("pause GoMci"), 0);
     EXPECT_EQ(Mci("status GoMci mode"), QStringLiteral("paused"));
+    QThread::msleep(100);
     const qint64 paused = MciNumber("status GoMci position");
     QThread::msleep(200);
     EXPECT_NEAR(double(MciNumber("status GoMci position")), double(paused), 50.0);
