@@ -14,6 +14,9 @@
 #ifdef HAVE_SONOLUX_PLAYLIST_WIDGETS
 #include "playlist/widgets/PlaylistInstaller.h"
 #endif
+#ifdef HAVE_SONOLUX_PLAYBACK_WIDGETS
+#include "playback/widgets/PlaybackInstaller.h"
+#endif
 
 #include <QApplication>
 #include <QDateTime>
@@ -121,6 +124,9 @@ int main(int argc, char** argv)
     Sono sono;
 #ifdef HAVE_SONOLUX_PLAYLIST_WIDGETS
     InstallPlaylist(sono);
+#endif
+#ifdef HAVE_SONOLUX_PLAYBACK_WIDGETS
+    InstallPlayback(sono);
 #endif
 
     // SIGTERM, SIGINT, the terminal hanging up and the session ending all run

@@ -28,7 +28,19 @@ qint64 toNumber(const QString& text)
     return ok ? n : 0;
 }
 
+Transport* g_transport = nullptr;
+
 } // namespace
+
+Transport* installedTransport()
+{
+    return g_transport;
+}
+
+void setInstalledTransport(Transport* transport)
+{
+    g_transport = transport;
+}
 
 Transport::Transport(PlaybackEngine& engine, QObject* parent)
     : QObject(parent), engine_(engine),

@@ -80,4 +80,9 @@ private:
     std::function<double()> random_;
 };
 
+// The transport of the run, once the playback is installed (nullptr before):
+// the windows that send command numbers reach it here.
+Transport* installedTransport();
+void setInstalledTransport(Transport* transport);
+
 } // namespace sonolux
