@@ -147,8 +147,9 @@ long MciDeviceTable::open(const MciCommand& c, QString* answer)
         element.clear();
     }
     if (!element.isEmpty()) {
+        // Only regular files: a pipe or a device node would block the reader.
         const QFileInfo info(element);
-        if (!info.exists() || info.isDir())
+        if (!info.isFile())
             return MCIERR_FILE_NOT_FOUND;
         if (type.isEmpty()) {
             type = MciDeviceTypeForExtension(extensionOf(element));

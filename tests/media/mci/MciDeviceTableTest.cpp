@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace sonolux;
 
 namespace {
@@ -163,6 +165,10 @@ TEST_F(MciDeviceTableTest, OpenErrors)
     EXPECT_EQ(code("open " + folder.file("missing.wav") + " alias GoMci"), MCIERR_FILE_NOT_FOUND);
     EXPECT_EQ(code("open " + folder.path() + " alias GoMci"), MCIERR_FILE_NOT_FOUND);
     EXPECT_EQ(code("open " + odd + " alias GoMci"), MCIERR_EXTENSION_NOT_FOUND);
+    const QString pipe = folder.file("pipe.mid");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(code("open " + pipe + " alias GoMci"), MCIERR_FILE_NOT_FOUND);
+    EXPECT_EQ(code("open /dev/zero type waveaudio alias GoMci"), MCIERR_FILE_NOT_FOUND);
     EXPECT_EQ(code("open " + bad + " alias GoMci"), MCIERR_INVALID_FILE);
     EXPECT_EQ(table.openCount(), 0);
     EXPECT_EQ(code("open " + wav + " alias GoMci"), 0);
