@@ -1,0 +1,345 @@
+// The engine and the transport over the real media layer, with the null
+// audio sink: every device kind plays, follows the play order, seeks and
+// pauses. Deadlines are generous; nothing here measures speed.
+#include "app/AppState.h"
+#include "app/TextTable.h"
+#include "media/mci/MciApi.h"
+#include "media/mp3/Mp3Library.h"
+#include "playback/DeviceKind.h"
+#include "playback/PlaybackEngine.h"
+#include "playback/Transport.h"
+#include "playlist/Playlist.h"
+#include "tests/support/fixtures/BadFileFixture.h"
+#include "tests/support/fixtures/DiscImageFixture.h"
+#include "tests/support/fixtures/FixtureFolder.h"
+#include "tests/support/fixtures/MidiFixture.h"
+#include "tests/support/fixtures/ModuleFixture.h"
+#include "tests/support/fixtures/Mp3Fixture.h"
+#include "tests/support/fixtures/VideoFixture.h"
+#include "tests/support/fixtures/WaveFixture.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace sonolux {
+namespace {
+
+using namespace sonolux::test;
+
+bool waitFor(const std::function<bool()>& condition, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+void pumpFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+class PlaybackEndToEnd : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // The master volume stays inside the program; the desktop's is left alone.
+        qputenv("SONOLUX_MIXER", "internal");
+        folder_ = new FixtureFolder;
+        disc_ = WriteDiscImage(folder_->path(), {1.5, 1.5});
+        qputenv("SONOLUX_CD_IMAGE", disc_.cuePath.toUtf8());
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder_;
+        folder_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        playlistStore().clear();
+        appState().Loop = false;
+        appState().Mp3Dll = true;
+        engine_ = std::make_unique<PlaybackEngine>(playlistStore(), display_);
+        engine_->hooks().showLibraryError = [this](const QString&, const QString& text) {
+            libraryErrors_.push_back(text);
+        };
+        transport_ = std::make_unique<Transport>(*engine_);
+        QObject::connect(engine_.get(), &PlaybackEngine::opened, [this] {
+            opened_.push_back(engine_->CurrentIndex());
+            failed_.push_back(engine_->lastOpenFailed());
+        });
+    }
+    void TearDown() override
+    {
+        engine_->CloseAll();
+        transport_.reset();
+        engine_.reset();
+        playlistStore().clear();
+    }
+
+    static QString wave(const QString& name, double seconds)
+    {
+        WaveSpec spec;
+        spec.seconds = seconds;
+        return folder_->write(name, MakeWave(spec));
+    }
+    static QString mpeg(const QString& name, int layer, double seconds)
+    {
+        MpegSpec spec;
+        spec.tone.seconds = seconds;
+        spec.layer = layer;
+        return WriteMpeg(folder_->path(), name, spec);
+    }
+    static QString midi(const QString& name, quint32 ticks)
+    {
+        MidiSongSpec spec;
+        spec.lengthTicks = ticks;
+        return folder_->write(name, MakeMidiSong(spec));
+    }
+    static QString module(const QString& name) { return folder_->write(name, MakeMod()); }
+    static QString cdTrack(int track)
+    {
+        // The engine goes by the track file's name; the bytes are the usual ones.
+        return folder_->write(QStringLiteral("cd/Track%1.cda").arg(track, 2, 10, QLatin1Char('0')),
+                              QByteArray(44, '\0'));
+    }
+    static QString video(const QString& name, double seconds)
+    {
+        VideoSpec spec;
+        spec.width = 160;
+        spec.height = 120;
+        spec.seconds = seconds;
+        const QString path = folder_->file(name);
+        return WriteTestVideo(path, spec) ? path : QString();
+    }
+
+    void add(const QString& path) { playlistStore().AddPlaylistItem(path); }
+
+    // Where the open device is, in the position slider's units.
+    qint64 devicePosition()
+    {
+        if (engine_->DeviceKind == kDeviceMp3) {
+            QString text;
+            Mp3Library::instance().positionmp3(engine_->streamWord(), text);
+            const qint64 samples = text.section(QLatin1Char(','), 1, 1).toLongLong();
+            return samples * 1000 / std::max(1, engine_->Mpeg.SampleRate);
+        }
+        if (engine_->DeviceKind == kDeviceMod)
+            return engine_->modPlug().ModPlug_GetMsPosition(engine_->ModHandle);
+        return engine_->QueryCommand(QStringLiteral("status"), QStringLiteral("position"))
+            .toLongLong();
+    }
+
+    bool playsUntilStopped(int count, int ms)
+    {
+        return waitFor(
+            [&] { return static_cast<int>(opened_.size()) >= count && !engine_->isOpen(); }, ms);
+    }
+
+    static FixtureFolder* folder_;
+    static DiscImage disc_;
+    TrackDisplay display_;
+    std::unique_ptr<PlaybackEngine> engine_;
+    std::unique_ptr<Transport> transport_;
+    std::vector<int> opened_;
+    std::vector<bool> failed_;
+    std::vector<QString> libraryErrors_;
+};
+
+FixtureFolder* PlaybackEndToEnd::folder_ = nullptr;
+DiscImage PlaybackEndToEnd::disc_;
+
+TEST_F(PlaybackEndToEnd, EveryDeviceKindPlaysThroughInOrderThenStops)
+{
+    ASSERT_TRUE(MpegEncodersAvailable());
+    const QString files[] = {
+        wave(QStringLiteral("one.wav"), 1.0),      mpeg(QStringLiteral("two.mp3"), 3, 1.0),
+        mpeg(QStringLiteral("three.mp2"), 2, 1.0), module(QStringLiteral("four.mod")),
+        midi(QStringLiteral("five.mid"), 480 * 2), cdTrack(2),
+        video(QStringLiteral("seven.mp4"), 1.0)};
+    const QString kinds[] = {kDeviceAudio, kDeviceMp3, kDeviceMp3,  kDeviceMod,
+                             kDeviceAudio, kDeviceCd,  kDeviceVideo};
+    std::vector<QString> seenKinds;
+    QObject::connect(engine_.get(), &PlaybackEngine::opened,
+                     [this, &seenKinds] { seenKinds.push_back(engine_->DeviceKind); });
+    for (const QString& f : files) {
+        ASSERT_FALSE(f.isEmpty());
+        add(f);
+    }
+
+    transport_->command(Transport::Next); // nothing chosen yet: the first entry
+    ASSERT_TRUE(playsUntilStopped(7, 120'000)) << "opened " << opened_.size();
+
+    EXPECT_EQ(opened_, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(failed_, std::vector<bool>(7, false));
+    EXPECT_EQ(seenKinds, std::vector<QString>(std::begin(kinds), std::end(kinds)));
+    EXPECT_TRUE(libraryErrors_.empty());
+    // Loop off: the index stays on the last entry, nothing is open.
+    EXPECT_EQ(engine_->CurrentIndex(), 7);
+    EXPECT_FALSE(engine_->playbackTimer().isActive());
+}
+
+TEST_F(PlaybackEndToEnd, LoopOnWrapsToTheFirstEntry)
+{
+    appState().Loop = true;
+    add(wave(QStringLiteral("a.wav"), 0.6));
+    add(wave(QStringLiteral("b.wav"), 0.6));
+    transport_->command(Transport::Next);
+    ASSERT_TRUE(waitFor([&] { return opened_.size() >= 3; }, 60'000));
+    EXPECT_EQ(std::vector<int>(opened_.begin(), opened_.begin() + 3), (std::vector<int>{1, 2, 1}));
+    transport_->command(Transport::Stop);
+}
+
+TEST_F(PlaybackEndToEnd, PreviousAtTheFirstEntryFollowsTheLoopRule)
+{
+    add(wave(QStringLiteral("p1.wav"), 3.0));
+    add(wave(QStringLiteral("p2.wav"), 3.0));
+    add(wave(QStringLiteral("p3.wav"), 3.0));
+    transport_->command(Transport::Next);
+    ASSERT_EQ(engine_->CurrentIndex(), 1);
+
+    appState().Loop = true;
+    transport_->command(Transport::Previous);
+    EXPECT_EQ(engine_->CurrentIndex(), 3);
+    EXPECT_TRUE(engine_->isOpen());
+    EXPECT_EQ(playlistStore().activePosition(), 3);
+
+    transport_->command(Transport::Previous);
+    transport_->command(Transport::Previous);
+    ASSERT_EQ(engine_->CurrentIndex(), 1);
+    appState().Loop = false;
+    transport_->command(Transport::Previous);
+    EXPECT_EQ(engine_->CurrentIndex(), 0);
+    EXPECT_FALSE(engine_->isOpen());
+    // The next Next (and Play) start from the first entry again.
+    transport_->command(Transport::Next);
+    EXPECT_EQ(engine_->CurrentIndex(), 1);
+    EXPECT_TRUE(engine_->isOpen());
+}
+
+TEST_F(PlaybackEndToEnd, AFailingTrackIsMarkedAndNextMovesPastIt)
+{
+    add(folder_->write(QStringLiteral("broken.wav"), GarbageBytes(4096)));
+    add(wave(QStringLiteral("fine.wav"), 2.0));
+    transport_->command(Transport::Next);
+    ASSERT_EQ(engine_->CurrentIndex(), 1);
+    EXPECT_TRUE(engine_->lastOpenFailed());
+    EXPECT_TRUE(display_.caption().endsWith(LoadText(359))) << display_.caption().toStdString();
+    EXPECT_TRUE(display_.caption().startsWith(QStringLiteral("Orvane Sonolux : broken.wav")));
+    // Pausing a track that is not open does nothing (and crashes nothing).
+    transport_->command(Transport::PauseResume);
+    transport_->command(Transport::PauseResume);
+
+    transport_->command(Transport::Next);
+    EXPECT_EQ(engine_->CurrentIndex(), 2);
+    EXPECT_FALSE(engine_->lastOpenFailed());
+    EXPECT_EQ(display_.caption(), QStringLiteral("Orvane Sonolux : fine.wav"));
+    EXPECT_TRUE(engine_->Playing);
+}
+
+TEST_F(PlaybackEndToEnd, ADamagedMp3ShowsTheLibraryErrorAndNeverAdvancesByItself)
+{
+    appState().Loop = true;
+    add(folder_->write(QStringLiteral("noise.mp3"), GarbageBytes(2000, 7)));
+    transport_->command(Transport::Next);
+    EXPECT_EQ(libraryErrors_.size(), 2u); // openmp3, then playmp3
+    EXPECT_TRUE(display_.caption().endsWith(LoadText(359)));
+    pumpFor(1200);
+    // A track without length does not "end" on every tick, even with loop on.
+    EXPECT_EQ(opened_.size(), 1u);
+}
+
+TEST_F(PlaybackEndToEnd, SeekingByTheSliderLandsOnTheTargetOnEveryDeviceKind)
+{
+    ASSERT_TRUE(MpegEncodersAvailable());
+    add(wave(QStringLiteral("s.wav"), 4.0));
+    add(mpeg(QStringLiteral("s.mp3"), 3, 4.0));
+    add(module(QStringLiteral("s.mod")));
+    add(midi(QStringLiteral("s.mid"), 480 * 8));
+    add(cdTrack(1));
+    add(video(QStringLiteral("s.mp4"), 4.0));
+    for (int position = 1; position <= playlistStore().count(); ++position) {
+        SCOPED_TRACE(playlistStore().name(position).toStdString());
+        engine_->setCurrentIndex(position);
+        engine_->setCurrentPath(playlistStore().fullPath(position));
+        engine_->OpenCurrent();
+        engine_->Play();
+        ASSERT_TRUE(engine_->isOpen());
+        pumpFor(300);
+        transport_->command(Transport::PauseResume); // paused: the position holds
+        ASSERT_FALSE(engine_->Playing);
+
+        const PositionRange& range = display_.position();
+        // MP3 seeks go by whole seconds: aim at one.
+        const qint64 target = range.minimum + 1000;
+        transport_->sliderPressed();
+        transport_->sliderMoved(target, true);
+        transport_->sliderReleased(target);
+        EXPECT_TRUE(engine_->PositionUpdates);
+        qint64 heard = 0;
+        const bool landed = waitFor(
+            [&] {
+                heard = devicePosition() + (engine_->DeviceKind == kDeviceCd ? 0 : range.minimum);
+                return std::llabs(heard - target) <= 100;
+            },
+            10'000);
+        EXPECT_TRUE(landed) << "target " << target << " heard " << heard;
+        engine_->CloseAll();
+    }
+}
+
+TEST_F(PlaybackEndToEnd, PauseAndResumeKeepThePosition)
+{
+    add(wave(QStringLiteral("long.wav"), 6.0));
+    transport_->command(Transport::Next);
+    ASSERT_TRUE(waitFor([&] { return devicePosition() >= 800; }, 20'000));
+    transport_->command(Transport::PauseResume);
+    const qint64 paused = devicePosition();
+    pumpFor(700);
+    EXPECT_LE(std::llabs(devicePosition() - paused), 20);
+    transport_->command(Transport::PauseResume);
+    EXPECT_TRUE(engine_->Playing);
+    ASSERT_TRUE(waitFor([&] { return devicePosition() > paused + 300; }, 20'000));
+    // It went on from there, not from the start.
+    EXPECT_GE(devicePosition(), paused);
+}
+
+TEST_F(PlaybackEndToEnd, ElapsedDigitsFollowThePositionHeard)
+{
+    ASSERT_TRUE(MpegEncodersAvailable());
+    add(mpeg(QStringLiteral("follow.mp3"), 3, 5.0));
+    add(wave(QStringLiteral("follow.wav"), 5.0));
+    for (int position : {1, 2}) {
+        engine_->setCurrentIndex(position);
+        engine_->setCurrentPath(playlistStore().fullPath(position));
+        engine_->OpenCurrent();
+        engine_->Play();
+        ASSERT_TRUE(waitFor([&] { return display_.elapsedMs() >= 1500; }, 20'000));
+        transport_->tick();
+        const qint64 heard = devicePosition();
+        EXPECT_LE(std::llabs(display_.elapsedMs() - heard), 150)
+            << "digits " << display_.elapsedMs() << " heard " << heard;
+        engine_->CloseAll();
+    }
+}
+
+} // namespace
+} // namespace sonolux
