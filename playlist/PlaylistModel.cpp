@@ -253,6 +253,9 @@ void PlaylistModel::refreshFacts(int row, const FileFacts& facts)
 void PlaylistModel::relabel()
 {
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    types_.refreshTypeTexts();
+    if (count() > 0)
+        emit dataChanged(index(0, TypeColumn), index(count() - 1, TypeColumn), {Qt::DisplayRole});
 }
 
 } // namespace sonolux

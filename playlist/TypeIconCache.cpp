@@ -103,6 +103,12 @@ std::uint16_t TypeIconCache::slotFor(const QString& fileName)
     return slot;
 }
 
+void TypeIconCache::refreshTypeTexts()
+{
+    for (qsizetype slot = 0; slot < extensions_.size(); ++slot)
+        typeTexts_[slot] = lookup_(extensions_.at(slot));
+}
+
 const QString& TypeIconCache::typeText(std::uint16_t slot) const
 {
     static const QString kNone;

@@ -34,6 +34,9 @@ public:
 
     int size() const { return static_cast<int>(extensions_.size()); }
 
+    // Looks every type text up again (the fallback word follows the language).
+    void refreshTypeTexts();
+
 private:
     TypeTextLookup lookup_;
     QHash<QString, std::uint16_t> slots_;

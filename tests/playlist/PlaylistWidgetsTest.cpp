@@ -114,6 +114,19 @@ TEST_F(PlaylistWindowTest, InstallingPlacesTheListAndEnablesItsItems)
               QStringLiteral("Chemin"));
 }
 
+TEST_F(PlaylistWindowTest, ALanguageSwitchRelabelsHeadersAndFallbackTypes)
+{
+    list().AddPlaylistItem(files.media(QStringLiteral("odd.zq9x")));
+    PlaylistModel* model = list().model();
+    EXPECT_EQ(model->columnText(0, PlaylistModel::TypeColumn),
+              LoadText(342) + QStringLiteral("ZQ9X"));
+    SetLanguageOffset(1000);
+    emit sono->languageChanged();
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Path"));
+    EXPECT_EQ(model->columnText(0, PlaylistModel::TypeColumn), QStringLiteral("File ZQ9X"));
+    SetLanguageOffset(0);
+}
+
 TEST_F(PlaylistWindowTest, SortingThroughTheMenuItems)
 {
     addLetters(QStringLiteral("CADB"));
@@ -224,6 +237,12 @@ TEST_F(PlaylistWindowTest, AnAltDragDropsTheSelectionOnTheTarget)
 TEST_F(PlaylistWindowTest, OpeningReportsMissingFilesOnceAndAppends)
 {
     appState().StartLaunch = true;
+    bool windowEnabledDuringMessage = true;
+    playlistDialogs().message = [&](QWidget*, QMessageBox::Icon icon, const QString& title,
+                                    const QString& text) {
+        windowEnabledDuringMessage = sono->isEnabled();
+        messages.push_back({icon, title, text});
+    };
     addLetters(QStringLiteral("Z"));
     list().setSorted(true);
     files.media(QStringLiteral("lists/one.mp3"));
@@ -237,6 +256,8 @@ TEST_F(PlaylistWindowTest, OpeningReportsMissingFilesOnceAndAppends)
     EXPECT_FALSE(list().sortState().sorted);
     EXPECT_EQ(RecentPlaylists::load().value(0), pl);
     EXPECT_EQ(transport, std::vector<int>({4}));
+    EXPECT_FALSE(windowEnabledDuringMessage)
+        << "the progress window holds the main window meanwhile";
     EXPECT_TRUE(sono->isEnabled());
 }
 
