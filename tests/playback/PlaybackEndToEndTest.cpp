@@ -8,6 +8,8 @@
 #include "playback/DeviceKind.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/Transport.h"
+#include "platform/Folders.h"
+#include "platform/PathHelpers.h"
 #include "playlist/Playlist.h"
 #include "tests/support/fixtures/BadFileFixture.h"
 #include "tests/support/fixtures/DiscImageFixture.h"
@@ -21,6 +23,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -339,6 +342,31 @@ TEST_F(PlaybackEndToEnd, ElapsedDigitsFollowThePositionHeard)
             << "digits " << display_.elapsedMs() << " heard " << heard;
         engine_->CloseAll();
     }
+}
+
+TEST_F(PlaybackEndToEnd, TheWelcomePlaylistsDemoMediaAllOpenWithALength)
+{
+    const QString welcome = FindAsset(QStringLiteral("welcome.slx"));
+    ASSERT_FALSE(welcome.isEmpty());
+    QFile file(welcome);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (QByteArray line : lines) {
+        line = line.trimmed();
+        if (!line.isEmpty())
+            add(FolderOf(welcome) + QString::fromUtf8(line));
+    }
+    ASSERT_EQ(playlistStore().count(), 4);
+    for (int position = 1; position <= 4; ++position) {
+        SCOPED_TRACE(playlistStore().name(position).toStdString());
+        engine_->setCurrentIndex(position);
+        engine_->setCurrentPath(playlistStore().fullPath(position));
+        engine_->OpenCurrent();
+        EXPECT_FALSE(engine_->lastOpenFailed());
+        EXPECT_GT(display_.totalMs(), 1000);
+        EXPECT_GT(display_.position().maximum, display_.position().minimum);
+    }
+    EXPECT_TRUE(libraryErrors_.empty());
 }
 
 } // namespace

@@ -160,7 +160,7 @@ def make_mod(path):
     # A 4-channel ProTracker module: a square lead, a triangle bass and a
     # noise hat, all made of a few hand-computed bytes.
     def sample_header(name, data, loop_start, loop_len, volume=48):
-        return (name.encode("ascii").ljust(22, b"\x00")
+        return (name.encode("ascii")[:22].ljust(22, b"\x00")
                 + struct.pack(">HBBHH", len(data) // 2, 0, volume,
                               loop_start // 2, max(1, loop_len // 2)))
 
@@ -182,7 +182,7 @@ def make_mod(path):
     for name, data, ls, ll, vol in samples:
         header += sample_header(name, data, ls, ll, vol)
     for i in range(31 - len(samples)):
-        header += sample_header("made by make_demo_media" if i == 0 else "", b"", 0, 0, 0)
+        header += sample_header("made by Sonolux demo" if i == 0 else "", b"", 0, 0, 0)
     header += bytes([1, 127]) + bytes([0] + [0] * 127) + b"M.K."
 
     lead = ["C-3", None, "E-3", None, "G-3", None, "E-3", None,
