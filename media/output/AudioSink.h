@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
 namespace sonolux {
@@ -14,12 +15,17 @@ public:
     // Fills `frames` interleaved stereo float frames. Real-time safe: never
     // blocks, allocates or does I/O. Called from the sink's thread only.
     virtual void renderAudio(float* interleavedStereo, int frames) = 0;
-    // For sinks that are not paced by a clock: true when every playing stream
-    // has audio ready (or has ended), so rendering now yields no gap, and
-    // false when nothing plays. Paced sinks never ask.
-    virtual bool readyToRender(int frames) = 0;
+    // For sinks that are not paced by a clock: how many frames, up to
+    // maxFrames, can be rendered now without a gap: every playing stream has
+    // at least minFrames ready, or has reached its end (then only what is
+    // left counts, so no silence is appended). 0 when nothing plays or a
+    // stream is not ready. Paced sinks never ask.
+    virtual int framesReady(int maxFrames, int minFrames) = 0;
     // For unpaced sinks: wake the decoders that wait for room in their ring.
     virtual void wakeDecoders() = 0;
+    // For unpaced sinks: sleep until a decoder delivered audio or the
+    // timeout passed.
+    virtual void waitForData(std::chrono::microseconds timeout) = 0;
 };
 
 // Where the mixed audio goes: the sound card (SDL2), nowhere at real-time

@@ -3,7 +3,7 @@
 #include "media/output/OutputStage.h"
 #include "platform/ProcessPriority.h"
 
-#include <SDL.h>
+#include "media/output/Resampler.h"
 
 #include <algorithm>
 #include <chrono>
@@ -14,10 +14,13 @@ namespace sonolux {
 namespace {
 
 // Frames the decoder produces per round, in output frames.
-constexpr int kChunkFrames = 2048;
-// About 0.37 s at 44.1 kHz: enough to ride out a slow disk, small enough
-// that nothing stale lingers after a seek (stale audio is skipped anyway).
-constexpr std::size_t kRingFrames = 16384;
+constexpr int kChunkFrames = 4096;
+// About 1.5 s at 44.1 kHz: enough to ride out a slow disk, and large blocks
+// for unpaced sinks; stale audio is skipped after a seek, so the size costs
+// no reaction time.
+constexpr std::size_t kRingFrames = 65536;
+// An unpaced sink is woken once this much is ready (fewer context switches).
+constexpr std::size_t kNotifyFrames = 8192;
 
 } // namespace
 
@@ -106,9 +109,14 @@ QString DecoderStream::error() const
 
 void DecoderStream::wake()
 {
-    // notify without the mutex: the waiter uses timeouts, a lost wake-up only
-    // costs one short wait.
-    wakeUp_.notify_all();
+    // Never called from the audio callback (only control threads and unpaced
+    // sinks), so taking the mutex is allowed; it makes the flag and the
+    // notification one step for the waiter, so no wake-up is lost.
+    {
+        std::lock_guard lock(wakeMutex_);
+        wakePending_ = true;
+    }
+    wakeUp_.notify_one();
 }
 
 void DecoderStream::publishSegment(std::uint64_t start, std::int64_t base, std::uint64_t generation)
@@ -125,9 +133,10 @@ void DecoderStream::publishSegment(std::uint64_t start, std::int64_t base, std::
 void DecoderStream::decoderLoop()
 {
     int appliedNice = 0;
-    SDL_AudioStream* converter = nullptr;
+    std::unique_ptr<Resampler> converter;
     if (sourceRate_ != outputRate_)
-        converter = SDL_NewAudioStream(AUDIO_F32SYS, 2, sourceRate_, AUDIO_F32SYS, 2, outputRate_);
+        converter = std::make_unique<Resampler>(sourceRate_, outputRate_, 2);
+    std::vector<float> converted;
 
     // Source frames per round, so that one round gives about one chunk.
     const long sourceChunk = std::max<long>(
@@ -140,23 +149,16 @@ void DecoderStream::decoderLoop()
     bool endPublished = false;
     bool seeked = false; // the ring still holds audio from before a seek
 
-    auto drainConverter = [&] {
-        if (!converter)
-            return;
-        const int bytes = SDL_AudioStreamAvailable(converter);
-        if (bytes <= 0)
-            return;
-        const std::size_t old = pending.size();
-        pending.resize(old + static_cast<std::size_t>(bytes) / sizeof(StereoFrame));
-        const int got =
-            SDL_AudioStreamGet(converter, pending.data() + old,
-                               static_cast<int>((pending.size() - old) * sizeof(StereoFrame)));
-        pending.resize(old + static_cast<std::size_t>(std::max(got, 0)) / sizeof(StereoFrame));
+    auto takeConverted = [&] {
+        const auto* asFrames = reinterpret_cast<const StereoFrame*>(converted.data());
+        pending.insert(pending.end(), asFrames, asFrames + converted.size() / 2);
+        converted.clear();
     };
 
     auto wait = [&](std::chrono::milliseconds timeout) {
         std::unique_lock lock(wakeMutex_);
-        wakeUp_.wait_for(lock, timeout);
+        wakeUp_.wait_for(lock, timeout, [&] { return wakePending_; });
+        wakePending_ = false;
     };
 
     while (!quit_.load()) {
@@ -173,18 +175,23 @@ void DecoderStream::decoderLoop()
             pending.clear();
             pendingAt = 0;
             if (converter)
-                SDL_AudioStreamClear(converter);
+                converter->reset();
             sourceEnded = length_ >= 0 && target >= length_;
             endPublished = false;
             if (!sourceEnded && !source_->seek(target) && length_ < 0)
                 sourceEnded = true;
             publishSegment(ring_.writeCount(), target, generation);
+            stage_.notifyData();
             seeked = true;
             continue;
         }
 
         if (pendingAt < pending.size()) {
-            pendingAt += ring_.write(pending.data() + pendingAt, pending.size() - pendingAt);
+            const std::size_t wrote =
+                ring_.write(pending.data() + pendingAt, pending.size() - pendingAt);
+            pendingAt += wrote;
+            if (wrote > 0 && ring_.writeAvailable() + kNotifyFrames <= ring_.capacity())
+                stage_.notifyData();
             if (pendingAt < pending.size()) {
                 // Ring full: the device takes a chunk in about chunk/rate.
                 wait(
@@ -199,6 +206,7 @@ void DecoderStream::decoderLoop()
             if (!endPublished) {
                 eofGen_.store(static_cast<std::int64_t>(generation));
                 endPublished = true;
+                stage_.notifyData();
             }
             wait(std::chrono::milliseconds(50));
             continue;
@@ -220,38 +228,37 @@ void DecoderStream::decoderLoop()
                 error_ = QString::fromLocal8Bit(source_->errorText());
             }
             if (converter) {
-                SDL_AudioStreamFlush(converter);
-                drainConverter();
+                converter->flush(converted);
+                takeConverted();
             }
             sourceEnded = true;
             continue;
         }
         if (converter) {
-            SDL_AudioStreamPut(converter, decoded.data(),
-                               static_cast<int>(frames * 2 * static_cast<long>(sizeof(float))));
-            drainConverter();
+            converter->convert(decoded.data(), frames, converted);
+            takeConverted();
         } else {
             const auto* asFrames = reinterpret_cast<const StereoFrame*>(decoded.data());
             pending.assign(asFrames, asFrames + frames);
         }
     }
-    if (converter)
-        SDL_FreeAudioStream(converter);
 }
 
-bool DecoderStream::prepareFor(int frames)
+int DecoderStream::framesReady(int maxFrames, int minFrames)
 {
     if (paused_.load(std::memory_order_relaxed))
-        return true;
+        return maxFrames;
     adoptSegment(); // frees the ring of audio from before a seek
     const auto requested = seekRequested_.load();
     if (finishedGen_.load() == static_cast<std::int64_t>(requested))
-        return true;
+        return maxFrames;
     if (adoptedGen_ != requested)
-        return false; // the decoder is still seeking
+        return 0; // the decoder is still seeking
+    const auto available =
+        static_cast<int>(std::min<std::size_t>(ring_.readAvailable(), std::size_t(maxFrames)));
     if (eofGen_.load() == static_cast<std::int64_t>(requested))
-        return true;
-    return ring_.readAvailable() >= static_cast<std::size_t>(frames);
+        return std::max(available, 1); // one more call marks it finished
+    return available >= minFrames ? available : 0;
 }
 
 void DecoderStream::adoptSegment()

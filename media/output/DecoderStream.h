@@ -65,9 +65,12 @@ public:
     // Adds up to `frames` frames into `mix` (scratch holds at least `frames`
     // frames); keeps positions. `latency` is the sink's latency in frames.
     void mixInto(float* mix, StereoFrame* scratch, int frames, int latency);
-    // For unpaced sinks, on their rendering thread: true when the stream can
-    // give `frames` frames now, has ended, or is paused.
-    bool prepareFor(int frames);
+    // For unpaced sinks, on their rendering thread: the frames, up to
+    // maxFrames, the stream can give now: maxFrames when paused or finished,
+    // 0 while it seeks or has fewer than minFrames, what is left (at least 1)
+    // at its end.
+    int framesReady(int maxFrames, int minFrames);
+    // Wakes the decoder thread. Not for the audio callback (takes a mutex).
     void wake();
 
 private:
@@ -93,6 +96,7 @@ private:
     std::atomic<float> volume_{1.0f};
     std::mutex wakeMutex_;
     std::condition_variable wakeUp_;
+    bool wakePending_ = false; // guarded by wakeMutex_
 
     // Decoder → callback: the segment that starts at ring item `segStart_`
     // and plays source frames from `segBase_`, for seek generation `segGen_`.

@@ -15,7 +15,7 @@ bool NullSink::open(int wantedRate, AudioRenderer* renderer, QString* /*errorTex
 {
     rate_ = wantedRate > 0 ? wantedRate : 44100;
     renderer_ = renderer;
-    block_.assign(static_cast<std::size_t>(kBlockFrames) * 2, 0.0f);
+    block_.assign(static_cast<std::size_t>(kFastBlockFrames) * 2, 0.0f);
     return true;
 }
 
@@ -47,13 +47,16 @@ void NullSink::run()
         std::chrono::duration<double>(double(kBlockFrames) / rate_));
     while (running_.load()) {
         if (pace_ == Pace::Fast) {
-            if (!renderer_->readyToRender(kBlockFrames)) {
+            // Large blocks: each hand-over between the decoders and this
+            // thread costs a context switch.
+            const int frames = renderer_->framesReady(kFastBlockFrames, kFastMinimumFrames);
+            if (frames <= 0) {
                 renderer_->wakeDecoders();
-                std::this_thread::sleep_for(std::chrono::microseconds(250));
+                renderer_->waitForData(std::chrono::milliseconds(5));
                 continue;
             }
-            renderer_->renderAudio(block_.data(), kBlockFrames);
-            deliver(block_.data(), kBlockFrames);
+            renderer_->renderAudio(block_.data(), frames);
+            deliver(block_.data(), frames);
             renderer_->wakeDecoders();
         } else {
             renderer_->renderAudio(block_.data(), kBlockFrames);

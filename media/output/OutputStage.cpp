@@ -41,6 +41,7 @@ OutputStage::OutputStage(std::unique_ptr<AudioSink> sink, int wantedRate)
     }
     rate_ = sink_->sampleRate();
     latency_ = sink_->latencyFrames();
+    unpaced_ = !sink_->paced();
     sink_->start();
 }
 
@@ -138,6 +139,13 @@ void OutputStage::renderAudio(float* out, int frames)
         appliedNice_ = nice;
     }
 
+    // The taps of this callback are fixed at its start: a tap removed while
+    // it runs still gets the whole block, so whoever saw a stream finish and
+    // then removes a tap has its last frames.
+    std::array<OutputTap*, kMaxTaps> taps{};
+    for (std::size_t i = 0; i < taps.size(); ++i)
+        taps[i] = taps_[i].load();
+
     std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
     auto* scratch = reinterpret_cast<StereoFrame*>(scratch_.get());
     bool any = false;
@@ -160,8 +168,8 @@ void OutputStage::renderAudio(float* out, int frames)
         analyser_.feed(out, frames);
     else
         analyser_.feedSilence();
-    for (auto& slot : taps_) {
-        if (OutputTap* tap = slot.load())
+    for (OutputTap* tap : taps) {
+        if (tap)
             tap->consume(out, frames, rate_);
     }
     rendered_.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
@@ -169,21 +177,39 @@ void OutputStage::renderAudio(float* out, int frames)
     inCallback_.store(false);
 }
 
-bool OutputStage::readyToRender(int frames)
+int OutputStage::framesReady(int maxFrames, int minFrames)
 {
     // Unpaced sinks only; they run on their own thread, so taking the
     // control mutex here is allowed and keeps streams alive while asked.
     std::lock_guard lock(controlMutex_);
     bool playing = false;
+    int ready = maxFrames;
     for (auto& slot : streams_) {
         DecoderStream* stream = slot.load();
         if (!stream || stream->paused() || stream->finished())
             continue;
         playing = true;
-        if (!stream->prepareFor(frames))
-            return false;
+        ready = std::min(ready, stream->framesReady(maxFrames, minFrames));
     }
-    return playing;
+    return playing ? ready : 0;
+}
+
+void OutputStage::notifyData()
+{
+    if (!unpaced_)
+        return;
+    {
+        std::lock_guard lock(dataMutex_);
+        dataPending_ = true;
+    }
+    dataReady_.notify_one();
+}
+
+void OutputStage::waitForData(std::chrono::microseconds timeout)
+{
+    std::unique_lock lock(dataMutex_);
+    dataReady_.wait_for(lock, timeout, [&] { return dataPending_; });
+    dataPending_ = false;
 }
 
 void OutputStage::wakeDecoders()

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -77,13 +79,22 @@ public:
 
     // AudioRenderer
     void renderAudio(float* interleavedStereo, int frames) override;
-    bool readyToRender(int frames) override;
+    int framesReady(int maxFrames, int minFrames) override;
     void wakeDecoders() override;
+    void waitForData(std::chrono::microseconds timeout) override;
+
+    // Called by decoder threads after they delivered audio; wakes an unpaced
+    // sink that waits for it (does nothing for paced sinks).
+    void notifyData();
 
 private:
     void waitForCallbackToPass();
 
     std::unique_ptr<AudioSink> sink_;
+    bool unpaced_ = false;
+    std::mutex dataMutex_;
+    std::condition_variable dataReady_;
+    bool dataPending_ = false; // guarded by dataMutex_
     int rate_ = kDefaultRate;
     int latency_ = 0;
     std::mutex controlMutex_; // serialises attach/detach/taps, never taken by the callback

@@ -1,6 +1,7 @@
 #include "media/soundtools/WaveRecorder.h"
 
 #include "media/output/OutputStage.h"
+#include "media/output/Resampler.h"
 
 #include <SDL.h>
 
@@ -119,40 +120,34 @@ bool WaveRecorder::start(const QString& path, int sampleRate, int channels, int 
 
 void WaveRecorder::writerLoop()
 {
-    SDL_AudioStream* converter =
-        SDL_NewAudioStream(AUDIO_F32SYS, 2, sourceRate_, AUDIO_F32SYS, Uint8(channels_), rate_);
+    Resampler converter(sourceRate_, rate_, channels_);
+    if (!converter.valid())
+        writeError_ = QStringLiteral("The recording cannot be converted.");
     std::vector<StereoFrame> in(4096);
     std::vector<float> out;
-    auto drain = [&] {
-        const int bytes = SDL_AudioStreamAvailable(converter);
-        if (bytes <= 0)
-            return;
-        out.resize(std::size_t(bytes) / sizeof(float));
-        const int got = SDL_AudioStreamGet(converter, out.data(), bytes);
-        const std::int64_t frames = got / int(sizeof(float)) / channels_;
+    auto write = [&] {
+        const std::int64_t frames = std::int64_t(out.size()) / channels_;
         if (frames > 0 && writer_.write(out.data(), frames))
             written_.fetch_add(frames);
+        out.clear();
     };
     for (;;) {
         const bool last = quit_.load(); // read before draining: nothing arrives after quit
         std::size_t got;
         while ((got = ring_.read(in.data(), in.size())) > 0) {
-            if (converter) {
-                SDL_AudioStreamPut(converter, in.data(), int(got * sizeof(StereoFrame)));
-                drain();
+            if (sourceRate_ == rate_ && channels_ == 2) {
+                out.assign(&in[0].left, &in[0].left + 2 * got);
+            } else {
+                converter.convert(&in[0].left, long(got), out);
             }
+            write();
         }
         if (last)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    if (converter) {
-        SDL_AudioStreamFlush(converter);
-        drain();
-        SDL_FreeAudioStream(converter);
-    } else {
-        writeError_ = QStringLiteral("The recording cannot be converted.");
-    }
+    converter.flush(out);
+    write();
 }
 
 bool WaveRecorder::stop(QString* errorText)

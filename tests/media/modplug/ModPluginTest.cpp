@@ -92,15 +92,21 @@ TEST_F(ModPluginTest, PlaysToTheEndThenStopsPlaying)
     stage.removeTap(&tap);
     EXPECT_EQ(plugin.ModPlug_GetMsPosition(h), plugin.ModPlug_GetMaxPosition(h));
     // What was heard is the song: about its length, and not silence.
-    const double seconds = double(tap.samples().size()) / 2 / stage.sampleRate();
+    const auto heard = TrimSilence(tap.samples());
+    const double seconds = double(heard.size()) / 2 / stage.sampleRate();
     EXPECT_NEAR(seconds, ModuleSeconds(1), 0.25);
     float peak = 0;
     for (float v : tap.samples())
         peak = std::max(peak, std::fabs(v));
     EXPECT_GT(peak, 0.05f);
-    // Play after the end plays it again.
+    // Play after the end plays it again, from the start.
+    RecordingTap again;
+    stage.addTap(&again);
     ASSERT_EQ(plugin.ModPlug_Play(h), 1);
-    EXPECT_LT(plugin.ModPlug_GetMsPosition(h), 1000);
+    ASSERT_TRUE(WaitFor([&] { return plugin.ModPlug_IsPlaying(h) == 0; }));
+    stage.removeTap(&again);
+    EXPECT_NEAR(double(TrimSilence(again.samples()).size()) / 2 / stage.sampleRate(),
+                ModuleSeconds(1), 0.25);
     plugin.ModPlug_Destroy(h);
 }
 

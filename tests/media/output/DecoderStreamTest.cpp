@@ -104,6 +104,22 @@ TEST(DecoderStream, PauseFreezesThePositionAndResumeGoesOn)
     EXPECT_FALSE(stream.finished());
 }
 
+TEST(DecoderStream, SeekWhilePlayingJumpsAndGoesOnFromThere)
+{
+    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
+    DecoderStream stream(std::make_unique<CountingSource>(44100 * 60), stage);
+    stream.play();
+    ASSERT_TRUE(WaitFor([&] { return stream.position() > 4410; }));
+    const std::int64_t target = 44100 * 40;
+    stream.seek(target);
+    EXPECT_EQ(stream.position(), target);
+    ASSERT_TRUE(WaitFor([&] { return stream.position() > target + 4410; }));
+    EXPECT_LT(stream.position(), target + 44100 * 5); // never back near the old place
+    stream.seek(1000);                                // and backwards
+    ASSERT_TRUE(WaitFor([&] { return stream.position() > 1000 + 4410; }));
+    EXPECT_LT(stream.position(), 44100 * 5);
+}
+
 TEST(DecoderStream, PositionIsWhatIsHeardNotWhatWasDecoded)
 {
     OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));

@@ -56,11 +56,14 @@ private:
 class SineSource : public AudioSource
 {
 public:
-    SineSource(double hz, float amplitude, int rate = 44100) : hz_(hz), amp_(amplitude), rate_(rate)
+    SineSource(double hz, float amplitude, int rate = 44100, std::int64_t length = -1)
+        : hz_(hz), amp_(amplitude), rate_(rate), length_(length)
     {}
     int sampleRate() const override { return rate_; }
     long render(float* out, long maxFrames) override
     {
+        if (length_ >= 0)
+            maxFrames = long(std::min<std::int64_t>(maxFrames, length_ - at_));
         for (long i = 0; i < maxFrames; ++i, ++at_) {
             const float v = amp_ * float(std::sin(2 * M_PI * hz_ * double(at_) / rate_));
             out[2 * i] = v;
@@ -74,12 +77,23 @@ public:
         return true;
     }
 
+    std::int64_t lengthFrames() const override { return length_; }
+
 private:
     double hz_;
     float amp_;
     int rate_;
+    std::int64_t length_;
     std::int64_t at_ = 0;
 };
+
+// The samples without their trailing silence.
+inline std::vector<float> TrimSilence(std::vector<float> samples)
+{
+    while (!samples.empty() && samples.back() == 0.0f)
+        samples.pop_back();
+    return samples;
+}
 
 // Keeps everything the stage mixed (the test side may lock; the stage's own
 // taps may not).

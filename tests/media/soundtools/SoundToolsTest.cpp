@@ -222,24 +222,17 @@ TEST(SoundToolsRecording, ChosenRateChannelsAndBits)
         FixtureFolder folder;
         const QString path = folder.file("take.wav");
         ASSERT_EQ(tools.waveRec(path, c.rate, c.stereo, qint16(c.bits)), 1);
-        double played = 0;
-        {
-            DecoderStream tone(std::make_unique<SineSource>(440.0, 0.5f), stage);
-            tone.play();
-            ASSERT_TRUE(WaitFor([&] { return tone.position() >= 2 * 44100; }));
-            tone.pause();
-            QThread::msleep(50); // the block being mixed as it paused
-            played = double(tone.position()) / 44100;
-        }
+        PlayThrough(stage, std::make_unique<SineSource>(440.0, 0.5f, 44100, 2 * 44100));
         ASSERT_EQ(tools.waveRecEnd(), 1);
 
-        const auto wave = ReadWave(path);
+        auto wave = ReadWave(path);
         ASSERT_TRUE(wave.has_value());
+        wave->samples = TrimSilence(wave->samples);
         EXPECT_EQ(wave->rate, c.rate);
         EXPECT_EQ(wave->channels, c.stereo ? 2 : 1);
         EXPECT_EQ(wave->bits, c.bits);
         const double seconds = double(wave->frames()) / c.rate;
-        EXPECT_NEAR(seconds, played, 0.05);
+        EXPECT_NEAR(seconds, 2.0, 0.01);
         // Still a 440 Hz tone of the same loudness after the conversion.
         EXPECT_NEAR(ZeroCrossings(wave->samples, wave->channels) / seconds, 880.0, 880.0 * 0.03);
         float peak = 0;
