@@ -190,6 +190,8 @@ void PlaylistModel::clear()
 
 int PlaylistModel::activeRow() const
 {
+    if (!hasActive_)
+        return -1;
     if (activeHint_ >= 0 && activeHint_ < count() && item(activeHint_).active)
         return activeHint_;
     for (int row = 0; row < count(); ++row) {
@@ -199,6 +201,7 @@ int PlaylistModel::activeRow() const
         }
     }
     activeHint_ = -1;
+    hasActive_ = false;
     return -1;
 }
 
@@ -213,6 +216,7 @@ void PlaylistModel::setActiveRow(int row)
     if (row >= 0 && row < count() && !item(row).active) {
         items_[static_cast<std::size_t>(row)].active = true;
         activeHint_ = row;
+        hasActive_ = true;
         emit dataChanged(index(row, 0), index(row, ColumnCount - 1));
     }
 }

@@ -78,6 +78,7 @@ private:
     mutable TypeIconCache types_;
     QString lastFolder_;
     mutable int activeHint_ = -1;
+    mutable bool hasActive_ = false; // false: no row carries "active", no scan needed
 };
 
 } // namespace sonolux

@@ -3,6 +3,7 @@
 // The files (small, in a private temporary folder) are made by the run.
 #include "app/AppState.h"
 #include "playlist/Playlist.h"
+#include "playlist/PlaylistReader.h"
 #include "playlist/PlaylistWriter.h"
 #include "playlist/widgets/PlaylistCommands.h"
 #include "playlist/widgets/PlaylistInstaller.h"
@@ -168,6 +169,28 @@ void BM_OpenSlx100k(benchmark::State& state)
     state.counters["x_floor"] = total / static_cast<double>(state.iterations()) / floor;
 }
 
+// The reader alone, into a playlist no view shows: what the window adds is
+// the difference to the open flow above.
+void BM_ReadLinesWithoutWindow100k(benchmark::State& state)
+{
+    corpus();
+    const double floor = StatFloorSeconds();
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto list = std::make_unique<Playlist>();
+        state.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(ReadPlaylistLines(corpus().slx, *list).added);
+        total += clock.nsecsElapsed() / 1e9;
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.counters["x_floor"] = total / static_cast<double>(state.iterations()) / floor;
+}
+
 void BM_SaveSlx100k(benchmark::State& state)
 {
     corpus();
@@ -210,6 +233,7 @@ void BM_Sort100k(benchmark::State& state)
 BENCHMARK(BM_MemoryFor100kEntries)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StatFloor)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_OpenSlx100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ReadLinesWithoutWindow100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SaveSlx100k)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Sort100k)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(4);
 

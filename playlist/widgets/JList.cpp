@@ -51,9 +51,9 @@ JList::JList(Playlist& playlist, QWidget* parent)
     setObjectName(QStringLiteral("JList"));
     stack_->setContentsMargins(0, 0, 0, 0);
 
+    // The list view gets the model while it is shown: hidden, it would still
+    // lay out every row again after each insertion.
     list_->setObjectName(QStringLiteral("JListList"));
-    list_->setModel(playlist.model());
-    list_->setSelectionModel(playlist.selectionModel());
     list_->setViewMode(QListView::ListMode);
     list_->setFlow(QListView::TopToBottom);
     list_->setWrapping(true);
@@ -135,6 +135,12 @@ void JList::measureNames(int first, int last, bool restart)
 void JList::setViewMode(ViewMode mode)
 {
     mode_ = mode;
+    if (mode == ListMode && list_->model() != playlist_.model()) {
+        list_->setModel(playlist_.model());
+        list_->setSelectionModel(playlist_.selectionModel());
+    } else if (mode != ListMode && list_->model()) {
+        list_->setModel(nullptr);
+    }
     stack_->setCurrentWidget(mode == ListMode ? static_cast<QWidget*>(list_) : details_);
 }
 
