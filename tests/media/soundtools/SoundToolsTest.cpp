@@ -1,9 +1,14 @@
 #include "media/soundtools/SoundTools.h"
+#include "media/modplug/ModPlugin.h"
+#include "media/mp3/Mp3Library.h"
 #include "media/output/DecoderStream.h"
 #include "media/output/NullSink.h"
 #include "media/output/OutputStage.h"
+#include "platform/Registry.h"
 #include "tests/media/output/TestSources.h"
 #include "tests/support/fixtures/FixtureFolder.h"
+#include "tests/support/fixtures/ModuleFixture.h"
+#include "tests/support/fixtures/Mp3Fixture.h"
 #include "tests/support/fixtures/WaveFixture.h"
 
 #include <gtest/gtest.h>
@@ -303,4 +308,59 @@ TEST(SoundToolsRecording, FromACaptureDevice)
         ASSERT_NEAR(wave->samples[2 * n], CountingSource::valueOf(qint64(n)), 1e-4) << n;
         ASSERT_NEAR(wave->samples[2 * n + 1], 0.25f, 1e-4) << n;
     }
+}
+
+TEST(SoundToolsRecording, RecordsTheLibrariesPlaybackAsDecoded)
+{
+    if (!MpegEncodersAvailable())
+        GTEST_SKIP() << "lame missing";
+    FixtureFolder folder;
+    RegistryStore::resetInstance(folder.path());
+    MpegSpec spec;
+    spec.tone = {44100, 2, 16, 1.5, 660.0, 0.4};
+    QString error;
+    const QString mp3 = WriteMpeg(folder.path(), QStringLiteral("tone.mp3"), spec, &error);
+    ASSERT_FALSE(mp3.isEmpty()) << error.toStdString();
+    ModuleSpec modSpec;
+    const QString module = folder.write(QStringLiteral("song.mod"), MakeMod(modSpec));
+
+    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    SoundTools tools(stage, SoundTools::Mixer::StageGain);
+    Mp3Library mp3Library(stage);
+    ModPlugin plugin(stage);
+
+    // The MP3, recorded, is what the decoder gives, sample for sample.
+    ASSERT_EQ(tools.waveRec(folder.file("mp3.wav"), 44100, true, 16), 1);
+    ASSERT_EQ(mp3Library.openmp3(mp3), 1);
+    qint32 stream = 0;
+    ASSERT_EQ(mp3Library.playmp3(stream), 1);
+    ASSERT_TRUE(WaitFor([&] { return mp3Library.finished(); }));
+    ASSERT_EQ(tools.waveRecEnd(), 1);
+    mp3Library.closemp3(stream);
+    auto source = Mp3Source::open(mp3, &error);
+    ASSERT_TRUE(source);
+    std::vector<float> decoded(2 * 44100 * 2);
+    long total = 0;
+    for (long n; (n = source->render(decoded.data() + 2 * total, 4096)) > 0;)
+        total += n;
+    const auto wave = ReadWave(folder.file("mp3.wav"));
+    ASSERT_TRUE(wave.has_value());
+    ASSERT_GE(wave->frames(), std::size_t(total));
+    for (long i = 0; i < 2 * total; ++i) {
+        const float expected =
+            std::round(std::clamp(decoded[std::size_t(i)], -1.0f, 1.0f) * 32767.0f) / 32767.0f;
+        ASSERT_NEAR(wave->samples[std::size_t(i)], expected, 1.01f / 32767) /* rounding */ << i;
+    }
+
+    // A module: the recording holds its sound, about as long as the song.
+    ASSERT_EQ(tools.waveRec(folder.file("mod.wav"), 22050, false, 8), 1);
+    const quint32 h = plugin.ModPlug_CreateEx(QStringLiteral("volume|100|autostart|true"));
+    ASSERT_EQ(plugin.ModPlug_Load(h, module), 1);
+    ASSERT_TRUE(WaitFor([&] { return plugin.ModPlug_IsPlaying(h) == 0; }));
+    ASSERT_EQ(tools.waveRecEnd(), 1);
+    plugin.ModPlug_Destroy(h);
+    const auto modWave = ReadWave(folder.file("mod.wav"));
+    ASSERT_TRUE(modWave.has_value());
+    EXPECT_NEAR(double(modWave->frames()) / 22050, ModuleSeconds(1), 0.25);
+    RegistryStore::resetInstance();
 }
