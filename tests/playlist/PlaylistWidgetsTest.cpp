@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDir>
 #include <QHeaderView>
+#include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -142,6 +143,20 @@ TEST_F(PlaylistWindowTest, SortingThroughTheMenuItems)
     item(QStringLiteral("mnuSortNot"))->trigger();
     EXPECT_FALSE(list().sortState().sorted);
     EXPECT_TRUE(item(QStringLiteral("mnuSortNot"))->isChecked());
+}
+
+TEST_F(PlaylistWindowTest, TheViewItemsSwitchBetweenListAndDetailsOverOneSelection)
+{
+    addLetters(QStringLiteral("ABC"));
+    list().selectPositions({2});
+    item(QStringLiteral("mnuView1(2)"))->trigger();
+    EXPECT_EQ(view->viewMode(), JList::ListMode);
+    EXPECT_EQ(view->currentView(), static_cast<QAbstractItemView*>(view->listView()));
+    EXPECT_EQ(view->listView()->selectionModel(), list().selectionModel());
+    EXPECT_TRUE(view->listView()->selectionModel()->isRowSelected(1, QModelIndex()));
+    item(QStringLiteral("mnuView1(3)"))->trigger();
+    EXPECT_EQ(view->viewMode(), JList::DetailsMode);
+    EXPECT_EQ(list().selectedPositions(), std::vector<int>({2}));
 }
 
 TEST_F(PlaylistWindowTest, HeaderClicksStoreKeyAndOrder)
