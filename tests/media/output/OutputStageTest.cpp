@@ -44,6 +44,18 @@ TEST(OutputStage, FallsBackToTheNullSinkAndSaysSoOnce)
     EXPECT_TRUE(WaitFor([&] { return stream.position() > 2000; }));
 }
 
+TEST(OutputStage, AnSdlDriverThatCannotOpenFallsBackToo)
+{
+    qputenv("SDL_AUDIODRIVER", "no-such-driver");
+    OutputStage stage(CreateAudioSink(QStringLiteral("sdl")));
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    EXPECT_EQ(stage.sinkName(), QStringLiteral("null"));
+    EXPECT_FALSE(stage.takeNotice().isEmpty());
+    DecoderStream stream(std::make_unique<SineSource>(440, 0.5f), stage);
+    stream.play();
+    EXPECT_TRUE(WaitFor([&] { return stream.position() > 2000; }));
+}
+
 TEST(OutputStage, SinkNamesFromTheEnvironmentValue)
 {
     struct Case
