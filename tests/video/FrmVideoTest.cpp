@@ -1,0 +1,76 @@
+// The video window receives the picture of an MCI video at its source size.
+#include "video/FrmVideo.h"
+#include "app/AppState.h"
+#include "playback/PlaybackEngine.h"
+#include "playback/Transport.h"
+#include "playlist/Playlist.h"
+#include "tests/support/fixtures/FixtureFolder.h"
+#include "tests/support/fixtures/VideoFixture.h"
+
+#include <QSlider>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace sonolux {
+namespace {
+
+TEST(FrmVideoTest, PlaceVideoShowsThePictureAtItsSourceSize)
+{
+    test::FixtureFolder folder;
+    const QString path = folder.file(QStringLiteral("clip.mp4"));
+    test::VideoSpec spec;
+    spec.width = 176;
+    spec.height = 144;
+    spec.seconds = 2.0;
+    ASSERT_TRUE(test::WriteTestVideo(path, spec));
+
+    playlistStore().clear();
+    playlistStore().AddPlaylistItem(path);
+    TrackDisplay display;
+    PlaybackEngine engine(playlistStore(), display);
+    Transport transport(engine);
+    FrmVideo video(transport);
+    engine.video().placeVideo = [&video] { return video.PlaceVideo(); };
+    engine.video().isVisible = [&video] { return video.isVisible(); };
+    engine.video().hide = [&video] { video.hideOnly(); };
+
+    transport.command(Transport::Next);
+    ASSERT_EQ(engine.DeviceKind, QStringLiteral("video"));
+    EXPECT_TRUE(video.isVisible());
+    EXPECT_EQ(video.sourceSize(), QSize(176, 144));
+    EXPECT_EQ(video.screen()->size(), QSize(176, 144));
+    // Its slider spans the track as the main one does.
+    EXPECT_EQ(video.slider()->maximum(), display.position().maximum);
+    EXPECT_TRUE(engine.Playing);
+
+    // Escape closes the window and every device with it.
+    QTest::keyClick(&video, Qt::Key_Escape);
+    EXPECT_FALSE(video.isVisible());
+    EXPECT_FALSE(engine.isOpen());
+    playlistStore().clear();
+}
+
+TEST(FrmVideoTest, AnAudioFileHasNoPictureToPlace)
+{
+    test::FixtureFolder folder;
+    const QString path = folder.file(QStringLiteral("tone.ogg"));
+    ASSERT_TRUE(test::WriteTestAudio(path, 1.0));
+    playlistStore().clear();
+    playlistStore().AddPlaylistItem(path);
+    TrackDisplay display;
+    PlaybackEngine engine(playlistStore(), display);
+    Transport transport(engine);
+    FrmVideo video(transport);
+    bool placed = false;
+    engine.video().placeVideo = [&] { return placed = video.PlaceVideo(); };
+    transport.command(Transport::Next);
+    EXPECT_EQ(engine.DeviceKind, QStringLiteral("audio"));
+    EXPECT_FALSE(placed);
+    EXPECT_FALSE(video.isVisible());
+    engine.CloseAll();
+    playlistStore().clear();
+}
+
+} // namespace
+} // namespace sonolux
