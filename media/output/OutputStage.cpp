@@ -191,7 +191,13 @@ int OutputStage::framesReady(int maxFrames, int minFrames)
         playing = true;
         ready = std::min(ready, stream->framesReady(maxFrames, minFrames));
     }
-    return playing ? ready : 0;
+    if (!playing)
+        return 0;
+    for (auto& slot : taps_) {
+        if (OutputTap* tap = slot.load())
+            ready = std::min(ready, tap->framesFree());
+    }
+    return std::max(ready, 0);
 }
 
 void OutputStage::notifyData()

@@ -11,6 +11,10 @@ class OutputTap
 public:
     virtual ~OutputTap() = default;
     virtual void consume(const float* interleavedStereo, int frames, int sampleRate) = 0;
+    // Frames the tap can take now without losing any. Unpaced sinks (null-fast,
+    // file) wait for room, so a recording of them is complete; paced sinks
+    // cannot wait and never ask.
+    virtual int framesFree() const { return 1 << 30; }
 };
 
 } // namespace sonolux

@@ -36,6 +36,11 @@ void WaveRecorder::consume(const float* in, int frames, int)
         dropped_.fetch_add(std::int64_t(std::size_t(frames) - done), std::memory_order_relaxed);
 }
 
+int WaveRecorder::framesFree() const
+{
+    return int(ring_.writeAvailable());
+}
+
 void WaveRecorder::captureCallback(void* self, unsigned char* stream, int bytes)
 {
     auto* recorder = static_cast<WaveRecorder*>(self);

@@ -37,6 +37,7 @@ public:
     std::int64_t framesWritten() const { return written_.load(); }
 
     void consume(const float* interleavedStereo, int frames, int sampleRate) override;
+    int framesFree() const override;
 
 private:
     void writerLoop();

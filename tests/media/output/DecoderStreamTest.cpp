@@ -143,7 +143,8 @@ TEST(DecoderStream, ConvertsTheRateAndKeepsPositionsInSourceFrames)
     ASSERT_TRUE(WaitFor([&] { return stream.position() >= 22050; }));
     stream.pause();
     stage->removeTap(&tap);
-    const auto samples = tap.samples();
+    // A block that began as it paused may end in silence.
+    const auto samples = TrimSilence(tap.samples());
     const auto outFrames = std::int64_t(samples.size() / 2);
     // Twice as many output frames as source frames heard, give or take the
     // converter's delay and the last block.

@@ -118,7 +118,8 @@ TEST(OutputStage, GainScalesTheMixAndTheMixIsClipped)
     DecoderStream b(std::make_unique<SineSource>(441, 0.9f), stage);
     a.play();
     b.play();
-    ASSERT_TRUE(WaitFor([&] { return a.position() > 44100; }));
+    // b started last: once it has played a second, both played together.
+    ASSERT_TRUE(WaitFor([&] { return b.position() > 44100; }));
     stage.removeTap(&tap);
     float peak = 0;
     for (float v : tap.samples())
