@@ -13,7 +13,7 @@ PACKAGES=(
   # media stack
   libmpg123-dev libopenmpt-dev libfluidsynth-dev timgm6mb-soundfont
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-  libmpv-dev libcdio-dev libcdio-paranoia-dev libsdl2-dev libpulse-dev
+  libmpv-dev libcdio-dev libcdio-paranoia-dev libsdl2-dev libpulse-dev zlib1g-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth
   lame ffmpeg mpv sox
