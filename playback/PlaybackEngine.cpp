@@ -257,6 +257,9 @@ void PlaybackEngine::OpenMci(bool showTag)
     // Paths keep their case here: lower-casing would name another file.
     const long r = OpenDevice(ShortPath);
     if (r != 0) {
+        // Nothing is open: the kind of the track before must not lead Play
+        // to a device that is not there.
+        DeviceKind = kDeviceAudio;
         openFailed_ = true;
         markCaption(true);
         return;
@@ -514,6 +517,12 @@ void PlaybackEngine::OpenCd()
 void PlaybackEngine::Play()
 {
     const quint64 generation = generation_;
+    // A device that refused the file would never report "ready"; the MPEG
+    // library reports its own failure (below).
+    if (openFailed_ && DeviceKind != kDeviceMp3) {
+        Playing = false;
+        return;
+    }
     if (DeviceKind == kDeviceMp3) {
         if (video_.hide)
             video_.hide();

@@ -258,6 +258,21 @@ TEST_F(PlaybackEndToEnd, AFailingTrackIsMarkedAndNextMovesPastIt)
     EXPECT_TRUE(engine_->Playing);
 }
 
+TEST_F(PlaybackEndToEnd, AFailingTrackAfterAVideoNeitherWaitsNorPlays)
+{
+    add(video(QStringLiteral("before.mp4"), 3.0));
+    add(folder_->write(QStringLiteral("broken.mp4"), GarbageBytes(4096, 3)));
+    transport_->command(Transport::Next);
+    ASSERT_EQ(engine_->DeviceKind, kDeviceVideo);
+    QElapsedTimer clock;
+    clock.start();
+    transport_->command(Transport::Next);
+    EXPECT_LT(clock.elapsed(), 5000); // no wait for a "ready" that never comes
+    EXPECT_TRUE(engine_->lastOpenFailed());
+    EXPECT_FALSE(engine_->Playing);
+    EXPECT_TRUE(display_.caption().endsWith(LoadText(359)));
+}
+
 TEST_F(PlaybackEndToEnd, ADamagedMp3ShowsTheLibraryErrorAndNeverAdvancesByItself)
 {
     appState().Loop = true;
