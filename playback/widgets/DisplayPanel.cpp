@@ -210,7 +210,8 @@ TransportButton* DisplayPanel::button(const QString& name) const
 
 void DisplayPanel::relabel()
 {
-    totalCaption_->setText(LanguageOffset() ? QStringLiteral("TOTAL") : QStringLiteral("TOTAL"));
+    // The same word in both languages; the full text is the digits' hint.
+    totalCaption_->setText(QStringLiteral("TOTAL"));
     const QString tips[][2] = {{QStringLiteral("Image1(0)"), LoadText(8)},
                                {QStringLiteral("Image1(1)"), LoadText(9)},
                                {QStringLiteral("Image1(2)"), LoadText(10)},
