@@ -273,6 +273,18 @@ TEST_F(PlaybackEndToEnd, AFailingTrackAfterAVideoNeitherWaitsNorPlays)
     EXPECT_TRUE(display_.caption().endsWith(LoadText(359)));
 }
 
+TEST_F(PlaybackEndToEnd, AFileMciRefusesIsRetriedWithHashesForTildes)
+{
+    wave(QStringLiteral("old#name.wav"), 0.5);
+    const QString tilde = folder_->file(QStringLiteral("old~name.wav"));
+    engine_->setCurrentPath(tilde);
+    EXPECT_EQ(engine_->OpenDevice(tilde), 0);
+    EXPECT_GT(engine_->QueryCommand(QStringLiteral("status"), QStringLiteral("length")).toInt(), 0);
+    engine_->CloseAll();
+    // A path without a tilde is sent once: its error comes back.
+    EXPECT_NE(engine_->OpenDevice(folder_->file(QStringLiteral("missing.wav"))), 0);
+}
+
 TEST_F(PlaybackEndToEnd, ADamagedMp3ShowsTheLibraryErrorAndNeverAdvancesByItself)
 {
     appState().Loop = true;
