@@ -65,7 +65,7 @@ void Transport::command(int number)
         break;
     case PlayCommand:
         if (list.count() == 0)
-            return;
+            break;
         engine_.OpenCurrent();
         engine_.Play();
         break;
@@ -91,8 +91,9 @@ void Transport::command(int number)
         break;
     }
     default:
-        break;
+        return;
     }
+    emit commandDone(number);
 }
 
 void Transport::makeCurrent(int position)

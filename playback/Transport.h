@@ -61,6 +61,8 @@ public:
     PlaybackEngine& engine() { return engine_; }
 
 signals:
+    // After every command: the engine may have opened, paused or closed.
+    void commandDone(int number);
     void loopChanged(bool on);
     void shuffleChanged(bool on);
     // The mnuSpeed2 item to check, -1 for none (the video window follows).

@@ -75,6 +75,10 @@ DisplayPanel::DisplayPanel(Transport& transport, QWidget* parent)
     totalRow->setSpacing(6);
     totalCaption_ = new QLabel(digitBox_);
     totalCaption_->setStyleSheet(QStringLiteral("color: #4aa9bb; font-size: 8pt;"));
+    state_ = new QLabel(digitBox_);
+    state_->setObjectName(QStringLiteral("lblState"));
+    state_->setStyleSheet(QStringLiteral("color: #70f0ff; font-size: 8pt;"));
+    totalRow->addWidget(state_);
     totalRow->addStretch(1);
     totalRow->addWidget(totalCaption_);
     total_ = new LcdDigits(13, kLcdInk.darker(125), digitBox_);
@@ -181,6 +185,9 @@ DisplayPanel::DisplayPanel(Transport& transport, QWidget* parent)
     connect(&transport_, &Transport::loopChanged, this, &DisplayPanel::setLoopLabel);
     connect(&transport_, &Transport::shuffleChanged, this, &DisplayPanel::setShuffleLabel);
     connect(&display_, &TrackDisplay::changed, this, &DisplayPanel::refresh);
+    connect(&transport_, &Transport::commandDone, this, &DisplayPanel::refreshState);
+    connect(&engine, &PlaybackEngine::opened, this, &DisplayPanel::refreshState);
+    connect(&engine, &PlaybackEngine::closed, this, &DisplayPanel::refreshState);
     connect(&display_, &TrackDisplay::positionChanged, this, &DisplayPanel::refreshPosition);
 
     for (QWidget* w : {static_cast<QWidget*>(digitBox_), static_cast<QWidget*>(elapsed_),
@@ -192,6 +199,7 @@ DisplayPanel::DisplayPanel(Transport& transport, QWidget* parent)
     relabel();
     refresh();
     refreshPosition();
+    refreshState();
     setMinimumHeight(sizeHint().height());
 }
 
@@ -258,6 +266,16 @@ void DisplayPanel::refresh()
     total_->setTime(display_.totalMs());
     if (title_->title() != display_.title())
         title_->setTitle(display_.title());
+}
+
+void DisplayPanel::refreshState()
+{
+    // A small sign in the digit box: playing, paused or stopped.
+    const PlaybackEngine& engine = transport_.engine();
+    const QString sign = !engine.isOpen() ? QStringLiteral("\u25A0")
+                         : engine.Playing ? QStringLiteral("\u25B6")
+                                          : QStringLiteral("\u275A\u275A");
+    state_->setText(sign);
 }
 
 void DisplayPanel::refreshPosition()

@@ -50,6 +50,7 @@ protected:
 private:
     void refresh();
     void refreshPosition();
+    void refreshState();
     void setLoopLabel(bool on);
     void setShuffleLabel(bool on);
     TransportButton* addButton(const QString& name, int glyph, bool actOnPress);
@@ -65,6 +66,7 @@ private:
     QLabel* shuffle_;
     QWidget* digitBox_;
     QLabel* totalCaption_;
+    QLabel* state_;
     QPoint dragOffset_;
 };
 
