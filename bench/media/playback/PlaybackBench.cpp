@@ -150,7 +150,7 @@ void BM_Mp3RealTime30s(benchmark::State& state)
         state.SkipWithError("no encoder");
         return;
     }
-    double ourCpu = 0, worstMs = 0, mpvCpu = -1;
+    double ourCpu = 0, worstMs = 0, worstClockMs = 0, mpvCpu = -1;
     for (auto _ : state) {
         OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
         Mp3Library lib(stage);
@@ -161,6 +161,8 @@ void BM_Mp3RealTime30s(benchmark::State& state)
         wall.start();
         const auto rendered0 = std::int64_t(stage.framesRendered());
         qint32 stream = 0;
+        QElapsedTimer sincePlay;
+        sincePlay.start();
         lib.playmp3(stream);
         QString text;
         while (wall.elapsed() < 30000) {
@@ -172,6 +174,11 @@ void BM_Mp3RealTime30s(benchmark::State& state)
                 1000.0 / stage.sampleRate();
             if (consumedMs > 0)
                 worstMs = std::max(worstMs, std::fabs(heardMs - consumedMs));
+            // Against the clock: what a listener would hear by now.
+            const double clockMs = double(sincePlay.nsecsElapsed()) / 1e6 -
+                                   stage.latencyFrames() * 1000.0 / stage.sampleRate();
+            if (clockMs > 100)
+                worstClockMs = std::max(worstClockMs, std::fabs(heardMs - clockMs));
         }
         ourCpu = (CpuSeconds(RUSAGE_SELF) - cpu0) / (double(wall.elapsed()) / 1000.0) * 100.0;
         lib.closemp3(stream);
@@ -193,6 +200,7 @@ void BM_Mp3RealTime30s(benchmark::State& state)
     state.counters["cpu_percent"] = ourCpu;
     state.counters["mpv_cpu_percent"] = mpvCpu;
     state.counters["position_error_ms_max"] = worstMs;
+    state.counters["position_vs_clock_ms_max"] = worstClockMs;
 }
 
 } // namespace
