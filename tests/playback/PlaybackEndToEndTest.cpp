@@ -285,6 +285,77 @@ TEST_F(PlaybackEndToEnd, AFileMciRefusesIsRetriedWithHashesForTildes)
     EXPECT_NE(engine_->OpenDevice(folder_->file(QStringLiteral("missing.wav"))), 0);
 }
 
+TEST_F(PlaybackEndToEnd, PropertiesPanelByDeviceKind)
+{
+    ASSERT_TRUE(MpegEncodersAvailable());
+    const QString mp3 = mpeg(QStringLiteral("tagged.mp3"), 3, 1.0);
+    add(mp3);
+    add(module(QStringLiteral("props.mod")));
+    add(wave(QStringLiteral("props.wav"), 1.0));
+    add(cdTrack(2));
+    TagFields tag;
+    tag.title = QStringLiteral("Tag title");
+    tag.artist = QStringLiteral("Tag artist");
+    tag.album = QStringLiteral("Album");
+    tag.year = QStringLiteral("2026");
+    tag.genre = QStringLiteral("Jazz");
+    tag.comment = QStringLiteral("note");
+    tag.rawText = QStringLiteral("raw");
+    engine_->hooks().readTag = [&](const QString& path) -> std::optional<TagFields> {
+        if (path == mp3)
+            return tag;
+        return std::nullopt;
+    };
+    const auto open = [&](int position) {
+        engine_->setCurrentIndex(position);
+        engine_->setCurrentPath(playlistStore().fullPath(position));
+        engine_->OpenCurrent();
+        return display_.properties();
+    };
+
+    TrackProperties p = open(1); // the MPEG audio library
+    EXPECT_EQ(engine_->DeviceKind, kDeviceMp3);
+    EXPECT_EQ(p.captions[0], mp3);
+    EXPECT_EQ(p.captions[1], QStringLiteral("Tag title"));
+    EXPECT_EQ(p.captions[2], QStringLiteral("Tag artist"));
+    EXPECT_EQ(p.captions[4], QStringLiteral("MPEG 1 - Layer 3"));
+    EXPECT_TRUE(p.captions[5].startsWith(QStringLiteral("44100 Hz - 128 Kbits - ")));
+    EXPECT_EQ(p.captions[6], QStringLiteral("Album - 2026"));
+    EXPECT_EQ(p.captions[7], QStringLiteral("Jazz - note"));
+    EXPECT_EQ(p.hints[8], LoadText(358));
+
+    // The same file through MCI: the tag still fills labels 1, 2, 6 and 7.
+    appState().Mp3Dll = false;
+    p = open(1);
+    EXPECT_EQ(engine_->DeviceKind, kDeviceAudio);
+    EXPECT_EQ(p.captions[1], QStringLiteral("Tag title"));
+    EXPECT_EQ(p.captions[6], QStringLiteral("Album - 2026"));
+    EXPECT_EQ(p.hints[1], LoadText(353));
+    EXPECT_TRUE(p.hints[6].isEmpty());
+    EXPECT_EQ(p.hints[5], QStringLiteral("0Bits / sample"));
+    appState().Mp3Dll = true;
+
+    p = open(2);
+    EXPECT_EQ(p.captions[1], QStringLiteral("props.mod"));
+    EXPECT_EQ(p.captions[3], QStringLiteral("<< MOD Plugin Setup >>"));
+    EXPECT_TRUE(p.captions[4].isEmpty());
+
+    p = open(3);
+    EXPECT_EQ(p.captions[1], QStringLiteral("props.wav"));
+    EXPECT_EQ(p.captions[5], QStringLiteral("16"));
+    EXPECT_EQ(p.captions[6], QStringLiteral("44100"));
+    EXPECT_EQ(p.captions[7], QStringLiteral("stereo"));
+
+    p = open(4);
+    EXPECT_EQ(engine_->DeviceKind, kDeviceCd);
+    EXPECT_EQ(engine_->CdTrack, 2);
+    EXPECT_EQ(p.captions[3], QStringLiteral("<< Infos CD Audio >>"));
+    // Track 2 on the whole disc's time line: from its start to its end.
+    EXPECT_EQ(display_.position().minimum, engine_->CdTrackStart);
+    EXPECT_EQ(display_.position().maximum, engine_->CdTrackStart + engine_->CdTrackLength);
+    EXPECT_GT(engine_->CdTrackStart, 2000);
+}
+
 TEST_F(PlaybackEndToEnd, ADamagedMp3ShowsTheLibraryErrorAndNeverAdvancesByItself)
 {
     appState().Loop = true;
