@@ -92,6 +92,8 @@ protected:
     }
     void TearDown() override
     {
+        runState().KaraokeMakerOpen = false;
+        runState().KaraokeWindowOpen = false;
         engine_->CloseAll();
         transport_.reset();
         engine_.reset();
@@ -354,6 +356,30 @@ TEST_F(PlaybackEndToEnd, PropertiesPanelByDeviceKind)
     EXPECT_EQ(display_.position().minimum, engine_->CdTrackStart);
     EXPECT_EQ(display_.position().maximum, engine_->CdTrackStart + engine_->CdTrackLength);
     EXPECT_GT(engine_->CdTrackStart, 2000);
+}
+
+TEST_F(PlaybackEndToEnd, KaraokeWindowsSetTheTickAndTheMakerHoldsTheTrack)
+{
+    add(wave(QStringLiteral("k1.wav"), 0.6));
+    add(wave(QStringLiteral("k2.wav"), 0.6));
+    runState().KaraokeMakerOpen = true;
+    runState().KaraokeWindowOpen = true;
+    std::vector<qint64> sent;
+    engine_->hooks().sendPos = [&](qint64 position) { sent.push_back(position); };
+    transport_->command(Transport::Next);
+    pumpFor(2000);
+    // The maker is open: the track reached its end and stayed there.
+    EXPECT_EQ(opened_.size(), 1u);
+    EXPECT_EQ(display_.position().value, display_.position().maximum);
+    EXPECT_EQ(engine_->playbackTimer().interval(), 50);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), display_.position().maximum);
+
+    runState().KaraokeMakerOpen = false;
+    runState().KaraokeWindowOpen = false;
+    ASSERT_TRUE(waitFor([&] { return opened_.size() >= 2; }, 20'000));
+    EXPECT_EQ(opened_.back(), 2);
+    EXPECT_TRUE(waitFor([&] { return engine_->playbackTimer().interval() == 300; }, 5000));
 }
 
 TEST_F(PlaybackEndToEnd, ADamagedMp3ShowsTheLibraryErrorAndNeverAdvancesByItself)
