@@ -75,7 +75,6 @@ public:
 
 private:
     void decoderLoop();
-    bool handleSeek();
     void adoptSegment(); // callback side
     void publishSegment(std::uint64_t start, std::int64_t base, std::uint64_t generation);
 
