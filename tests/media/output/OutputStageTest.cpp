@@ -4,7 +4,11 @@
 #include "media/output/NullSink.h"
 #include "tests/media/output/TestSources.h"
 
+#include "tests/support/fixtures/FixtureFolder.h"
+
 #include <gtest/gtest.h>
+
+#include <QFile>
 
 using namespace sonolux;
 using namespace sonolux::test;
@@ -82,6 +86,42 @@ TEST(OutputStage, SdlSinkOpensOnTheDummyDriver)
     DecoderStream stream(std::make_unique<SineSource>(440, 0.5f), stage);
     stream.play();
     EXPECT_TRUE(WaitFor([&] { return stream.position() > 4000; }));
+}
+
+TEST(OutputStage, SdlSinkDeliversEveryFrameInOrder)
+{
+    // SDL's disk driver writes what the device would play into a file, as
+    // fast as the callback fills it; a decoder that falls behind shows as
+    // silence between the frames, never as lost or repeated frames.
+    test::FixtureFolder folder;
+    const QString raw = folder.file(QStringLiteral("device.raw"));
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(raw));
+    qputenv("SDL_DISKAUDIODELAY", "0");
+    const std::int64_t length = 60000;
+    {
+        OutputStage stage(CreateAudioSink(QStringLiteral("sdl")));
+        ASSERT_EQ(stage.sinkName(), QStringLiteral("sdl:disk"));
+        DecoderStream stream(std::make_unique<CountingSource>(length), stage);
+        stream.play();
+        ASSERT_TRUE(WaitFor([&] { return stream.finished(); }));
+        EXPECT_EQ(stream.position(), length);
+    }
+    qputenv("SDL_AUDIODRIVER", "dummy");
+
+    QFile file(raw);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const auto* samples = reinterpret_cast<const float*>(bytes.constData());
+    const std::size_t count = std::size_t(bytes.size()) / sizeof(float);
+    std::int64_t next = 0;
+    for (std::size_t i = 0; i + 1 < count && next < length; i += 2) {
+        if (samples[i] == 0.0f && samples[i + 1] == 0.0f && next % 4096 != 0)
+            continue; // a gap (frames that are multiples of 4096 are silent too)
+        ASSERT_EQ(samples[i], CountingSource::valueOf(next)) << "frame " << next;
+        ++next;
+    }
+    EXPECT_EQ(next, length);
 }
 
 TEST(OutputStage, GainScalesTheMixAndTheMixIsClipped)
