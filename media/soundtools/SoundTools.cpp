@@ -4,6 +4,8 @@
 #include "media/soundtools/PulseMixer.h"
 #include "media/soundtools/WaveRecorder.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -134,6 +136,20 @@ qint16 SoundTools::waveRecEnd()
     if (!note.isEmpty())
         error_ = note;
     return ok ? 1 : 0;
+}
+
+QStringList SoundTools::captureDevices()
+{
+    QStringList names;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return names;
+    const int count = SDL_GetNumAudioDevices(1);
+    for (int i = 0; i < count; ++i) {
+        if (const char* name = SDL_GetAudioDeviceName(i, 1))
+            names << QString::fromUtf8(name);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return names;
 }
 
 void SoundTools::RecupErreur(QString& text) const

@@ -3,6 +3,7 @@
 #include "media/soundtools/VuMeter.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -57,8 +58,11 @@ public:
     qint16 waveRecEnd();
     void RecupErreur(QString& text) const;
 
-    // Empty: record the output mix (the default).
+    // Empty: record the output mix (the default); "default": the system's
+    // input; otherwise one of captureDevices().
     void setCaptureDevice(const QString& name) { captureDevice_ = name; }
+    // The names of the capture devices SDL sees (may be empty).
+    static QStringList captureDevices();
     // True when the master volume goes to the sound server.
     bool usesSoundServer();
 

@@ -292,6 +292,7 @@ TEST(SoundToolsRecording, FromACaptureDevice)
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(folder.file("speaker.raw")));
     qputenv("SDL_DISKAUDIODELAY", "0");
 
+    EXPECT_FALSE(SoundTools::captureDevices().isEmpty()); // the disk driver's one
     OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
     SoundTools tools(stage, SoundTools::Mixer::StageGain);
     tools.setCaptureDevice(QStringLiteral("default"));
