@@ -199,9 +199,13 @@ qint32 ModPlugin::ModPlug_Destroy(quint32 handle)
     Instance* instance = find(handle);
     if (!instance)
         return 0;
-    if (instance->stream)
-        WriteRegDword(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("LastSongPos"),
-                      quint32(msOf(*instance)));
+    if (instance->stream) {
+        // Each write rewrites the settings file: skip it when nothing changed.
+        const auto at = quint32(msOf(*instance));
+        if (ReadRegDword(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("LastSongPos"),
+                         at + 1) != at)
+            WriteRegDword(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("LastSongPos"), at);
+    }
     instances_.erase(handle);
     return 1;
 }

@@ -42,6 +42,8 @@ AudioAnalyser::AudioAnalyser() : ring_(8192), history_(kWindow) {}
 
 void AudioAnalyser::feed(const float* in, int frames)
 {
+    if (!wanted_.load(std::memory_order_relaxed))
+        return;
     float peakL = 0, peakR = 0;
     double sumL = 0, sumR = 0;
     for (int i = 0; i < frames; ++i) {
@@ -70,6 +72,7 @@ void AudioAnalyser::feedSilence()
 
 AudioAnalyser::Levels AudioAnalyser::levels() const
 {
+    wanted_.store(true, std::memory_order_relaxed);
     Levels l;
     l.peakLeft = peakLeft_.load(std::memory_order_relaxed);
     l.peakRight = peakRight_.load(std::memory_order_relaxed);
@@ -81,6 +84,7 @@ AudioAnalyser::Levels AudioAnalyser::levels() const
 std::vector<float> AudioAnalyser::spectrum(int bands, int sampleRate)
 {
     std::vector<float> out(static_cast<std::size_t>(std::max(bands, 0)), 0.0f);
+    wanted_.store(true, std::memory_order_relaxed);
     if (bands <= 0 || sampleRate <= 0)
         return out;
     std::lock_guard lock(readerMutex_);

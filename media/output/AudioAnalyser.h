@@ -13,7 +13,8 @@ namespace sonolux {
 // The audio callback calls feed(); it keeps the peak and RMS of the last
 // block in atomics and copies the block into a ring. Readers on any thread
 // call levels() and spectrum(); spectrum() drains the ring, keeps the most
-// recent kWindow frames and runs a Hann-windowed FFT over them.
+// recent kWindow frames and runs a Hann-windowed FFT over them. The analyser
+// costs nothing until the first reader asks (the first answer is silence).
 class AudioAnalyser
 {
 public:
@@ -39,6 +40,7 @@ public:
 
 private:
     std::atomic<float> peakLeft_{0}, peakRight_{0}, rmsLeft_{0}, rmsRight_{0};
+    mutable std::atomic<bool> wanted_{false};
     SpscRing<StereoFrame> ring_;
     std::mutex readerMutex_; // readers only
     std::vector<StereoFrame> history_;

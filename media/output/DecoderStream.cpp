@@ -238,8 +238,13 @@ void DecoderStream::decoderLoop()
             converter->convert(decoded.data(), frames, converted);
             takeConverted();
         } else {
+            // Straight into the ring; only what does not fit waits.
             const auto* asFrames = reinterpret_cast<const StereoFrame*>(decoded.data());
-            pending.assign(asFrames, asFrames + frames);
+            const std::size_t wrote = ring_.write(asFrames, std::size_t(frames));
+            if (wrote > 0 && ring_.writeAvailable() + kNotifyFrames <= ring_.capacity())
+                stage_.notifyData();
+            pending.assign(asFrames + wrote, asFrames + frames);
+            pendingAt = 0;
         }
     }
 }
