@@ -331,68 +331,62 @@ long parseStatus(const QVector<Token>& t, qsizetype i, MciCommand* c)
     return error;
 }
 
-long parseCapability(const QVector<Token>& t, qsizetype i, MciCommand* c)
+// A command that takes exactly one item out of `table` (capability, info),
+// with the usual flags around it.
+template <typename Item>
+long parseSingleItem(const QVector<Token>& t, qsizetype i, MciCommand* c,
+                     std::initializer_list<std::pair<const char*, Item>> table, Item* item)
 {
     long error = MCI_NO_ERROR;
-    bool item = false;
+    bool found = false;
     while (i < t.size() && !error) {
         if (takeFlag(t, i, c, &error))
             continue;
-        if (item)
+        if (found)
             return MCIERR_FLAGS_NOT_COMPATIBLE;
-        using C = MciCapabilityItem;
-        const int words = matchItem<C>(t, i,
-                                       {{"has video", C::HasVideo},
-                                        {"has audio", C::HasAudio},
-                                        {"device type", C::DeviceType},
-                                        {"can play", C::CanPlay},
-                                        {"can eject", C::CanEject},
-                                        {"can record", C::CanRecord},
-                                        {"can save", C::CanSave},
-                                        {"uses files", C::UsesFiles},
-                                        {"compound device", C::CompoundDevice},
-                                        {"can stretch", C::CanStretch},
-                                        {"can freeze", C::CanFreeze},
-                                        {"can reverse", C::CanReverse}},
-                                       &c->capabilityItem);
+        const int words = matchItem<Item>(t, i, table, item);
         if (!words)
             return MCIERR_UNRECOGNIZED_KEYWORD;
         i += words;
-        item = true;
+        found = true;
     }
-    if (!error && !item)
+    if (!error && !found)
         return MCIERR_MISSING_PARAMETER;
     return error;
 }
 
+long parseCapability(const QVector<Token>& t, qsizetype i, MciCommand* c)
+{
+    using C = MciCapabilityItem;
+    return parseSingleItem<C>(t, i, c,
+                              {{"has video", C::HasVideo},
+                               {"has audio", C::HasAudio},
+                               {"device type", C::DeviceType},
+                               {"can play", C::CanPlay},
+                               {"can eject", C::CanEject},
+                               {"can record", C::CanRecord},
+                               {"can save", C::CanSave},
+                               {"uses files", C::UsesFiles},
+                               {"compound device", C::CompoundDevice},
+                               {"can stretch", C::CanStretch},
+                               {"can freeze", C::CanFreeze},
+                               {"can reverse", C::CanReverse}},
+                              &c->capabilityItem);
+}
+
 long parseInfo(const QVector<Token>& t, qsizetype i, MciCommand* c)
 {
-    long error = MCI_NO_ERROR;
-    bool item = false;
-    while (i < t.size() && !error) {
-        if (takeFlag(t, i, c, &error))
-            continue;
-        if (item)
-            return MCIERR_FLAGS_NOT_COMPATIBLE;
-        using I = MciInfoItem;
-        const int words = matchItem<I>(t, i,
-                                       {{"name", I::Name},
-                                        {"copyright", I::Copyright},
-                                        {"product", I::Product},
-                                        {"input", I::Input},
-                                        {"output", I::Output},
-                                        {"file", I::File},
-                                        {"identity", I::Identity},
-                                        {"version", I::Version}},
-                                       &c->infoItem);
-        if (!words)
-            return MCIERR_UNRECOGNIZED_KEYWORD;
-        i += words;
-        item = true;
-    }
-    if (!error && !item)
-        return MCIERR_MISSING_PARAMETER;
-    return error;
+    using I = MciInfoItem;
+    return parseSingleItem<I>(t, i, c,
+                              {{"name", I::Name},
+                               {"copyright", I::Copyright},
+                               {"product", I::Product},
+                               {"input", I::Input},
+                               {"output", I::Output},
+                               {"file", I::File},
+                               {"identity", I::Identity},
+                               {"version", I::Version}},
+                              &c->infoItem);
 }
 
 long parseWhere(const QVector<Token>& t, qsizetype i, MciCommand* c)
