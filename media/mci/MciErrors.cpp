@@ -21,7 +21,7 @@ QString MciErrorText(long code)
         {MCIERR_DEVICE_OPEN, "The device name is already being used as an alias by this "
                              "application. Use a unique alias."},
         {MCIERR_CANNOT_LOAD_DRIVER, "The specified device driver could not be loaded."},
-        {MCIERR_MISSING_COMMAND_STRING, "No command was specified."},
+        {MCIERR_MISSING_COMMAND_STRING, "The command string is empty."},
         {MCIERR_PARAM_OVERFLOW, "The output string was too large to fit in the return buffer."},
         {MCIERR_MISSING_STRING_ARGUMENT, "The specified command requires a character-string "
                                          "parameter. Please provide one."},
@@ -61,7 +61,7 @@ QString MciErrorText(long code)
         {MCIERR_BAD_TIME_FORMAT, "The specified value for the time format is invalid."},
         {MCIERR_NO_CLOSING_QUOTE, "A closing double-quotation mark is missing from the parameter "
                                   "value. Please supply one."},
-        {MCIERR_DUPLICATE_FLAGS, "A parameter or value was specified twice. Only specify it "
+        {MCIERR_DUPLICATE_FLAGS, "A parameter or value was given twice. Give it only "
                                  "once."},
         {MCIERR_INVALID_FILE, "The specified file cannot be played on the specified MCI device. "
                               "The file may be corrupt, or not in the correct format."},
