@@ -199,15 +199,7 @@ qint64 SequencerDevice::positionMs() const
 QString SequencerDevice::mode() const
 {
     checkEnd();
-    switch (state_) {
-    case State::Playing:
-        return QStringLiteral("playing");
-    case State::Paused:
-        return QStringLiteral("paused");
-    case State::Stopped:
-        break;
-    }
-    return QStringLiteral("stopped");
+    return MciModeName(state_);
 }
 
 long SequencerDevice::statusItem(MciStatusItem item, std::optional<int>, QString* answer)

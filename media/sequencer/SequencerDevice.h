@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/mci/MciDevice.h"
+#include "media/mci/MciPlayState.h"
 #include "media/midi/MidiFile.h"
 #include "media/midi/TempoMap.h"
 
@@ -45,12 +46,7 @@ protected:
     long statusItem(MciStatusItem item, std::optional<int> track, QString* answer) override;
 
 private:
-    enum class State
-    {
-        Stopped,
-        Playing,
-        Paused
-    };
+    using State = MciPlayState;
     void moveTo(qint64 ms);
     void checkEnd() const;
     qint64 filePositionMs() const;

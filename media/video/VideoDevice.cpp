@@ -423,15 +423,7 @@ qint64 VideoDevice::lengthMs() const
 QString VideoDevice::mode() const
 {
     checkEnd();
-    switch (state_) {
-    case State::Playing:
-        return QStringLiteral("playing");
-    case State::Paused:
-        return QStringLiteral("paused");
-    case State::Stopped:
-        break;
-    }
-    return QStringLiteral("stopped");
+    return MciModeName(state_);
 }
 
 long VideoDevice::statusItem(MciStatusItem item, std::optional<int>, QString* answer)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/mci/MciDevice.h"
+#include "media/mci/MciPlayState.h"
 #include "media/waveaudio/MediaProbe.h"
 
 #include <QRect>
@@ -69,12 +70,7 @@ protected:
     long statusItem(MciStatusItem item, std::optional<int> track, QString* answer) override;
 
 private:
-    enum class State
-    {
-        Stopped,
-        Playing,
-        Paused
-    };
+    using State = MciPlayState;
     long startPlayer(bool fullscreen);
     void stopPlayer();
     void seekPlayer(qint64 ms);

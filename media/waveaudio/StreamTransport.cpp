@@ -99,15 +99,7 @@ bool StreamTransport::isPlaying()
 QString StreamTransport::mode()
 {
     checkEnd();
-    switch (state_) {
-    case State::Playing:
-        return QStringLiteral("playing");
-    case State::Paused:
-        return QStringLiteral("paused");
-    case State::Stopped:
-        break;
-    }
-    return QStringLiteral("stopped");
+    return MciModeName(state_);
 }
 
 } // namespace sonolux

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/mci/MciPlayState.h"
 #include "media/output/AudioSource.h"
 #include "media/output/DecoderStream.h"
 
@@ -42,12 +43,8 @@ private:
 
     std::unique_ptr<DecoderStream> stream_;
     qint64 lengthMs_ = 0;
-    enum class State
-    {
-        Stopped,
-        Playing,
-        Paused
-    } state_ = State::Stopped;
+    using State = MciPlayState;
+    State state_ = State::Stopped;
     std::optional<qint64> toMs_;
     std::optional<qint64> heldMs_; // the end point once reached
 };
