@@ -2,8 +2,8 @@
 
 #include "platform/TextCodec.h"
 
+#include "platform/SafeSaveFile.h"
 #include <QFile>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -40,11 +40,7 @@ bool writeIni(const QString& path, const IniText& ini)
     QString text;
     for (const QString& line : ini.lines)
         text += line + eol;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(ini.windows1252 ? EncodeWindows1252(text) : text.toUtf8());
-    return file.commit();
+    return WriteFileAtomically(path, ini.windows1252 ? EncodeWindows1252(text) : text.toUtf8());
 }
 
 std::optional<QString> sectionName(const QString& line)

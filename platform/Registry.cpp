@@ -2,12 +2,12 @@
 
 #include "platform/Folders.h"
 
+#include "platform/SafeSaveFile.h"
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -325,12 +325,11 @@ bool RegistryStore::save(RegRoot root) const
         }
     }
     const QString path = fileOf(root);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    SafeSaveFile file(path);
+    if (!file.open())
         return false;
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write(text.toUtf8());
-    if (!file.commit())
+    if (!file.write(text.toUtf8()) || !file.commit())
         return false;
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return true;

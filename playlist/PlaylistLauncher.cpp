@@ -2,8 +2,8 @@
 
 #include "platform/PathHelpers.h"
 
+#include "platform/SafeSaveFile.h"
 #include <QDir>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace sonolux {
@@ -98,11 +98,7 @@ QString WriteDesktopLauncher(const QString& folder, const QString& title, const 
     if (folder.isEmpty() || !QDir(folder).exists())
         return QString();
     const QString path = AddBackslash(folder) + title + QStringLiteral(".desktop");
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QString();
-    file.write(DesktopEntryText(title, program, playlist).toUtf8());
-    if (!file.commit())
+    if (!WriteFileAtomically(path, DesktopEntryText(title, program, playlist).toUtf8()))
         return QString();
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                     QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |

@@ -4,7 +4,7 @@
 #include "platform/PathHelpers.h"
 #include "playlist/Playlist.h"
 
-#include <QSaveFile>
+#include "platform/SafeSaveFile.h"
 
 namespace sonolux {
 
@@ -22,8 +22,8 @@ bool WritePlaylistFile(const QString& path, const Playlist& playlist,
         progress->setRange(std::max(n, 1));
         progress->yield();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    SafeSaveFile file(path);
+    if (!file.open())
         return false;
     QByteArray chunk;
     constexpr qsizetype kChunk = 256 * 1024;

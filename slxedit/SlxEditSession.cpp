@@ -41,7 +41,15 @@ bool SlxEditSession::saveTo(const QString& path)
     }
     const QByteArray bytes = encodePlaylistText(playlistText_, encoding_);
     // Without commit() the temporary file is discarded and the target untouched.
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // A full disk shows only at the final flush, which QSaveFile::commit()
+    // would ignore and put a truncated playlist in place: check it first.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        errorString_ = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    if (!file.commit()) {
         errorString_ = file.errorString();
         return false;
     }

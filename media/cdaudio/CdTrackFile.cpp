@@ -2,10 +2,10 @@
 
 #include "platform/Folders.h"
 
+#include "platform/SafeSaveFile.h"
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QtEndian>
 
@@ -107,9 +107,7 @@ bool SyncCdTrackFiles(const std::optional<CdToc>& toc)
             if (existing.open(QIODevice::ReadOnly) && existing.readAll() == bytes)
                 continue;
             existing.close();
-            QSaveFile out(folder + name);
-            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
-                !out.commit())
+            if (!WriteFileAtomically(folder + name, bytes))
                 ok = false;
         }
     }

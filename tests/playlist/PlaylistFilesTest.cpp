@@ -7,6 +7,7 @@
 #include "playlist/PlaylistReader.h"
 #include "playlist/PlaylistWriter.h"
 #include "tests/support/fixtures/PlaylistFixture.h"
+#include "tests/support/fixtures/WriteFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -295,9 +296,13 @@ TEST_F(PlaylistFileTest, AFailedWriteLeavesTheOldFileAlone)
     list.AddPlaylistItem(files.media(QStringLiteral("a.mp3")));
     const QString locked = files.write(QStringLiteral("locked/keep.slx"), "keep\r\n");
     QFile::setPermissions(files.file(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
-    if (QFileInfo(files.file(QStringLiteral("locked"))).isWritable())
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_FALSE(WriteSlxFile(locked, list));
+    if (QFileInfo(files.file(QStringLiteral("locked"))).isWritable()) {
+        // Root ignores folder permissions: fail the write as a full disk would.
+        test::WritesFailBeyond full(2);
+        EXPECT_FALSE(WriteSlxFile(locked, list));
+    } else {
+        EXPECT_FALSE(WriteSlxFile(locked, list));
+    }
     EXPECT_EQ(ReadBytes(locked), QByteArray("keep\r\n"));
     QFile::setPermissions(files.file(QStringLiteral("locked")),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -1,6 +1,7 @@
 #include "slxedit/SlxEditSession.h"
 
 #include "tests/support/fixtures/FixtureFolder.h"
+#include "tests/support/fixtures/WriteFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -113,10 +114,15 @@ TEST(SlxeditSession, SaveIntoAReadOnlyFolderLeavesTheFileAsItWas)
     QFile probe(locked + QStringLiteral("/probe"));
     const bool writable = probe.open(QIODevice::WriteOnly);
     probe.remove();
-    const bool saved = !writable && session.saveTo(path);
+    bool saved = false;
+    if (writable) {
+        // Root ignores folder permissions: fail the write as a full disk would.
+        test::WritesFailBeyond full(2);
+        saved = session.saveTo(path);
+    } else {
+        saved = session.saveTo(path);
+    }
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (writable)
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
     EXPECT_FALSE(saved);
     EXPECT_EQ(readAll(path), QByteArray("old.mp3\r\n"));
 }

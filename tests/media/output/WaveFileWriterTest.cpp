@@ -1,10 +1,13 @@
 #include "media/output/WaveFileWriter.h"
 #include "tests/support/fixtures/FixtureFolder.h"
+#include "tests/support/fixtures/WriteFailure.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QtEndian>
+
+#include <vector>
 
 using namespace sonolux;
 
@@ -61,4 +64,26 @@ TEST(WaveFileWriter, RefusesUnsupportedFormatsAndUnwritablePaths)
     EXPECT_FALSE(writer.open(folder.file("a.wav"), 44100, 3, 16, &error));
     EXPECT_FALSE(writer.open(folder.file("no/such/dir/a.wav"), 44100, 2, 16, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(WaveFileWriter, AFullDiskLeavesTheEarlierRecordingInPlace)
+{
+    test::FixtureFolder folder;
+    const QString path = folder.write(QStringLiteral("take.wav"), "earlier recording");
+    // Small enough to sit in Qt's buffer until the file is closed.
+    std::vector<float> tone(2 * 30, 0.25f);
+    WaveFileWriter writer;
+    QString error;
+    ASSERT_TRUE(writer.open(path, 44100, 2, 16, &error));
+    bool closed = true;
+    {
+        test::WritesFailBeyond full(100);
+        writer.write(tone.data(), 30);
+        closed = writer.close();
+    }
+    EXPECT_FALSE(closed);
+    EXPECT_FALSE(writer.errorText().isEmpty());
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier recording"));
 }
