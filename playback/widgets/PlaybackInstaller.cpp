@@ -3,7 +3,9 @@
 #include "app/AppHooks.h"
 #include "app/AppState.h"
 #include "app/Preferences.h"
+#include "app/TextTable.h"
 #include "media/mp3/Mp3Library.h"
+#include "media/output/OutputStage.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/Transport.h"
 #include "playback/widgets/DisplayPanel.h"
@@ -51,6 +53,14 @@ void InstallPlayback(Sono& sono)
     // The MPEG audio library, with the stored thread priorities.
     Mp3Library::instance().initmp3(0, ReadPrefInt(QStringLiteral("DecodePriority"), 3) - 2,
                                    ReadPrefInt(QStringLiteral("OutputPriority"), 1) - 2, 0, 0);
+
+    // Opening the sound output now tells at once, and only once, when the
+    // machine has none: Sonolux then plays into a silent sink instead of failing.
+    const QString noSound = OutputStage::instance().takeNotice();
+    if (!noSound.isEmpty()) {
+        qWarning("%s", qPrintable(noSound));
+        sono.statusBar()->showMessage(LoadText(499), 20000);
+    }
 
     engine->hooks().showLibraryError = [&sono](const QString& title, const QString& text) {
         QMessageBox::information(&sono, title, text);
