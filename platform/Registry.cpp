@@ -9,7 +9,10 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 namespace sonolux {
 namespace {
@@ -28,34 +31,22 @@ QString rootFileName(RegRoot root)
                                         : QStringLiteral("HKEY_CLASSES_ROOT.reg");
 }
 
+// Characters written as a backslash and a letter inside quoted texts.
+constexpr std::pair<char16_t, char16_t> kEscapes[] = {{u'\\', u'\\'}, {u'"', u'"'},  {u'\n', u'n'},
+                                                      {u'\r', u'r'},  {u'\t', u't'}, {0, u'0'}};
+
 QString quote(const QString& text)
 {
     QString out;
     out.reserve(text.size() + 2);
     out += QLatin1Char('"');
     for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case '\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case '"':
-            out += QStringLiteral("\\\"");
-            break;
-        case '\n':
-            out += QStringLiteral("\\n");
-            break;
-        case '\r':
-            out += QStringLiteral("\\r");
-            break;
-        case '\t':
-            out += QStringLiteral("\\t");
-            break;
-        case 0:
-            out += QStringLiteral("\\0");
-            break;
-        default:
+        const auto escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                         [ch](const auto& e) { return e.first == ch.unicode(); });
+        if (escape != std::end(kEscapes))
+            out += QLatin1Char('\\') + QChar(escape->second);
+        else
             out += ch;
-        }
     }
     out += QLatin1Char('"');
     return out;
@@ -78,29 +69,13 @@ bool unquote(const QString& line, qsizetype& pos, QString& out)
         }
         if (pos >= line.size())
             return false;
-        const QChar esc = line[pos++];
-        switch (esc.unicode()) {
-        case '\\':
-            out += QLatin1Char('\\');
-            break;
-        case '"':
-            out += QLatin1Char('"');
-            break;
-        case 'n':
-            out += QLatin1Char('\n');
-            break;
-        case 'r':
-            out += QLatin1Char('\r');
-            break;
-        case 't':
-            out += QLatin1Char('\t');
-            break;
-        case '0':
-            out += QChar(0);
-            break;
-        default:
+        const QChar letter = line[pos++];
+        const auto escape =
+            std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                         [letter](const auto& e) { return e.second == letter.unicode(); });
+        if (escape == std::end(kEscapes))
             return false;
-        }
+        out += QChar(escape->first);
     }
     return false;
 }
