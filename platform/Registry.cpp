@@ -140,6 +140,13 @@ bool parseValueLine(const QString& line, RegValue& value)
     return false;
 }
 
+// A key path is written on a line of its own between brackets.
+bool isStorableKeyPath(const QString& path)
+{
+    return !path.contains(QLatin1Char('\n')) && !path.contains(QLatin1Char('\r')) &&
+           !path.contains(QLatin1Char(']'));
+}
+
 QString expandEnvironment(const QString& text)
 {
     static const QRegularExpression variable(QStringLiteral("%([^%]+)%"));
@@ -328,8 +335,7 @@ long RegistryStore::createKey(RegRoot root, const QString& key)
 {
     QMutexLocker lock(&mutex_);
     const QString path = NormaliseRegKeyPath(key);
-    if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r')) ||
-        path.contains(QLatin1Char(']')))
+    if (!isStorableKeyPath(path))
         return kRegInvalidParameter;
     Tree& t = tree(root);
     Key& k = t[path.toLower()];
@@ -343,8 +349,7 @@ long RegistryStore::setValue(RegRoot root, const QString& key, const RegValue& v
 {
     QMutexLocker lock(&mutex_);
     const QString path = NormaliseRegKeyPath(key);
-    if (path.contains(QLatin1Char('\n')) || path.contains(QLatin1Char('\r')) ||
-        path.contains(QLatin1Char(']')))
+    if (!isStorableKeyPath(path))
         return kRegInvalidParameter;
     Tree& t = tree(root);
     Key& k = t[path.toLower()];
