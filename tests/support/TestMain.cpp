@@ -13,7 +13,7 @@
 namespace sonolux::test {
 // Defined for each test program by sonolux_add_test().
 extern const bool kNeedsX11;
-}  // namespace sonolux::test
+} // namespace sonolux::test
 
 int main(int argc, char** argv)
 {
