@@ -1,10 +1,7 @@
-# Shared target settings: warnings, include root, definitions.
+# Shared target settings: warnings and the include root.
 
 function(sonolux_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
-  target_compile_definitions(${target} PRIVATE
-    SONOLUX_SOURCE_DATA_DIR="${PROJECT_SOURCE_DIR}/resources/data"
-    SONOLUX_INSTALL_DATA_DIR="${SONOLUX_INSTALL_DATA_DIR}")
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
 
