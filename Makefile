@@ -1,10 +1,13 @@
 # The two commands a new user needs:
 #   make run   - installs what is missing, builds and starts Sonolux
 #   make test  - installs what is missing, builds and runs the whole test suite headless
+# Quality gates (CI runs them):
+#   make fuzz          - every libFuzzer target of fuzz/ for FUZZ_SECONDS each (build-fuzz/)
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 300
 
-.PHONY: deps configure build run test bench format clean
+.PHONY: deps configure build run test fuzz bench format clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -21,6 +24,9 @@ run: build
 test: build
 	bash scripts/run-tests.sh $(BUILD_DIR)
 
+fuzz: deps
+	JOBS=$(JOBS) bash scripts/run-fuzzers.sh $(FUZZ_SECONDS)
+
 bench: build
 	bash scripts/run-benchmarks.sh $(BUILD_DIR)
 
@@ -28,4 +34,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) build-asan build-fuzz

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang in their own build folder
+# and runs each one for a while over a copy of its seed corpus; the
+# repository is only read. Prints the executions per target and fails when a
+# target crashes, leaks, hangs or trips a sanitizer; the input that did it is
+# kept in <build>/fuzz-findings/<target>/.
+#
+#   scripts/run-fuzzers.sh [seconds-per-target] [target...]
+#
+# SONOLUX_FUZZ_BUILD_DIR chooses the build folder (default: build-fuzz).
+set -euo pipefail
+
+seconds=${1:-30}
+shift || true
+root=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=${SONOLUX_FUZZ_BUILD_DIR:-$root/build-fuzz}
+jobs=${JOBS:-$(nproc)}
+
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
+# Debug keeps Qt's and our assertions; -O1 keeps the fuzzers fast enough.
+cmake -S "$root" -B "$build_dir" -G Ninja \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+  -DSONOLUX_FUZZ=ON -DSONOLUX_BUILD_TESTS=OFF -DSONOLUX_BUILD_BENCHMARKS=OFF \
+  "${launcher[@]}" >/dev/null
+cmake --build "$build_dir" -j "$jobs" --target sonolux_fuzzers
+
+mapfile -t targets < "$build_dir/fuzz/targets.txt"
+if [ $# -gt 0 ]; then targets=("$@"); fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/sonolux-fuzz.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$root/scripts/lsan-suppressions.txt:print_suppressions=0}
+# Parsers warn about every damaged input they meet; that is their job, and
+# printing it would only slow the run down.
+export QT_LOGGING_RULES="*=false"
+export SDL_AUDIODRIVER=dummy SONOLUX_AUDIO_SINK=null QT_QPA_PLATFORM=offscreen
+unset DBUS_SESSION_BUS_ADDRESS PULSE_SERVER DISPLAY
+
+failed=()
+printf '%-34s %12s  %s\n' target executions result
+for t in "${targets[@]}"; do
+  exe="$build_dir/fuzz/$t"
+  if [ ! -x "$exe" ]; then
+    echo "no fuzz target named $t" >&2
+    failed+=("$t")
+    continue
+  fi
+  run="$work/$t"
+  mkdir -p "$run/corpus" "$run/tmp" "$run/findings"
+  if [ -d "$root/fuzz/corpus/$t" ]; then
+    cp -R "$root/fuzz/corpus/$t/." "$run/corpus/"
+  fi
+  rc=0
+  TMPDIR="$run/tmp" "$exe" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 \
+    -print_final_stats=1 -artifact_prefix="$run/findings/" "$run/corpus" \
+    >"$run/log" 2>&1 || rc=$?
+  execs=$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$run/log" | tail -n 1)
+  if [ "$rc" -eq 0 ]; then
+    printf '%-34s %12s  %s\n' "$t" "${execs:-?}" ok
+  else
+    printf '%-34s %12s  %s\n' "$t" "${execs:-?}" "FAILED (exit $rc)"
+    kept="$build_dir/fuzz-findings/$t"
+    mkdir -p "$kept"
+    cp -R "$run/findings/." "$kept/" 2>/dev/null || true
+    cp "$run/log" "$kept/log.txt"
+    echo "---- $t: last lines of the log (whole log and inputs in $kept)"
+    tail -n 60 "$run/log"
+    echo "----"
+    failed+=("$t")
+  fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzz targets that failed: ${failed[*]}" >&2
+  exit 1
+fi
