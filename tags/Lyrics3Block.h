@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace sonolux {
+
+// The Lyrics3 block of an MP2/MP3 file sits just before its ID3v1 tag:
+// "LYRICSBEGIN", at most 5100 bytes of Windows-1252 text (lines ended by CR
+// LF), "LYRICSEND". It has no length field: "LYRICSEND" is found in the 9
+// bytes before the tag and "LYRICSBEGIN" in the 5111 bytes before that.
+constexpr int kLyricsMaxBytes = 5100;
+constexpr int kLyricsWindow = 11 + kLyricsMaxBytes;
+// What a block adds besides its lyrics: the two markers and the tag.
+constexpr int kLyricsOverhead = 11 + 9 + 128;
+
+// The raw lyrics bytes of the file's block; empty optional when the file has
+// no block (too short, no "LYRICSEND" before the tag, no "LYRICSBEGIN" in the
+// window, or unreadable). A block holding no lyrics gives an empty array.
+std::optional<QByteArray> FindLyricsBlock(const QString& path);
+
+// The lyrics text of the file's block (lines ended by CR LF as stored);
+// empty when there is none.
+QString ReadLyricsBlock(const QString& path);
+
+// Writes "LYRICSBEGIN", the lyrics, "LYRICSEND" and the 128-byte tag block at
+// (file length - bytesFromEnd). Lines are stored with CR LF; lyrics longer
+// than 5100 bytes are cut there, since no reader would find a longer block.
+// When the region would not cover the bytesFromEnd bytes it replaces (shorter
+// or deleted lyrics over longer ones), the lyrics are padded with spaces, so
+// the file keeps its length and no stale bytes remain. Never shortens the
+// file; a failed write leaves it as it was.
+bool WriteLyricsAndTag(const QString& path, const QString& lyrics, qint64 bytesFromEnd,
+                       const QByteArray& tagBlock);
+
+// The lyrics bytes as they are stored: Windows-1252, CR LF line ends, cut to
+// 5100 bytes.
+QByteArray EncodeLyrics(const QString& lyrics);
+
+} // namespace sonolux
