@@ -4,26 +4,24 @@
 #include "tags/TagApply.h"
 #include "tags/TagBlock.h"
 
+#include "fuzz/FuzzSupport.h"
+
 #include <QByteArray>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    sonolux::fuzz::StartQt(argc, argv);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QTemporaryDir dir;
-    if (!dir.isValid())
-        return 0;
-    const QString path = dir.filePath(QStringLiteral("fuzz.mp3"));
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(bytes);
-    }
+    const QString path = sonolux::fuzz::WriteInputFile(QStringLiteral("fuzz.mp3"), data, size);
+    const QByteArray bytes = sonolux::fuzz::BytesOf(data, size);
     sonolux::ReadLyricsBlock(path);
     const QString lyrics = QStringLiteral("Fuzzed\nlyrics");
     const QByteArray tag = sonolux::BuildTagBlock(QStringLiteral("T"), {}, {}, {}, {}, {});
