@@ -1,0 +1,157 @@
+#include "karaoke/KaraokeSongLoader.h"
+#include "karaoke/LrcFile.h"
+#include "karaoke/SyncFile.h"
+#include "tags/TagBlock.h"
+#include "tests/support/fixtures/MidiFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace sonolux;
+using namespace sonolux::karaoke;
+using sonolux::test::MidiWriter;
+
+namespace {
+
+// Lines as "text|ms,ms,...", with "¶" before a line that opens a paragraph.
+QStringList describe(const KaraokeSong& song)
+{
+    QStringList out;
+    for (const KaraokeLine& line : song.Lines) {
+        QStringList times;
+        for (const KaraokeSyllable& s : line.Syllables)
+            times << QString::number(s.StartMs);
+        out << (line.ParagraphStart ? QStringLiteral("¶") : QString()) + line.Text() + "|" +
+                   times.join(',');
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(KaraokeSong, MidiSyllablesAreTimedThroughTempoChanges)
+{
+    // 120 BPM, then 60 BPM from beat 2, then 240 BPM from beat 4 (tempo
+    // changes in the melody track as well as the first one).
+    MidiWriter w(480);
+    const int info = w.addTrack();
+    const int words = w.addTrack();
+    const int melody = w.addTrack();
+    w.meta(info, 0, 0x03, "Soft Karaoke");
+    w.meta(info, 0, 0x01, "@KMIDI KARAOKE FILE");
+    w.meta(info, 0, 0x01, "@TLe titre");
+    w.meta(info, 0, 0x01, "@TL'auteur");
+    w.tempo(info, 0, 120);
+    w.tempo(info, 960, 60);
+    w.tempo(melody, 1920, 240);
+    w.meta(melody, 0, 0x03, "Melody");
+    w.meta(words, 0, 0x03, "Paroles");
+    const std::pair<quint32, QByteArray> texts[] = {{480, "\\Hel"},    {960, "lo "},
+                                                    {1440, "/world"},  {1920, "%comment"},
+                                                    {2160, "\\Bye\r"}, {2400, "\xe9t\xe9"}};
+    for (const auto& [tick, text] : texts)
+        w.meta(words, tick, 0x01, text);
+    const auto song = SongFromMidi(w.bytes());
+    ASSERT_TRUE(song);
+    EXPECT_EQ(song->Title, "Le titre");
+    EXPECT_EQ(song->Artist, "L'auteur");
+    EXPECT_EQ(song->Kind, "MIDI");
+    // 480 ticks: 500 ms at 120, 1000 ms at 60, 250 ms at 240.
+    EXPECT_EQ(describe(*song),
+              (QStringList{"Hello |500,1000", "world|2000", QStringLiteral("¶Bye|3125"),
+                           QStringLiteral("été|3250")}));
+    EXPECT_EQ(song->EndMs(0, 0), 1000);
+    EXPECT_EQ(song->EndMs(1, 0), 3125) << "the next line's first syllable";
+    EXPECT_EQ(song->EndMs(3, 0), 3250 + KaraokeSong::kMaxSyllableMs)
+        << "the last is held for a while";
+}
+
+TEST(KaraokeSong, LyricEventsWhenThereIsNoWordsTrack)
+{
+    MidiWriter w(480);
+    const int t = w.addTrack();
+    w.meta(t, 0, 0x03, "My song");
+    w.meta(t, 0, 0x01, "not lyrics");
+    w.tempo(t, 0, 120);
+    const std::pair<quint32, QByteArray> texts[] = {
+        {0, "Hel"}, {240, "lo\r"}, {480, "world"}, {720, "\nagain"}};
+    for (const auto& [tick, text] : texts)
+        w.meta(t, tick, 0x05, text);
+    const auto song = SongFromMidi(w.bytes());
+    ASSERT_TRUE(song);
+    EXPECT_EQ(song->Title, "My song") << "the sequence name stands in";
+    EXPECT_EQ(describe(*song), (QStringList{"Hello|0,250", "world|500", "again|750"}));
+
+    MidiWriter none(480);
+    none.meta(none.addTrack(), 0, 0x01, "only a text");
+    EXPECT_FALSE(SongFromMidi(none.bytes()));
+    EXPECT_FALSE(SongFromMidi("not a midi file"));
+}
+
+TEST(KaraokeSong, SyncFileLinesParagraphsAndTag)
+{
+    SyncFile table;
+    table.SetSyllables({{100, "KA"}, {200, "RA/"}, {300, "/"}, {400, "O "}, {500, "KE/"}});
+    EXPECT_EQ(describe(SongFromSyncFile(table)),
+              (QStringList{"KARA|100,200", QStringLiteral("¶O KE|400,500")}));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("song.kok");
+    // Long enough (over 128 bytes) to carry a tag block.
+    table.SetSyllables(
+        {{100, "KA"}, {200, "RA/"}, {300, "/"}, {400, QString(100, 'o') + " "}, {500, "KE/"}});
+    ASSERT_TRUE(table.WriteSyncFile(path));
+    ASSERT_TRUE(WriteTagBlock(path, 0, BuildTagBlock("Title", "Artist", "", "", "", "Pop")));
+    const auto song = LoadKaraokeSong(path);
+    ASSERT_TRUE(song);
+    EXPECT_EQ(song->Kind, "KDT");
+    EXPECT_EQ(song->Title, "Title");
+    EXPECT_EQ(song->Artist, "Artist");
+    EXPECT_EQ(song->SyllableCount(), 4);
+
+    // A ".kok" of the other kind is not read.
+    QByteArray other = table.Serialize();
+    other[16] = 'M';
+    QFile f(dir.filePath("other.kok"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(other);
+    f.close();
+    EXPECT_FALSE(LoadKaraokeSong(f.fileName()));
+}
+
+TEST(Lrc, EnhancedRoundTrip)
+{
+    KaraokeSong song;
+    song.Kind = "LRC";
+    song.Title = "Titre";
+    song.Artist = QStringLiteral("Chanteuse été");
+    song.Lines = {{{{1000, "Hel"}, {1500, "lo "}, {2010, "world"}}, false},
+                  {{{3000, "Second "}, {3500, "line"}}, false},
+                  {{{65430, "After "}, {66000, "a break"}}, true},
+                  {{{6000990, "late"}}, false}};
+    const QString text = WriteLrc(song);
+    EXPECT_TRUE(text.contains("[00:01.00]<00:01.00>Hel<00:01.50>lo <00:02.01>world\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("[01:05.43]\n[01:05.43]<01:05.43>After ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("[100:00.99]")) << text.toStdString();
+    const auto back = ReadLrc(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, song) << WriteLrc(*back).toStdString();
+}
+
+TEST(Lrc, PlainLinesRepeatsOffsetAndJunk)
+{
+    const QString text = "[ti:Song]\r\n[offset:+200]\r\n[by:someone]\r\n"
+                         "[00:10.00][00:30.5]Chorus line\r\n"
+                         "[00:20.123]Verse <00:21.000>with <bad>words\r\n"
+                         "no time here\r\n[xx:yy]ignored\r\n";
+    const auto song = ReadLrc(text);
+    ASSERT_TRUE(song);
+    EXPECT_EQ(song->Title, "Song");
+    EXPECT_EQ(describe(*song),
+              (QStringList{"Chorus line|9800", "Verse with words|19923,20800,20800",
+                           "Chorus line|30300"}));
+    EXPECT_FALSE(ReadLrc("no times at all\n[ar:x]"));
+}
