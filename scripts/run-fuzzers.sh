@@ -32,7 +32,11 @@ cmake --build "$build_dir" -j "$jobs" --target sonolux_fuzzers
 mapfile -t targets < "$build_dir/fuzz/targets.txt"
 if [ $# -gt 0 ]; then targets=("$@"); fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/sonolux-fuzz.XXXXXX")
+# Several parsers save files, and every save is synced to disk: in memory
+# when the machine has a RAM disk, the targets run many times faster.
+tmp_root=${TMPDIR:-/tmp}
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then tmp_root=/dev/shm; fi
+work=$(mktemp -d "$tmp_root/sonolux-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
