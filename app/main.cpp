@@ -1,22 +1,18 @@
 // Sonolux: start-up, the one argument, and the orderly end.
-#include "app/AppHooks.h"
-#include "app/AppState.h"
-#include "app/Preferences.h"
 #include "app/StartupDispatch.h"
-#include "app/TextTable.h"
 #include "app/widgets/StartupSequence.h"
+#include "core/AppHooks.h"
+#include "core/AppState.h"
+#include "core/Preferences.h"
+#include "core/TextTable.h"
 #include "platform/Folders.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "ui/Sono.h"
 
-#ifdef HAVE_SONOLUX_PLAYLIST_WIDGETS
-#include "playlist/widgets/PlaylistInstaller.h"
-#endif
-#ifdef HAVE_SONOLUX_PLAYBACK_WIDGETS
 #include "playback/widgets/PlaybackInstaller.h"
-#endif
+#include "playlist/widgets/PlaylistInstaller.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -122,12 +118,8 @@ int main(int argc, char** argv)
     run.NbRun = ReadPrefInt(QStringLiteral("NbRun"), 0);
 
     Sono sono;
-#ifdef HAVE_SONOLUX_PLAYLIST_WIDGETS
     InstallPlaylist(sono);
-#endif
-#ifdef HAVE_SONOLUX_PLAYBACK_WIDGETS
     InstallPlayback(sono);
-#endif
 
     // SIGTERM, SIGINT, the terminal hanging up and the session ending all run
     // the main window's closing, so nothing that must survive the run is lost.

@@ -1,7 +1,7 @@
 #include "playback/PlaybackEngine.h"
 
-#include "app/AppState.h"
-#include "app/TextTable.h"
+#include "core/AppState.h"
+#include "core/TextTable.h"
 #include "media/mci/MciApi.h"
 #include "media/mp3/Mp3Library.h"
 #include "platform/PathHelpers.h"

@@ -1,7 +1,7 @@
 #include "playback/PlaybackFormats.h"
 
-#include "app/AppState.h"
-#include "app/Preferences.h"
+#include "core/AppState.h"
+#include "core/Preferences.h"
 
 namespace sonolux {
 

@@ -1,7 +1,7 @@
 #include "playback/Transport.h"
 
-#include "app/AppState.h"
-#include "app/Preferences.h"
+#include "core/AppState.h"
+#include "core/Preferences.h"
 #include "media/mp3/Mp3Library.h"
 #include "platform/PathHelpers.h"
 #include "playback/DeviceKind.h"

@@ -1,6 +1,6 @@
 #include "playlist/ColumnTexts.h"
 
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 #include "platform/PathHelpers.h"
 #include "playlist/PlaylistItem.h"
 

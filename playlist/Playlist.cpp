@@ -1,6 +1,6 @@
 #include "playlist/Playlist.h"
 
-#include "app/AppHooks.h"
+#include "core/AppHooks.h"
 #include "platform/PathHelpers.h"
 #include "playlist/ColumnTexts.h"
 

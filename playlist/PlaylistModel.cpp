@@ -1,6 +1,6 @@
 #include "playlist/PlaylistModel.h"
 
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 #include "platform/PathHelpers.h"
 #include "playlist/ColumnTexts.h"
 

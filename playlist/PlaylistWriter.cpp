@@ -1,6 +1,6 @@
 #include "playlist/PlaylistWriter.h"
 
-#include "app/RecentPlaylists.h"
+#include "core/RecentPlaylists.h"
 #include "platform/PathHelpers.h"
 #include "playlist/Playlist.h"
 

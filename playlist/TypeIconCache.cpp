@@ -1,6 +1,6 @@
 #include "playlist/TypeIconCache.h"
 
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 #include "playlist/ColumnTexts.h"
 
 #include <QFileInfo>

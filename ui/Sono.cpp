@@ -1,9 +1,9 @@
 #include "ui/Sono.h"
 
-#include "app/AppHooks.h"
-#include "app/AppState.h"
-#include "app/Preferences.h"
-#include "app/TextTable.h"
+#include "core/AppHooks.h"
+#include "core/AppState.h"
+#include "core/Preferences.h"
+#include "core/TextTable.h"
 
 #include <QAction>
 #include <QActionGroup>

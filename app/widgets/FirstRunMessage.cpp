@@ -1,6 +1,6 @@
 #include "app/widgets/FirstRunMessage.h"
 
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 #include "platform/Folders.h"
 
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #include "app/widgets/WelcomeWindow.h"
 
-#include "app/Preferences.h"
-#include "app/TextTable.h"
+#include "core/Preferences.h"
+#include "core/TextTable.h"
 #include "platform/PathHelpers.h"
 #include "platform/widgets/WorkArea.h"
 

@@ -1,7 +1,7 @@
 // Opening, saving, sorting and holding 100,000 entries, each measured against
 // the floor of one stat() per file done by a plain loop in the same run.
 // The files (small, in a private temporary folder) are made by the run.
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistReader.h"
 #include "playlist/PlaylistWriter.h"

@@ -1,7 +1,7 @@
 #include "playback/widgets/DisplayPanel.h"
 
-#include "app/AppState.h"
-#include "app/TextTable.h"
+#include "core/AppState.h"
+#include "core/TextTable.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/SliderRules.h"
 #include "playback/Transport.h"

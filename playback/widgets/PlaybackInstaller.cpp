@@ -1,15 +1,16 @@
 #include "playback/widgets/PlaybackInstaller.h"
 
-#include "app/AppHooks.h"
-#include "app/AppState.h"
-#include "app/Preferences.h"
-#include "app/TextTable.h"
+#include "core/AppHooks.h"
+#include "core/AppState.h"
+#include "core/Preferences.h"
+#include "core/TextTable.h"
 #include "media/mp3/Mp3Library.h"
 #include "media/output/OutputStage.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/Transport.h"
 #include "playback/widgets/DisplayPanel.h"
 #include "playlist/Playlist.h"
+#include "playlist/widgets/JList.h"
 #include "ui/Sono.h"
 #include "video/FrmVideo.h"
 
@@ -18,10 +19,6 @@
 #include <QShortcut>
 #include <QSlider>
 #include <QStatusBar>
-
-#ifdef SONOLUX_PLAYBACK_HAVE_JLIST
-#include "playlist/widgets/JList.h"
-#endif
 
 namespace sonolux {
 namespace {
@@ -99,12 +96,8 @@ void InstallPlayback(Sono& sono)
     });
     QObject::connect(panel, &DisplayPanel::showEntryPressed, engine, [engine, &sono] {
         engine->playbackTimer().stop();
-#ifdef SONOLUX_PLAYBACK_HAVE_JLIST
         if (auto* list = sono.findChild<JList*>())
             list->showEntry(engine->CurrentIndex());
-#else
-        Q_UNUSED(sono);
-#endif
     });
     QObject::connect(panel, &DisplayPanel::showEntryReleased, engine, [engine] {
         if (engine->isOpen())

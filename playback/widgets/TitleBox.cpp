@@ -1,6 +1,6 @@
 #include "playback/widgets/TitleBox.h"
 
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 
 #include <QMouseEvent>
 #include <QPainter>

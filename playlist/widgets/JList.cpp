@@ -1,6 +1,6 @@
 #include "playlist/widgets/JList.h"
 
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 #include "playlist/Playlist.h"
 
 #include <QApplication>

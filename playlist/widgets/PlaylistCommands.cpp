@@ -1,9 +1,9 @@
 #include "playlist/widgets/PlaylistCommands.h"
 
-#include "app/AppHooks.h"
-#include "app/AppState.h"
-#include "app/RecentPlaylists.h"
-#include "app/TextTable.h"
+#include "core/AppHooks.h"
+#include "core/AppState.h"
+#include "core/RecentPlaylists.h"
+#include "core/TextTable.h"
 #include "platform/Folders.h"
 #include "platform/PathHelpers.h"
 #include "playlist/Playlist.h"

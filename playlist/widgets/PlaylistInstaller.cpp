@@ -1,7 +1,7 @@
 #include "playlist/widgets/PlaylistInstaller.h"
 
-#include "app/AppHooks.h"
-#include "app/Preferences.h"
+#include "core/AppHooks.h"
+#include "core/Preferences.h"
 #include "playlist/Playlist.h"
 #include "playlist/widgets/JList.h"
 #include "playlist/widgets/PlaylistCommands.h"

@@ -1,6 +1,6 @@
 #include "playlist/widgets/ProgressWindow.h"
 
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 #include "platform/widgets/WorkArea.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/widgets/WelcomeWindow.h"
-#include "app/Preferences.h"
-#include "app/TextTable.h"
 #include "app/widgets/FirstRunMessage.h"
+#include "core/Preferences.h"
+#include "core/TextTable.h"
 #include "platform/Registry.h"
 
 #include "tests/support/fixtures/FixtureFolder.h"

@@ -1,8 +1,8 @@
 // The display panel's gestures and the installer's wiring, offscreen.
 #include "playback/widgets/DisplayPanel.h"
-#include "app/AppHooks.h"
-#include "app/AppState.h"
-#include "app/Preferences.h"
+#include "core/AppHooks.h"
+#include "core/AppState.h"
+#include "core/Preferences.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/SliderRules.h"
 #include "playback/Transport.h"

@@ -1,8 +1,8 @@
 // The engine and the transport over the real media layer, with the null
 // audio sink: every device kind plays, follows the play order, seeks and
 // pauses. Deadlines are generous; nothing here measures speed.
-#include "app/AppState.h"
-#include "app/TextTable.h"
+#include "core/AppState.h"
+#include "core/TextTable.h"
 #include "media/mci/MciApi.h"
 #include "media/mp3/Mp3Library.h"
 #include "platform/Folders.h"

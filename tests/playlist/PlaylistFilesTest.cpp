@@ -1,6 +1,6 @@
 // Reading and writing SLX and M3U files: line forms, encodings, line ends,
 // hostile content, and the bytes written.
-#include "app/RecentPlaylists.h"
+#include "core/RecentPlaylists.h"
 #include "platform/TextCodec.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistLine.h"

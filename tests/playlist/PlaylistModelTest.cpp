@@ -1,6 +1,6 @@
 // The playlist store: column texts, positions, sorting, moving, removing and
 // the engine's bookkeeping that follows the rows.
-#include "app/AppHooks.h"
+#include "core/AppHooks.h"
 #include "playlist/ColumnTexts.h"
 #include "playlist/Playlist.h"
 #include "tests/support/fixtures/PlaylistFixture.h"

@@ -1,7 +1,7 @@
 // Draws the main window holding a generated playlist of a few hundred
 // entries in details view (or list view), and saves the picture:
 // playlist_screenshot <output.png> [list]
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "playlist/Playlist.h"
 #include "playlist/widgets/JList.h"
 #include "playlist/widgets/PlaylistCommands.h"

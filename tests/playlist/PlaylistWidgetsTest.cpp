@@ -1,9 +1,9 @@
 // The playlist in the main window: menu wiring, the context menu's rules,
 // the open flow's messages, gestures on the list, and the file commands.
-#include "app/AppHooks.h"
-#include "app/AppState.h"
-#include "app/RecentPlaylists.h"
-#include "app/TextTable.h"
+#include "core/AppHooks.h"
+#include "core/AppState.h"
+#include "core/RecentPlaylists.h"
+#include "core/TextTable.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistLauncher.h"
 #include "playlist/widgets/JList.h"

@@ -1,6 +1,6 @@
 // The video window receives the picture of an MCI video at its source size.
 #include "video/FrmVideo.h"
-#include "app/AppState.h"
+#include "core/AppState.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/Transport.h"
 #include "playlist/Playlist.h"

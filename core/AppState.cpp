@@ -1,7 +1,7 @@
-#include "app/AppState.h"
+#include "core/AppState.h"
 
-#include "app/AppHooks.h"
-#include "app/Preferences.h"
+#include "core/AppHooks.h"
+#include "core/Preferences.h"
 
 namespace sonolux {
 

@@ -1,6 +1,6 @@
-#include "app/RecentPlaylists.h"
+#include "core/RecentPlaylists.h"
 
-#include "app/Preferences.h"
+#include "core/Preferences.h"
 
 namespace sonolux {
 namespace {

@@ -1,6 +1,6 @@
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 
-#include "app/Preferences.h"
+#include "core/Preferences.h"
 
 #include <QFile>
 #include <QHash>

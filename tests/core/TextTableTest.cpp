@@ -1,4 +1,4 @@
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 
 #include "platform/Registry.h"
 #include "tests/support/fixtures/FixtureFolder.h"

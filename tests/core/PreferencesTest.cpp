@@ -1,6 +1,6 @@
-#include "app/Preferences.h"
-#include "app/AppState.h"
-#include "app/RecentPlaylists.h"
+#include "core/Preferences.h"
+#include "core/AppState.h"
+#include "core/RecentPlaylists.h"
 #include "platform/Registry.h"
 
 #include "tests/support/fixtures/FixtureFolder.h"
