@@ -1,6 +1,6 @@
 #include "karaoke/KarLyricsExtraction.h"
 
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 #include "karaoke/KarMetaScan.h"
 #include "karaoke/KarTextInterpreter.h"
 

@@ -1,5 +1,5 @@
 #include "karaoke/KarLyricsExtraction.h"
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 #include "karaoke/KarMetaScan.h"
 #include "karaoke/KarTextInterpreter.h"
 #include "tests/support/fixtures/MidiFixture.h"
