@@ -2,6 +2,7 @@
 
 #include "platform/PathHelpers.h"
 #include "tags/Lyrics3Block.h"
+#include "tags/LyricsFormatting.h"
 #include "tags/rtf/PlainTextDecoding.h"
 #include "tags/rtf/RtfReader.h"
 
@@ -14,14 +15,7 @@ constexpr qint64 kLargestLyricsFile = 8 * 1024 * 1024;
 
 void formatUnformatted(RichTextDocument& doc, const CharacterFormat& box)
 {
-    for (RichParagraph& p : doc.paragraphs) {
-        p.alignment = ParagraphAlignment::Centre;
-        for (TextRun& run : p.runs) {
-            run.format.font = box.font;
-            run.format.points = box.points;
-        }
-    }
-    doc.normalise();
+    FormatAsPlainLyrics(doc, box.font, box.points);
 }
 
 RichTextDocument plain(const QString& text)

@@ -1,0 +1,64 @@
+#include "tags/CdDatabase.h"
+
+#include "platform/Folders.h"
+#include "platform/IniProfile.h"
+#include "tests/support/fixtures/FixtureFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace sonolux {
+namespace {
+
+TEST(CdDatabase, SectionIsTheIdentityInUpperCaseHex)
+{
+    struct Case
+    {
+        quint32 id;
+        const char* section;
+    };
+    for (const Case& c :
+         {Case{255, "FF"}, Case{0x0A0B0C0D, "A0B0C0D"}, Case{0xFFFFFFFF, "FFFFFFFF"}, Case{0, "0"}})
+        EXPECT_EQ(CdDatabase::SectionOf(c.id), QString::fromLatin1(c.section)) << c.id;
+    EXPECT_EQ(CdDatabase::SectionOf(QStringLiteral("255")), QStringLiteral("FF"));
+    EXPECT_EQ(CdDatabase::SectionOf(QStringLiteral(" 3735928559 ")), QStringLiteral("DEADBEEF"));
+    EXPECT_TRUE(CdDatabase::SectionOf(QStringLiteral("not a number")).isEmpty());
+}
+
+TEST(CdDatabase, WritesAKeyAndTheTrackCount)
+{
+    // The default database lives in the Windows folder.
+    EXPECT_EQ(CdDatabase().file(), WindowsFolder() + QStringLiteral("cdplayer.ini"));
+
+    test::FixtureFolder dir;
+    // Another player's entries and comments stay.
+    const QString file = dir.write(QStringLiteral("cdplayer.ini"),
+                                   "; shared with other players\r\n[FF]\r\nartist=Old\r\n"
+                                   "[1234]\r\ntitle=Other disc\r\n");
+    const CdDatabase db(file);
+    // Changing the third row's title writes key "2".
+    ASSERT_TRUE(db.WriteCdEntry(QStringLiteral("FF"), CdDatabase::TrackKey(3),
+                                QStringLiteral(u"Troisième"), 12));
+    ASSERT_TRUE(
+        db.WriteCdEntry(QStringLiteral("ff"), QStringLiteral("artist"), QStringLiteral("New"), 12));
+    ASSERT_TRUE(db.WriteCdEntry(QStringLiteral("ABC"), QStringLiteral("title"),
+                                QStringLiteral("First edit makes the section"), 7));
+    EXPECT_EQ(db.trackTitle(QStringLiteral("FF"), 2), QStringLiteral(u"Troisième"));
+    EXPECT_EQ(db.artist(QStringLiteral("FF")), QStringLiteral("New"));
+    EXPECT_EQ(ReadIniString(file, QStringLiteral("FF"), QStringLiteral("numtracks")),
+              QStringLiteral("12"));
+    EXPECT_EQ(db.title(QStringLiteral("ABC")), QStringLiteral("First edit makes the section"));
+    EXPECT_EQ(ReadIniString(file, QStringLiteral("ABC"), QStringLiteral("numtracks")),
+              QStringLiteral("7"));
+    EXPECT_EQ(db.title(QStringLiteral("1234")), QStringLiteral("Other disc"));
+    EXPECT_TRUE(db.trackTitle(QStringLiteral("FF"), 0).isEmpty());
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("; shared with other players"));
+
+    EXPECT_FALSE(db.WriteCdEntry(QString(), QStringLiteral("artist"), QStringLiteral("x"), 1));
+}
+
+} // namespace
+} // namespace sonolux
