@@ -45,7 +45,7 @@ FirstRunMessage::FirstRunMessage(QWidget* parent)
         options_[i] = new QRadioButton(names[i], this);
         options_[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
         options->addWidget(options_[i]);
-        // Pressing is enough, as on the original window: no need to release.
+        // The choice counts on press, before the button is released.
         connect(options_[i], &QRadioButton::pressed, this, [this, i] { chooseLanguage(i); });
     }
     options->addStretch();

@@ -6,9 +6,9 @@
 
 namespace sonolux {
 
-std::unique_ptr<AudioSink> CreateAudioSink(const QString& spec)
+std::unique_ptr<AudioSink> CreateAudioSink(const QString& sinkName)
 {
-    const QString trimmed = spec.trimmed();
+    const QString trimmed = sinkName.trimmed();
     if (trimmed.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0)
         return std::make_unique<NullSink>(NullSink::Pace::RealTime);
     if (trimmed.compare(QLatin1String("null-fast"), Qt::CaseInsensitive) == 0)

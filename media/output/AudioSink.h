@@ -52,9 +52,9 @@ public:
     virtual QString name() const = 0;
 };
 
-// Builds the sink named by `spec` (the value of SONOLUX_AUDIO_SINK): empty,
-// "sdl" or "auto" for the sound card, "null", "null-fast", "file:<path>".
-// An unknown spec gives the sound card.
-std::unique_ptr<AudioSink> CreateAudioSink(const QString& spec);
+// Builds the sink named by `sinkName` (the value of SONOLUX_AUDIO_SINK):
+// empty, "sdl" or "auto" for the sound card, "null", "null-fast",
+// "file:<path>". An unknown name gives the sound card.
+std::unique_ptr<AudioSink> CreateAudioSink(const QString& sinkName);
 
 } // namespace sonolux

@@ -102,22 +102,22 @@ protected:
 
     static QString wave(const QString& name, double seconds)
     {
-        WaveSpec spec;
-        spec.seconds = seconds;
-        return folder_->write(name, MakeWave(spec));
+        WaveTone tone;
+        tone.seconds = seconds;
+        return folder_->write(name, MakeWave(tone));
     }
     static QString mpeg(const QString& name, int layer, double seconds)
     {
-        MpegSpec spec;
-        spec.tone.seconds = seconds;
-        spec.layer = layer;
-        return WriteMpeg(folder_->path(), name, spec);
+        MpegTone encoding;
+        encoding.tone.seconds = seconds;
+        encoding.layer = layer;
+        return WriteMpeg(folder_->path(), name, encoding);
     }
     static QString midi(const QString& name, quint32 ticks)
     {
-        MidiSongSpec spec;
-        spec.lengthTicks = ticks;
-        return folder_->write(name, MakeMidiSong(spec));
+        MidiSong song;
+        song.lengthTicks = ticks;
+        return folder_->write(name, MakeMidiSong(song));
     }
     static QString module(const QString& name) { return folder_->write(name, MakeMod()); }
     static QString cdTrack(int track)
@@ -128,12 +128,12 @@ protected:
     }
     static QString video(const QString& name, double seconds)
     {
-        VideoSpec spec;
-        spec.width = 160;
-        spec.height = 120;
-        spec.seconds = seconds;
+        VideoClip clip;
+        clip.width = 160;
+        clip.height = 120;
+        clip.seconds = seconds;
         const QString path = folder_->file(name);
-        return WriteTestVideo(path, spec) ? path : QString();
+        return WriteTestVideo(path, clip) ? path : QString();
     }
 
     void add(const QString& path) { playlistStore().AddPlaylistItem(path); }

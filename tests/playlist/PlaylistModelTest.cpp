@@ -130,7 +130,7 @@ TEST_F(PlaylistTest, AnUnreadableFileStillGetsARow)
     EXPECT_EQ(list.model()->columnText(0, PlaylistModel::DateColumn), QStringLiteral("1899/12/30"));
 }
 
-TEST_F(PlaylistTest, MovingTheSelectionFollowsTheWorkedExamples)
+TEST_F(PlaylistTest, MovingTheSelectionKeepsOrderDownReversesUpAndClampsTheTarget)
 {
     const struct
     {

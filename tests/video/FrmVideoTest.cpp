@@ -19,11 +19,11 @@ TEST(FrmVideoTest, PlaceVideoShowsThePictureAtItsSourceSize)
 {
     test::FixtureFolder folder;
     const QString path = folder.file(QStringLiteral("clip.mp4"));
-    test::VideoSpec spec;
-    spec.width = 176;
-    spec.height = 144;
-    spec.seconds = 2.0;
-    ASSERT_TRUE(test::WriteTestVideo(path, spec));
+    test::VideoClip clip;
+    clip.width = 176;
+    clip.height = 144;
+    clip.seconds = 2.0;
+    ASSERT_TRUE(test::WriteTestVideo(path, clip));
 
     playlistStore().clear();
     playlistStore().AddPlaylistItem(path);

@@ -53,13 +53,13 @@ void writeFixtures()
     QFile midi(file("minute.mid"));
     if (midi.open(QIODevice::WriteOnly))
         midi.write(minuteOfMidi());
-    test::WaveSpec spec;
-    spec.seconds = 10;
+    test::WaveTone tone;
+    tone.seconds = 10;
     QFile wav(file("tone.wav"));
     if (wav.open(QIODevice::WriteOnly))
-        wav.write(test::MakeWave(spec));
+        wav.write(test::MakeWave(tone));
     test::WriteTestAudio(file("tone.ogg"), 10);
-    test::VideoSpec video;
+    test::VideoClip video;
     video.seconds = 5;
     test::WriteTestVideo(file("clip.mp4"), video);
     test::WriteTestPicture(file("photo.jpg"), 640, 480);

@@ -41,11 +41,11 @@ struct Files
     Files()
     {
         RegistryStore::resetInstance(folder.path());
-        MpegSpec spec;
-        spec.tone = {44100, 2, 16, 60.0, 440.0, 0.5};
-        spec.bitrateKbps = 192;
-        mp3 = WriteMpeg(folder.path(), QStringLiteral("minute.mp3"), spec, &error);
-        ModuleSpec mod;
+        MpegTone mpeg;
+        mpeg.tone = {44100, 2, 16, 60.0, 440.0, 0.5};
+        mpeg.bitrateKbps = 192;
+        mp3 = WriteMpeg(folder.path(), QStringLiteral("minute.mp3"), mpeg, &error);
+        ModuleSong mod;
         mod.patterns = 8; // 61.44 s
         module = folder.write(QStringLiteral("minute.xm"), MakeXm(mod));
     }

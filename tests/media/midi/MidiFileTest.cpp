@@ -8,15 +8,15 @@ using namespace sonolux;
 using namespace sonolux::midi;
 using sonolux::test::MakeMidiSong;
 using sonolux::test::MakeSoftKaraoke;
-using sonolux::test::MidiSongSpec;
+using sonolux::test::MidiSong;
 using sonolux::test::MidiWriter;
 
 TEST(MidiFile, ReadsTracksNamesAndTextWithoutTrailingNul)
 {
-    MidiSongSpec spec;
-    spec.name = "Chanson \xe9t\xe9"; // Windows-1252
-    spec.nulTerminatedTexts = true;
-    const auto file = MidiFile::parse(MakeMidiSong(spec));
+    MidiSong song;
+    song.name = "Chanson \xe9t\xe9"; // Windows-1252
+    song.nulTerminatedTexts = true;
+    const auto file = MidiFile::parse(MakeMidiSong(song));
     ASSERT_TRUE(file);
     EXPECT_EQ(file->format(), 1);
     EXPECT_EQ(file->ticksPerQuarter(), 480);
@@ -71,7 +71,7 @@ TEST(MidiFile, RunningStatusAndRiffWrapper)
 
 TEST(MidiFile, DamagedFilesAreRefusedWithAReason)
 {
-    const QByteArray good = MakeMidiSong(MidiSongSpec());
+    const QByteArray good = MakeMidiSong(MidiSong());
     QByteArray badLength = good;
     badLength[14 + 7] = char(0x7F); // first track's length far past the end
     QByteArray moreTracks = good;
@@ -112,11 +112,11 @@ TEST(MidiFile, DamagedFilesAreRefusedWithAReason)
 
 TEST(TempoMap, FollowsTempoChangesBothWays)
 {
-    MidiSongSpec spec;
-    spec.bpm = 120;                        // 500 ms per beat
-    spec.tempoChanges = {{480 * 4, 60.0}}; // then 1000 ms per beat
-    spec.lengthTicks = 480 * 8;
-    const auto file = MidiFile::parse(MakeMidiSong(spec));
+    MidiSong song;
+    song.bpm = 120;                        // 500 ms per beat
+    song.tempoChanges = {{480 * 4, 60.0}}; // then 1000 ms per beat
+    song.lengthTicks = 480 * 8;
+    const auto file = MidiFile::parse(MakeMidiSong(song));
     ASSERT_TRUE(file);
     const TempoMap map(*file);
     const struct

@@ -37,12 +37,12 @@ protected:
 
 TEST_F(ModPluginTest, EveryTrackerTypeLoadsWithItsLength)
 {
-    ModuleSpec spec;
-    spec.patterns = 2;
-    const QByteArray mod = MakeMod(spec);
-    const QByteArray s3m = MakeS3m(spec);
-    const QByteArray xm = MakeXm(spec);
-    const QByteArray it = MakeIt(spec);
+    ModuleSong song;
+    song.patterns = 2;
+    const QByteArray mod = MakeMod(song);
+    const QByteArray s3m = MakeS3m(song);
+    const QByteArray xm = MakeXm(song);
+    const QByteArray it = MakeIt(song);
     struct Case
     {
         const char* name;
@@ -80,10 +80,10 @@ TEST_F(ModPluginTest, EveryTrackerTypeLoadsWithItsLength)
 
 TEST_F(ModPluginTest, PlaysToTheEndThenStopsPlaying)
 {
-    ModuleSpec spec;
-    spec.patterns = 1;
+    ModuleSong song;
+    song.patterns = 1;
     const quint32 h = plugin.ModPlug_CreateEx(kParameters);
-    ASSERT_EQ(plugin.ModPlug_Load(h, files.write("song.xm", MakeXm(spec))), 1);
+    ASSERT_EQ(plugin.ModPlug_Load(h, files.write("song.xm", MakeXm(song))), 1);
     RecordingTap tap;
     stage.addTap(&tap);
     ASSERT_EQ(plugin.ModPlug_Play(h), 1);
@@ -112,10 +112,10 @@ TEST_F(ModPluginTest, PlaysToTheEndThenStopsPlaying)
 
 TEST_F(ModPluginTest, StopPausesAndSetCurrentPositionSeeks)
 {
-    ModuleSpec spec;
-    spec.patterns = 2;
+    ModuleSong song;
+    song.patterns = 2;
     const quint32 h = plugin.ModPlug_CreateEx(kParameters);
-    ASSERT_EQ(plugin.ModPlug_Load(h, files.write("song.it", MakeIt(spec))), 1);
+    ASSERT_EQ(plugin.ModPlug_Load(h, files.write("song.it", MakeIt(song))), 1);
     ASSERT_EQ(plugin.ModPlug_SetCurrentPosition(h, 9000), 1);
     EXPECT_EQ(plugin.ModPlug_GetCurrentPosition(h), 9000);
     EXPECT_EQ(plugin.ModPlug_GetMsPosition(h), 9000);
@@ -136,8 +136,8 @@ TEST_F(ModPluginTest, StopPausesAndSetCurrentPositionSeeks)
 
 TEST_F(ModPluginTest, InfoTextIsTheSongMessageOrTheSampleNames)
 {
-    ModuleSpec spec;
-    spec.sampleNames = {QStringLiteral("Verse one"), QStringLiteral("Chorus line")};
+    ModuleSong song;
+    song.sampleNames = {QStringLiteral("Verse one"), QStringLiteral("Chorus line")};
     struct Case
     {
         const char* name;
@@ -145,9 +145,9 @@ TEST_F(ModPluginTest, InfoTextIsTheSongMessageOrTheSampleNames)
         QString expected;
     };
     const Case cases[] = {
-        {"names.mod", MakeMod(spec), QStringLiteral("Verse one\nChorus line")},
-        {"names.xm", MakeXm(spec), QStringLiteral("Verse one\nChorus line")},
-        {"message.it", MakeIt(spec, "First line\nSecond line"),
+        {"names.mod", MakeMod(song), QStringLiteral("Verse one\nChorus line")},
+        {"names.xm", MakeXm(song), QStringLiteral("Verse one\nChorus line")},
+        {"message.it", MakeIt(song, "First line\nSecond line"),
          QStringLiteral("First line\nSecond line")},
     };
     for (const auto& c : cases) {
@@ -167,8 +167,8 @@ TEST_F(ModPluginTest, InfoTextIsTheSongMessageOrTheSampleNames)
 
 TEST_F(ModPluginTest, BadFilesFailWithATextAndNothingElseBreaks)
 {
-    ModuleSpec spec;
-    const QByteArray mod = MakeMod(spec);
+    ModuleSong song;
+    const QByteArray mod = MakeMod(song);
     QByteArray badZip = MakeZip("x.mod", mod);
     badZip[40] = char(badZip[40] ^ 0x55); // still a ZIP, its content damaged
     struct Case
@@ -180,7 +180,7 @@ TEST_F(ModPluginTest, BadFilesFailWithATextAndNothingElseBreaks)
         {files.file("missing.mod"), "not found"},
         {WriteEmptyFile(files.file("empty.xm")), "empty"},
         {files.write("garbage.it", GarbageBytes(5000, 9)), "Not a module"},
-        {files.write("cut.s3m", MakeS3m(spec).left(60)), "Not a module"},
+        {files.write("cut.s3m", MakeS3m(song).left(60)), "Not a module"},
         {files.write("torn.mdz", MakeZip("x.mod", mod).left(200)), "unpacked"},
         {files.write("bad.mdz", badZip), "unpacked"},
     };
@@ -207,9 +207,9 @@ TEST_F(ModPluginTest, BadFilesFailWithATextAndNothingElseBreaks)
 
 TEST_F(ModPluginTest, DestroyKeepsThePositionAndLoadStartsFromIt)
 {
-    ModuleSpec spec;
-    spec.patterns = 2;
-    const QString path = files.write("song.mod", MakeMod(spec));
+    ModuleSong song;
+    song.patterns = 2;
+    const QString path = files.write("song.mod", MakeMod(song));
     quint32 h = plugin.ModPlug_CreateEx(kParameters);
     ASSERT_EQ(plugin.ModPlug_Load(h, path), 1);
     plugin.ModPlug_SetCurrentPosition(h, 4321);

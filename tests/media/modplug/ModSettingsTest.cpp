@@ -110,9 +110,9 @@ TEST_F(ModSettingsTest, ApplyingRestartsAPlayingModuleButNotAPausedOne)
     OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
     ModPlugin plugin(stage);
     FixtureFolder folder;
-    ModuleSpec spec;
-    spec.patterns = 2;
-    const QString path = folder.write("song.s3m", MakeS3m(spec));
+    ModuleSong song;
+    song.patterns = 2;
+    const QString path = folder.write("song.s3m", MakeS3m(song));
     WriteRegDword(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("Quality"), 3);
 
     const quint32 h =

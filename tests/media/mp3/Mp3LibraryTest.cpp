@@ -22,7 +22,7 @@ namespace {
 
 struct Made
 {
-    MpegSpec spec;
+    MpegTone mpeg;
     QString path;
 };
 
@@ -42,22 +42,22 @@ public:
 private:
     Mp3Files()
     {
-        auto add = [&](const std::string& key, MpegSpec spec, const char* name) {
-            Made m{spec, WriteMpeg(folder_.path(), QString::fromLatin1(name), spec, &error)};
+        auto add = [&](const std::string& key, MpegTone mpeg, const char* name) {
+            Made m{mpeg, WriteMpeg(folder_.path(), QString::fromLatin1(name), mpeg, &error)};
             made_[key] = m;
         };
-        MpegSpec cbr;
+        MpegTone cbr;
         cbr.tone = {44100, 2, 16, 3.0, 440.0, 0.5};
         add("cbr", cbr, "cbr.mp3");
-        MpegSpec vbr;
+        MpegTone vbr;
         vbr.tone = {44100, 2, 16, 4.0, 1000.0, 0.5};
         vbr.vbr = true;
         add("vbr", vbr, "vbr.mp3");
-        MpegSpec mono;
+        MpegTone mono;
         mono.tone = {22050, 1, 16, 2.0, 300.0, 0.5};
         mono.bitrateKbps = 64;
         add("mono", mono, "mono 22k.mp3");
-        MpegSpec mp2;
+        MpegTone mp2;
         mp2.tone = {48000, 2, 16, 2.0, 440.0, 0.5};
         mp2.layer = 2;
         mp2.bitrateKbps = 192;
@@ -130,7 +130,7 @@ TEST_F(Mp3LibraryTest, InfoDescribesEachKindOfFile)
         EXPECT_EQ(f[3].toInt(), c.layer);
         EXPECT_GE(f[4].toInt(), c.minKbps);
         EXPECT_LE(f[4].toInt(), c.maxKbps);
-        const qint64 tone = qint64(Mp3Files::get()[c.key].spec.tone.seconds * c.rate);
+        const qint64 tone = qint64(Mp3Files::get()[c.key].mpeg.tone.seconds * c.rate);
         if (c.exactSamples >= 0)
             EXPECT_EQ(f[5].toLongLong(), c.exactSamples);
         else

@@ -64,13 +64,13 @@ TEST(OutputStage, SinkNamesFromTheEnvironmentValue)
 {
     struct Case
     {
-        const char* spec;
+        const char* setting; // the value of SONOLUX_AUDIO_SINK
         const char* name;
     };
     const Case cases[] = {{"null", "null"}, {"NULL-fast", "null-fast"}, {" null ", "null"}};
     for (const auto& c : cases) {
-        auto sink = CreateAudioSink(QString::fromLatin1(c.spec));
-        EXPECT_EQ(sink->name(), QString::fromLatin1(c.name)) << c.spec;
+        auto sink = CreateAudioSink(QString::fromLatin1(c.setting));
+        EXPECT_EQ(sink->name(), QString::fromLatin1(c.name)) << c.setting;
     }
     EXPECT_TRUE(CreateAudioSink(QStringLiteral("file:/tmp/x.wav"))->name().startsWith("file:"));
     EXPECT_TRUE(CreateAudioSink(QString())->name().startsWith("sdl"));

@@ -20,13 +20,13 @@ protected:
     // 120 BPM for four beats, then 60 BPM for four: 2000 + 3875 ms.
     QString writeSong(const QString& name)
     {
-        MidiSongSpec spec;
-        spec.tempoChanges = {{480 * 4, 60.0}};
-        spec.lengthTicks = 480 * 8;
-        spec.name = "Ma chanson";
-        spec.copyright = "(c) 1998 Orvane";
-        spec.nulTerminatedTexts = true;
-        return folder.write(name, MakeMidiSong(spec));
+        MidiSong song;
+        song.tempoChanges = {{480 * 4, 60.0}};
+        song.lengthTicks = 480 * 8;
+        song.name = "Ma chanson";
+        song.copyright = "(c) 1998 Orvane";
+        song.nulTerminatedTexts = true;
+        return folder.write(name, MakeMidiSong(song));
     }
     FixtureFolder folder;
 };
@@ -109,7 +109,7 @@ TEST_F(Sequencer, TempoInBeatsPerMinuteKeepsTheFileTimeLine)
 
 TEST_F(Sequencer, DamagedMidiFilesGiveErrors)
 {
-    QByteArray badLength = MakeMidiSong(MidiSongSpec());
+    QByteArray badLength = MakeMidiSong(MidiSong());
     badLength[14 + 6] = char(0x7F);
     const QString good = writeSong("good.mid");
     const struct

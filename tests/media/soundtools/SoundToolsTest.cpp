@@ -317,13 +317,13 @@ TEST(SoundToolsRecording, RecordsTheLibrariesPlaybackAsDecoded)
         GTEST_SKIP() << "lame missing";
     FixtureFolder folder;
     RegistryStore::resetInstance(folder.path());
-    MpegSpec spec;
-    spec.tone = {44100, 2, 16, 1.5, 660.0, 0.4};
+    MpegTone mpeg;
+    mpeg.tone = {44100, 2, 16, 1.5, 660.0, 0.4};
     QString error;
-    const QString mp3 = WriteMpeg(folder.path(), QStringLiteral("tone.mp3"), spec, &error);
+    const QString mp3 = WriteMpeg(folder.path(), QStringLiteral("tone.mp3"), mpeg, &error);
     ASSERT_FALSE(mp3.isEmpty()) << error.toStdString();
-    ModuleSpec modSpec;
-    const QString module = folder.write(QStringLiteral("song.mod"), MakeMod(modSpec));
+    ModuleSong song;
+    const QString module = folder.write(QStringLiteral("song.mod"), MakeMod(song));
 
     OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
     SoundTools tools(stage, SoundTools::Mixer::StageGain);

@@ -25,11 +25,11 @@ TEST(VideoEmbedded, PlaysInsideAWidgetOfOurs)
         GTEST_SKIP() << "needs an X server";
     FixtureFolder folder;
     const QString path = folder.file("clip.mp4");
-    VideoSpec spec;
-    spec.width = 320;
-    spec.height = 240;
-    spec.seconds = 6;
-    ASSERT_TRUE(WriteTestVideo(path, spec));
+    VideoClip clip;
+    clip.width = 320;
+    clip.height = 240;
+    clip.seconds = 6;
+    ASSERT_TRUE(WriteTestVideo(path, clip));
 
     QWidget window;
     window.setWindowTitle("Video");
@@ -74,12 +74,12 @@ TEST(VideoEmbedded, WithoutAWindowTheDeviceShowsItsOwn)
         GTEST_SKIP() << "needs an X server";
     FixtureFolder folder;
     const QString path = folder.file("anim.mkv");
-    VideoSpec spec;
-    spec.width = 200;
-    spec.height = 150;
-    spec.seconds = 4;
-    spec.withAudio = false;
-    ASSERT_TRUE(WriteTestVideo(path, spec));
+    VideoClip clip;
+    clip.width = 200;
+    clip.height = 150;
+    clip.seconds = 4;
+    clip.withAudio = false;
+    ASSERT_TRUE(WriteTestVideo(path, clip));
     ASSERT_EQ(MciCode("open " + path + " type Animation1 alias GoMci"), 0);
     EXPECT_EQ(Mci("capability GoMci device type"), QStringLiteral("animation"));
     const qint64 handle = MciNumber("status GoMci window handle");
@@ -105,9 +105,9 @@ TEST(VideoEmbedded, FullScreenPlaysInMpvsOwnWindowAndComesBack)
         GTEST_SKIP() << "needs an X server";
     FixtureFolder folder;
     const QString path = folder.file("clip.avi");
-    VideoSpec spec;
-    spec.seconds = 5;
-    ASSERT_TRUE(WriteTestVideo(path, spec));
+    VideoClip clip;
+    clip.seconds = 5;
+    ASSERT_TRUE(WriteTestVideo(path, clip));
     QWidget box;
     box.resize(320, 240);
     box.setAttribute(Qt::WA_NativeWindow);

@@ -37,11 +37,11 @@ TEST_F(Video, VideosReportSizeLengthAndPlayToTheEnd)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = folder.file(QString::fromLatin1(c.name));
-        VideoSpec spec;
-        spec.width = 320;
-        spec.height = 176;
-        spec.seconds = 1.5;
-        ASSERT_TRUE(WriteTestVideo(path, spec));
+        VideoClip clip;
+        clip.width = 320;
+        clip.height = 176;
+        clip.seconds = 1.5;
+        ASSERT_TRUE(WriteTestVideo(path, clip));
         ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
         EXPECT_EQ(MciCode("set GoMci time format milliseconds"), 0);
         EXPECT_EQ(Mci("capability GoMci has video"), QStringLiteral("true"));
@@ -63,9 +63,9 @@ TEST_F(Video, VideosReportSizeLengthAndPlayToTheEnd)
 TEST_F(Video, SeekPauseAndSpeed)
 {
     const QString path = folder.file("long.mp4");
-    VideoSpec spec;
-    spec.seconds = 4;
-    ASSERT_TRUE(WriteTestVideo(path, spec));
+    VideoClip clip;
+    clip.seconds = 4;
+    ASSERT_TRUE(WriteTestVideo(path, clip));
     ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
     EXPECT_EQ(MciCode("seek GoMci to 1500"), 0);
     EXPECT_EQ(MciNumber("status GoMci position"), 1500);

@@ -29,9 +29,9 @@ protected:
 TEST_F(WaveAudio, FormatsOpenByExtensionAndPlayToTheEnd)
 {
     ASSERT_TRUE(kFastSink);
-    WaveSpec stereo;
+    WaveTone stereo;
     stereo.seconds = 1.5;
-    WaveSpec mono8;
+    WaveTone mono8;
     mono8.seconds = 1.5;
     mono8.rate = 22050;
     mono8.channels = 1;
@@ -80,9 +80,9 @@ TEST_F(WaveAudio, FormatsOpenByExtensionAndPlayToTheEnd)
 
 TEST_F(WaveAudio, PauseResumeSeekAndPlayFromTo)
 {
-    WaveSpec spec;
-    spec.seconds = 4;
-    const QString path = folder.write("long tone.wav", MakeWave(spec));
+    WaveTone tone;
+    tone.seconds = 4;
+    const QString path = folder.write("long tone.wav", MakeWave(tone));
     // The engine sends file names without quotes.
     ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
     ASSERT_EQ(MciNumber("status GoMci length"), 4000);
@@ -125,9 +125,9 @@ TEST_F(WaveAudio, SeekIsSampleExactForEveryFormat)
         SCOPED_TRACE(name);
         QString path;
         if (QByteArray(name).endsWith(".wav")) {
-            WaveSpec spec;
-            spec.seconds = 3;
-            path = folder.write(name, MakeWave(spec));
+            WaveTone tone;
+            tone.seconds = 3;
+            path = folder.write(name, MakeWave(tone));
         } else {
             path = folder.file(name);
             ASSERT_TRUE(WriteTestAudio(path, 3.0));
@@ -160,9 +160,9 @@ TEST_F(WaveAudio, SeekIsSampleExactForEveryFormat)
 
 TEST_F(WaveAudio, DamagedAndMissingFilesGiveErrors)
 {
-    WaveSpec none;
+    WaveTone none;
     none.seconds = 0;
-    WaveSpec good;
+    WaveTone good;
     const QString goodPath = folder.write("good.wav", MakeWave(good));
     const struct
     {
