@@ -33,9 +33,18 @@ std::optional<QByteArray> FindLyricsBlock(const QString& path)
     const QByteArray window = file.read(endMarker - windowStart);
     if (window.size() != endMarker - windowStart)
         return std::nullopt;
-    const qsizetype begin = window.indexOf(kBegin);
+    // The first start marker, unless an end marker follows it: then it
+    // belongs to an older block left in front of this one, and the next
+    // start marker is the real one.
+    qsizetype begin = window.indexOf(kBegin);
     if (begin < 0)
         return std::nullopt;
+    for (qsizetype at = begin; at >= 0; at = window.indexOf(kBegin, at + 1)) {
+        if (window.indexOf(kEnd, at + kBegin.size()) < 0) {
+            begin = at;
+            break;
+        }
+    }
     return window.mid(begin + kBegin.size());
 }
 

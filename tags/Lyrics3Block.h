@@ -10,7 +10,8 @@ namespace sonolux {
 // The Lyrics3 block of an MP2/MP3 file sits just before its ID3v1 tag:
 // "LYRICSBEGIN", at most 5100 bytes of Windows-1252 text (lines ended by CR
 // LF), "LYRICSEND". It has no length field: "LYRICSEND" is found in the 9
-// bytes before the tag and "LYRICSBEGIN" in the 5111 bytes before that.
+// bytes before the tag and "LYRICSBEGIN" in the 5111 bytes before that (the
+// first one there, passing over an older block that ends within the window).
 constexpr int kLyricsMaxBytes = 5100;
 constexpr int kLyricsWindow = 11 + kLyricsMaxBytes;
 // What a block adds besides its lyrics: the two markers and the tag.

@@ -4,6 +4,17 @@
 
 namespace sonolux {
 
+QString CleanFontName(const QString& name)
+{
+    QString clean;
+    clean.reserve(name.size());
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x20)
+            clean += c;
+    }
+    return clean.trimmed();
+}
+
 QString RichTextDocument::plainText() const
 {
     QString text;

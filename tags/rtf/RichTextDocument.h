@@ -19,6 +19,9 @@ enum class ParagraphAlignment
     Justify
 };
 
+// A font name as the files keep it: without control characters, trimmed.
+QString CleanFontName(const QString& name);
+
 struct CharacterFormat
 {
     QString font;       // empty: the reader's default

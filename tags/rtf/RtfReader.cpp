@@ -330,7 +330,7 @@ private:
     {
         flush();
         if (fontNumber_ >= 0 && !fonts_.contains(fontNumber_)) {
-            fonts_.insert(fontNumber_, {fontName_.trimmed(), fontCodePage_});
+            fonts_.insert(fontNumber_, {CleanFontName(fontName_), fontCodePage_});
         }
         fontNumber_ = -1;
         fontName_.clear();

@@ -58,9 +58,10 @@ QByteArray WriteRtf(const RichTextDocument& document)
     QHash<QRgb, int> colourIndex;
     for (const RichParagraph& p : document.paragraphs) {
         for (const TextRun& run : p.runs) {
-            if (!fontIndex.contains(run.format.font)) {
-                fontIndex.insert(run.format.font, static_cast<int>(fonts.size()));
-                fonts.append(run.format.font);
+            const QString font = CleanFontName(run.format.font);
+            if (!fontIndex.contains(font)) {
+                fontIndex.insert(font, static_cast<int>(fonts.size()));
+                fonts.append(font);
             }
             if (run.format.colour.isValid() && !colourIndex.contains(run.format.colour.rgb())) {
                 colourIndex.insert(run.format.colour.rgb(), static_cast<int>(colours.size()) + 1);
@@ -89,8 +90,9 @@ QByteArray WriteRtf(const RichTextDocument& document)
         for (const TextRun& run : p.runs) {
             const CharacterFormat& f = run.format;
             out += "\\plain";
-            if (!f.font.isEmpty())
-                out += "\\f" + QByteArray::number(fontIndex.value(f.font));
+            const QString font = CleanFontName(f.font);
+            if (!font.isEmpty())
+                out += "\\f" + QByteArray::number(fontIndex.value(font));
             const long halfPoints = std::lround(std::clamp(f.points, 1.0, 1638.0) * 2);
             out += "\\fs" + QByteArray::number(static_cast<qlonglong>(halfPoints));
             if (f.bold)

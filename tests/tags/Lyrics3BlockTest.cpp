@@ -49,6 +49,8 @@ TEST(Lyrics3Read, MarkersAndWindow)
         {"end marker without begin", AudioBody(3000) + "abcLYRICSEND" + kTag, std::nullopt},
         {"first begin marker wins",
          AudioBody(300) + "LYRICSBEGINaLYRICSBEGINb" + "LYRICSEND" + kTag, "aLYRICSBEGINb"},
+        {"an older block in front is passed over",
+         AudioBody(300) + Lyrics3Block("old") + "TAGbroken" + Lyrics3Block("new") + kTag, "new"},
         {"tag only", AudioBody(3000) + kTag, std::nullopt},
         {"128 bytes", kTag, std::nullopt},
     };

@@ -168,9 +168,15 @@ TEST(Rtf, DamagedAndHostileInput)
         {"half an escape", "{\\rtf1 w\\'", QStringLiteral("w")},
         {"lone backslash", "\\", QString()},
         {"not RTF at all", "just words", QStringLiteral("just words")},
+        {"control characters in a font name",
+         QByteArray("{\\rtf1{\\fonttbl{\\f0 Ari\tal\0\0;}}\\f0 t}", 37), QStringLiteral("t")},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(ReadRtf(c.rtf).plainText(), c.text) << c.what;
+        // Whatever was read is written and read again unchanged.
+        const QByteArray once = WriteRtf(ReadRtf(c.rtf));
+        EXPECT_EQ(WriteRtf(ReadRtf(once)), once) << c.what;
+    }
 
     // Many paragraphs and escapes: still linear.
     const RichTextDocument many = ReadRtf("{\\rtf1 " + QByteArray("\\'e9\\par ").repeated(100000));
