@@ -1,0 +1,380 @@
+#include "tags/widgets/LyricsTab.h"
+
+#include "core/TextTable.h"
+#include "platform/Folders.h"
+#include "platform/PathHelpers.h"
+#include "platform/SafeSaveFile.h"
+#include "tags/LyricsFormatting.h"
+#include "tags/LyricsLookup.h"
+#include "tags/rtf/RtfReader.h"
+#include "tags/rtf/RtfWriter.h"
+#include "tags/rtf/TextDocumentConversion.h"
+#include "tags/widgets/GlyphIcon.h"
+#include "tags/widgets/LyricsFileDialog.h"
+#include "tags/widgets/PropertiesPanel.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace sonolux {
+namespace {
+
+QString lyricsFolder()
+{
+    return ProgramFolder() + QStringLiteral("lyrics/");
+}
+
+} // namespace
+
+LyricsDialogs LyricsDialogs::standard()
+{
+    LyricsDialogs d;
+    d.askYesNo = [](const QString& question, const QString& title) {
+        return QMessageBox::question(QApplication::activeWindow(), title, question,
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    d.notify = [](const QString& text) {
+        QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Orvane Sonolux"),
+                                 text);
+    };
+    d.prompt = DefaultTextPrompt();
+    d.chooseImport = [](QWidget* parent) { return ChooseLyricsFile(parent); };
+    d.openDocument = [](const QString& path) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    };
+    return d;
+}
+
+LyricsTab::LyricsTab(TrackInfoPort port, CdDatabase database, PropertiesPanel* properties,
+                     QWidget* parent)
+    : QWidget(parent), port_(std::move(port)), database_(std::move(database)),
+      properties_(properties), dialogs_(LyricsDialogs::standard())
+{
+    setObjectName(QStringLiteral("Paroles"));
+    frameKar_ = new QFrame(this);
+    frameKar_->setObjectName(QStringLiteral("FrameKar"));
+    rtfKarak_ = new QTextEdit(frameKar_);
+    rtfKarak_->setObjectName(QStringLiteral("rtfKarak"));
+    rtfKarak_->setAccessibleName(LoadText(404));
+    rtfKarak_->setLineWrapMode(QTextEdit::WidgetWidth);
+    rtfKarak_->installEventFilter(this);
+    rtfKarak_->viewport()->installEventFilter(this);
+    rtfKarak_->setAlignment(Qt::AlignHCenter);
+    auto* frameLayout = new QVBoxLayout(frameKar_);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->addWidget(rtfKarak_);
+
+    barParent2_ = new QWidget(this);
+    barParent2_->setObjectName(QStringLiteral("BarParent2"));
+    tbrLyrics_ = new QToolBar(barParent2_);
+    tbrLyrics_->setObjectName(QStringLiteral("tbrLyrics"));
+    tbrLyrics_->setIconSize(QSize(16, 16));
+    tbrLyrics_->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+    cboFonts_ = new QComboBox(barParent2_);
+    cboFonts_->setObjectName(QStringLiteral("CboFonts"));
+    cboFonts_->setAccessibleName(QStringLiteral("Police"));
+    cboFonts_->setToolTip(QStringLiteral("Police"));
+    cboFonts_->setMinimumContentsLength(6);
+    cboFonts_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    auto* barLayout = new QHBoxLayout(barParent2_);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->setSpacing(2);
+    // The buttons come first: the font list takes what room is left.
+    barLayout->addWidget(tbrLyrics_, 0);
+    barLayout->addWidget(cboFonts_, 1);
+
+    struct Button
+    {
+        const char* glyph;
+        const char16_t* tip;
+        bool bold = false;
+        bool italic = false;
+    };
+    const Button table[] = {
+        {"+", u"Nouvelles Paroles / Editer paroles"},
+        {"\xe2\x86\x93", u"Importer des paroles"},
+        {"\xe2\x86\x91", u"Enregistrer les paroles"},
+        {"\xe2\x89\xa1", u"Alignement des paroles"},
+        {"G", u"Type de caractères", true, true},
+        {"a", u"Taille plus petite"},
+        {"A", u"Taille plus grande"},
+        {"\xe2\x99\xaa", u"Karaoke Maker"},
+    };
+    int number = 1;
+    for (const Button& b : table) {
+        QAction* action = tbrLyrics_->addAction(
+            GlyphIcon(QString::fromUtf8(b.glyph), b.bold, b.italic), QString::fromUtf16(b.tip));
+        action->setObjectName(QStringLiteral("tbrLyrics(%1)").arg(number));
+        action->setToolTip(QString::fromUtf16(b.tip));
+        connect(action, &QAction::triggered, this, [this, number] { runButton(number); });
+        buttons_.append(action);
+        ++number;
+    }
+
+    mnuKarCenter_ = new QMenu(this);
+    mnuKarCenter_->setObjectName(QStringLiteral("mnuKarCenter"));
+    int entry = 0;
+    for (const char* text : {"&Gauche", "&Centre", "&Droit"}) {
+        QAction* a = mnuKarCenter_->addAction(QString::fromUtf8(text));
+        a->setObjectName(QStringLiteral("mnuKarCenterItem(%1)").arg(entry));
+        connect(a, &QAction::triggered, this, [this, entry] { alignLyrics(entry); });
+        ++entry;
+    }
+    mnuKarStyle_ = new QMenu(this);
+    mnuKarStyle_->setObjectName(QStringLiteral("mnuKarStyle"));
+    entry = 0;
+    for (const char* text : {"&Gras", "&Italique", "&Soulign\xc3\xa9"}) {
+        QAction* a = mnuKarStyle_->addAction(QString::fromUtf8(text));
+        a->setObjectName(QStringLiteral("mnuKarStyleItem(%1)").arg(entry));
+        connect(a, &QAction::triggered, this, [this, entry] { styleLyrics(entry); });
+        ++entry;
+    }
+    connect(cboFonts_, &QComboBox::textActivated, this, &LyricsTab::setLyricsFont);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(frameKar_, 1);
+    layout->addWidget(barParent2_);
+    updateBoxColour(false);
+}
+
+void LyricsTab::updateBoxColour(bool focused)
+{
+    QPalette p = rtfKarak_->palette();
+    p.setColor(QPalette::Base, focused ? QApplication::palette().color(QPalette::Base)
+                                       : QApplication::palette().color(QPalette::Button));
+    rtfKarak_->setPalette(p);
+}
+
+bool LyricsTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == rtfKarak_) {
+        if (event->type() == QEvent::FocusIn)
+            updateBoxColour(true);
+        else if (event->type() == QEvent::FocusOut)
+            updateBoxColour(false);
+    }
+    if ((watched == rtfKarak_ || watched == rtfKarak_->viewport()) &&
+        event->type() == QEvent::Enter && port_.showHint)
+        port_.showHint(LoadText(404));
+    return QWidget::eventFilter(watched, event);
+}
+
+void LyricsTab::fillFonts()
+{
+    if (cboFonts_->count() > 0)
+        return;
+    cboFonts_->addItems(QFontDatabase::families());
+    const int index = cboFonts_->findText(rtfKarak_->currentFont().family());
+    cboFonts_->setCurrentIndex(index);
+}
+
+void LyricsTab::showWaiting()
+{
+    rtfKarak_->setPlainText(LoadText(405));
+}
+
+void LyricsTab::RefreshLyrics()
+{
+    if (window()->isMinimized())
+        return;
+    if (port_.playlistEmpty && port_.playlistEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+
+    const QString path = port_.currentPath ? port_.currentPath() : QString();
+    LyricsLookupContext context;
+    context.mediaPath = path;
+    context.deviceKind = port_.deviceKind ? port_.deviceKind() : QString();
+    context.baseName = LyricsBaseName(path, port_.displayName ? port_.displayName() : QString());
+    context.lyricsFolder = lyricsFolder();
+    const QTextCharFormat box = rtfKarak_->textCursor().charFormat();
+    context.boxFormat.font = rtfKarak_->currentFont().family();
+    context.boxFormat.points =
+        box.fontPointSize() > 0 ? box.fontPointSize() : rtfKarak_->currentFont().pointSizeF();
+    context.notFoundText = LoadText(313);
+    context.moduleInfo = port_.moduleInfo;
+    if (port_.karaokeLyrics)
+        context.karaokeLyrics = [this, path] { return port_.karaokeLyrics(path); };
+    RichTextDocument lyrics = LookupLyrics(context);
+
+    // The lyrics pass through the work file, as other programs may expect it.
+    const QByteArray rtf = WriteRtf(lyrics);
+    const QString work = TempFolder() + QStringLiteral("temp.rtf");
+    if (WriteFileAtomically(work, rtf)) {
+        QFile file(work);
+        if (file.open(QIODevice::ReadOnly))
+            lyrics = ReadRtf(file.readAll());
+    }
+    FillTextDocument(*rtfKarak_->document(), lyrics);
+    fillFonts();
+
+    // DOS accents written by old tools, corrected in place so formatting stays.
+    QTextCursor cursor(rtfKarak_->document());
+    const QString text = rtfKarak_->document()->toPlainText();
+    const QString fixed = OemAccentsToAnsi(text);
+    if (fixed != text) {
+        for (qsizetype i = 0; i < text.size() && i < fixed.size(); ++i) {
+            if (text[i] == fixed[i])
+                continue;
+            cursor.setPosition(static_cast<int>(i));
+            cursor.setPosition(static_cast<int>(i) + 1, QTextCursor::KeepAnchor);
+            cursor.insertText(QString(fixed[i]));
+        }
+    }
+    rtfKarak_->moveCursor(QTextCursor::Start);
+    QApplication::restoreOverrideCursor();
+}
+
+void LyricsTab::alignLyrics(int entry)
+{
+    QTextCursor cursor = rtfKarak_->textCursor();
+    const ParagraphAlignment a[] = {ParagraphAlignment::Left, ParagraphAlignment::Centre,
+                                    ParagraphAlignment::Right};
+    ApplyAlignment(cursor, a[std::clamp(entry, 0, 2)]);
+    rtfKarak_->setTextCursor(cursor);
+}
+
+void LyricsTab::styleLyrics(int entry)
+{
+    QTextCursor cursor = rtfKarak_->textCursor();
+    const CharacterStyle s[] = {CharacterStyle::Bold, CharacterStyle::Italic,
+                                CharacterStyle::Underline};
+    ToggleStyle(cursor, s[std::clamp(entry, 0, 2)]);
+    rtfKarak_->setTextCursor(cursor);
+}
+
+void LyricsTab::setLyricsFont(const QString& family)
+{
+    QTextCursor cursor = rtfKarak_->textCursor();
+    SetFontFamily(cursor, family);
+    rtfKarak_->setTextCursor(cursor);
+}
+
+bool LyricsTab::importLyrics(const QString& path)
+{
+    bool ok = false;
+    const RichTextDocument doc = LoadLyricsFile(path, &ok);
+    if (ok)
+        FillTextDocument(*rtfKarak_->document(), doc);
+    return ok;
+}
+
+QString LyricsTab::cdDisplayName()
+{
+    // Lyrics of a CD track are named after its artist and title: ask for
+    // what the CD database does not know yet.
+    const QString section = port_.cdSection ? port_.cdSection() : QString();
+    const int count = port_.cdTrackCount ? port_.cdTrackCount() : 0;
+    auto ask = [&](int label, int promptText, const QString& key) {
+        if (!properties_ || !properties_->caption(label).isEmpty() || !dialogs_.prompt)
+            return;
+        const std::optional<QString> answer =
+            dialogs_.prompt(this, LoadText(promptText), LoadText(408), properties_->caption(label));
+        if (!answer || answer->isEmpty())
+            return;
+        database_.WriteCdEntry(section, key, *answer, count);
+        properties_->setCaption(label, *answer);
+    };
+    ask(0, 411, QStringLiteral("artist"));
+    ask(2, 407, CdDatabase::TrackKey(port_.cdTrack ? port_.cdTrack() : 1));
+    const QString artist = properties_ ? properties_->caption(0) : QString();
+    const QString album = properties_ ? properties_->caption(1) : QString();
+    const QString title = properties_ ? properties_->caption(2) : QString();
+    QString name;
+    if (artist.isEmpty() && album.isEmpty())
+        name = port_.entryText ? port_.entryText() : QString();
+    else
+        name = QStringLiteral("[") + artist + QStringLiteral("] - ") + title;
+    if (port_.setDisplayName)
+        port_.setDisplayName(name);
+    return name;
+}
+
+QString LyricsTab::saveLyrics()
+{
+    const QString path = port_.currentPath ? port_.currentPath() : QString();
+    const bool cd = ExtensionOf(path).compare(QLatin1String("cda"), Qt::CaseInsensitive) == 0;
+    const QString name =
+        cd ? cdDisplayName() : (port_.displayName ? port_.displayName() : FileNameOf(path));
+    if (name.isEmpty())
+        return {};
+    QDir().mkpath(lyricsFolder());
+    const QString target = LyricsSavePath(lyricsFolder(), name, cd);
+    if (!WriteFileAtomically(target, WriteRtf(ToRichText(*rtfKarak_->document()))))
+        return {};
+    return target;
+}
+
+void LyricsTab::runButton(int button)
+{
+    switch (button) {
+    case 1: {
+        if (port_.closeMedia)
+            port_.closeMedia();
+        const QString saved = saveLyrics();
+        if (!saved.isEmpty() && dialogs_.openDocument)
+            dialogs_.openDocument(saved);
+        break;
+    }
+    case 2: {
+        const QString chosen = dialogs_.chooseImport ? dialogs_.chooseImport(this) : QString();
+        if (!chosen.isEmpty())
+            importLyrics(chosen);
+        break;
+    }
+    case 3: {
+        const QString name = port_.displayName ? port_.displayName() : QString();
+        if (dialogs_.askYesNo &&
+            dialogs_.askYesNo(LoadText(412) + name + QStringLiteral(" ?"), LoadText(413)))
+            saveLyrics();
+        break;
+    }
+    case 4:
+        mnuKarCenter_->popup(QCursor::pos());
+        break;
+    case 5:
+        mnuKarStyle_->popup(QCursor::pos());
+        break;
+    case 6:
+    case 7: {
+        QTextCursor cursor = rtfKarak_->textCursor();
+        ChangeFontSize(cursor, button == 6 ? -2 : 2);
+        rtfKarak_->setTextCursor(cursor);
+        break;
+    }
+    case 8: {
+        const QString path = port_.currentPath ? port_.currentPath() : QString();
+        if (path.isEmpty()) {
+            if (dialogs_.notify)
+                dialogs_.notify(LoadText(390));
+            break;
+        }
+        if (port_.closeMedia)
+            port_.closeMedia();
+        if (port_.openKaraokeMaker)
+            port_.openKaraokeMaker();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace sonolux

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "tags/CdDatabase.h"
+#include "tags/widgets/TextPrompt.h"
+#include "tags/widgets/TrackInfoPort.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QMenu;
+class QTextEdit;
+class QToolBar;
+
+namespace sonolux {
+
+class PropertiesPanel;
+
+// The dialogs the lyrics tab opens; tests replace them.
+struct LyricsDialogs
+{
+    std::function<bool(const QString& question, const QString& title)> askYesNo;
+    std::function<void(const QString& text)> notify;
+    TextPrompt prompt;
+    std::function<QString(QWidget* parent)> chooseImport; // empty: Cancel
+    std::function<void(const QString& path)> openDocument;
+
+    static LyricsDialogs standard();
+};
+
+// The "Paroles" tab: the track's lyrics in the rich text box rtfKarak, the
+// lyrics tool bar tbrLyrics with the font list CboFonts, and the commands
+// to format, import and save them.
+class LyricsTab : public QWidget
+{
+    Q_OBJECT
+public:
+    LyricsTab(TrackInfoPort port, CdDatabase database, PropertiesPanel* properties,
+              QWidget* parent = nullptr);
+
+    void setDialogs(LyricsDialogs dialogs) { dialogs_ = std::move(dialogs); }
+
+    // Lays the tab out and looks the current track's lyrics up.
+    void RefreshLyrics();
+    // Shows "please wait" before a lookup that may take a while.
+    void showWaiting();
+
+    // The tool bar's commands, by button number 1 to 8.
+    void runButton(int button);
+    // Alignment (0 left, 1 centre, 2 right) and style (0 bold, 1 italic,
+    // 2 underline) menu entries.
+    void alignLyrics(int entry);
+    void styleLyrics(int entry);
+    void setLyricsFont(const QString& family);
+    // Saves the box as RTF to the track's lyrics file; the path, or empty.
+    QString saveLyrics();
+    bool importLyrics(const QString& path);
+
+    QTextEdit* rtfKarak() const { return rtfKarak_; }
+    QToolBar* tbrLyrics() const { return tbrLyrics_; }
+    QComboBox* cboFonts() const { return cboFonts_; }
+    QAction* button(int number) const { return buttons_.value(number - 1); }
+    QMenu* mnuKarCenter() const { return mnuKarCenter_; }
+    QMenu* mnuKarStyle() const { return mnuKarStyle_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void fillFonts();
+    void updateBoxColour(bool focused);
+    QString cdDisplayName();
+
+    TrackInfoPort port_;
+    CdDatabase database_;
+    PropertiesPanel* properties_;
+    LyricsDialogs dialogs_;
+    QFrame* frameKar_;
+    QTextEdit* rtfKarak_;
+    QWidget* barParent2_;
+    QToolBar* tbrLyrics_;
+    QComboBox* cboFonts_;
+    QList<QAction*> buttons_;
+    QMenu* mnuKarCenter_;
+    QMenu* mnuKarStyle_;
+};
+
+} // namespace sonolux

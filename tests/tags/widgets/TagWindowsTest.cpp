@@ -1,0 +1,153 @@
+#include "tags/CdDatabase.h"
+#include "tags/CurrentTag.h"
+#include "tags/Lyrics3Block.h"
+#include "tags/TagBlock.h"
+#include "tags/widgets/FrmIDTag.h"
+#include "tags/widgets/FrmInfoCD.h"
+
+#include "tests/support/fixtures/FixtureFolder.h"
+#include "tests/tags/TaggedFileParts.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTextEdit>
+#include <QTreeWidget>
+
+namespace sonolux {
+namespace {
+
+using test::FixtureFolder;
+
+qint64 sizeOf(const QString& path)
+{
+    return QFileInfo(path).size();
+}
+
+TEST(FrmIDTag, OpensFromCurrentTagWithLimitsAndSortedGenres)
+{
+    FixtureFolder dir;
+    const QString path = dir.write(QStringLiteral("song.mp3"),
+                                   test::AudioBody(800) + test::Lyrics3Block("One\r\nTwo") +
+                                       test::RawTag("T", "A", "", "", "", 0));
+    CurrentTag() = TagRecord{"Title", "Artist", "Album", 0, "Note", "classical", 32};
+    FrmIDTag editor;
+    editor.OpenTagEditor(path);
+    EXPECT_EQ(editor.txtTitle()->text(), QStringLiteral("Title"));
+    EXPECT_EQ(editor.txtYear()->text(), QStringLiteral("0"));
+    // The genre is found without regard to case.
+    EXPECT_EQ(editor.combo1()->currentText(), QStringLiteral("Classical"));
+    EXPECT_EQ(editor.rtbLyrics()->toPlainText(), QStringLiteral("One\nTwo"));
+    EXPECT_EQ(editor.pathLine()->text(), path);
+    for (QLineEdit* e :
+         {editor.txtTitle(), editor.txtArtist(), editor.txtAlbum(), editor.txtComment()})
+        EXPECT_EQ(e->maxLength(), 30);
+    EXPECT_EQ(editor.txtYear()->maxLength(), 4);
+    ASSERT_EQ(editor.combo1()->count(), 126);
+    for (int i = 1; i < editor.combo1()->count(); ++i)
+        EXPECT_LE(editor.combo1()->itemText(i - 1).compare(editor.combo1()->itemText(i),
+                                                           Qt::CaseInsensitive),
+                  0);
+
+    // A genre without a name keeps the previous selection.
+    CurrentTag() = TagRecord{"", "", "", 0, "", "", 200};
+    editor.OpenTagEditor(path);
+    EXPECT_EQ(editor.combo1()->currentText(), QStringLiteral("Classical"));
+}
+
+TEST(FrmIDTag, ApplyWritesTheFileAndReportsTheCaptions)
+{
+    FixtureFolder dir;
+    const QByteArray audio = test::AudioBody(1000);
+    const QString path = dir.write(QStringLiteral("plain.mp3"), audio);
+    CurrentTag() = TagRecord{};
+    FrmIDTag editor;
+    editor.OpenTagEditor(path);
+    EXPECT_EQ(editor.combo1()->currentText(), QStringLiteral("Blues"));
+    editor.txtTitle()->setText(QStringLiteral("New title"));
+    editor.txtAlbum()->setText(QStringLiteral("LP"));
+    editor.txtYear()->setText(QStringLiteral("1999"));
+    editor.combo1()->setCurrentText(QStringLiteral("Jazz"));
+    QSignalSpy applied(&editor, &FrmIDTag::applied);
+
+    ASSERT_TRUE(editor.apply());
+    EXPECT_EQ(sizeOf(path), audio.size() + 128);
+    TagRecord r = ParseTagRecord(ReadTagBlock(path));
+    EXPECT_EQ(r.Title, QStringLiteral("New title"));
+    EXPECT_EQ(r.GenreName, QStringLiteral("Jazz"));
+    ASSERT_EQ(applied.count(), 1);
+    EXPECT_EQ(applied[0][0].toString(), QStringLiteral("New title"));
+    EXPECT_EQ(applied[0][2].toString(), QStringLiteral("LP - 1999"));
+    EXPECT_EQ(applied[0][3].toString(), QStringLiteral("Jazz - "));
+
+    // Applied again: the tag is replaced, the length kept.
+    ASSERT_TRUE(editor.apply());
+    EXPECT_EQ(sizeOf(path), audio.size() + 128);
+
+    // Lyrics typed in the box go into the Lyrics3 block with the tag.
+    editor.rtbLyrics()->setPlainText(QStringLiteral("Line one\nLine two"));
+    ASSERT_TRUE(editor.apply());
+    EXPECT_EQ(ReadLyricsBlock(path), QStringLiteral("Line one\r\nLine two"));
+    EXPECT_EQ(ParseTagRecord(ReadTagBlock(path)).Title, QStringLiteral("New title"));
+
+    // Deleting them blanks the block in place.
+    const qint64 before = sizeOf(path);
+    editor.deleteLyrics();
+    ASSERT_TRUE(editor.apply());
+    EXPECT_EQ(sizeOf(path), before);
+    EXPECT_TRUE(ReadLyricsBlock(path).trimmed().isEmpty());
+}
+
+TEST(FrmInfoCD, ShowsAndEditsTheDatabase)
+{
+    FixtureFolder dir;
+    const QString ini = dir.write(QStringLiteral("cdplayer.ini"),
+                                  "[FF]\r\nartist=Band\r\ntitle=Record\r\n0=Opening\r\n");
+    TrackInfoPort port;
+    port.cdSection = [] { return QStringLiteral("FF"); };
+    port.cdTrackCount = [] { return 3; };
+    port.query = [](const QString&, const QString& item) {
+        if (item == QLatin1String("length"))
+            return QStringLiteral("754000");
+        return QString::number(60000 * item.right(1).toInt() + 5000);
+    };
+    FrmInfoCD window(port, CdDatabase(ini));
+    EXPECT_EQ(window.artistLabel()->text(), QStringLiteral("Band"));
+    EXPECT_EQ(window.albumLabel()->text(), QStringLiteral("Record"));
+    EXPECT_EQ(window.durationLabel()->text(), QStringLiteral("12:34"));
+    ASSERT_EQ(window.listCD()->topLevelItemCount(), 3);
+    EXPECT_EQ(window.listCD()->topLevelItem(0)->text(0), QStringLiteral("# 1"));
+    EXPECT_EQ(window.listCD()->topLevelItem(0)->text(1), QStringLiteral("Opening"));
+    EXPECT_EQ(window.listCD()->topLevelItem(2)->text(2), QStringLiteral("03:05"));
+
+    QString askedDefault;
+    std::optional<QString> answer = QStringLiteral("Third song");
+    window.setPrompt([&](QWidget*, const QString&, const QString&, const QString& def) {
+        askedDefault = def;
+        return answer;
+    });
+    window.editTrackTitle(2);
+    const CdDatabase db(ini);
+    EXPECT_EQ(db.trackTitle(QStringLiteral("FF"), 2), QStringLiteral("Third song"));
+    EXPECT_EQ(window.listCD()->topLevelItem(2)->text(1), QStringLiteral("Third song"));
+
+    // An empty answer and Cancel change nothing.
+    for (std::optional<QString> nothing :
+         {std::optional<QString>(QString()), std::optional<QString>()}) {
+        answer = nothing;
+        window.editArtist();
+        EXPECT_EQ(db.artist(QStringLiteral("FF")), QStringLiteral("Band"));
+        EXPECT_EQ(window.artistLabel()->text(), QStringLiteral("Band"));
+    }
+    answer = QStringLiteral("Other band");
+    window.editArtist();
+    EXPECT_EQ(askedDefault, QStringLiteral("Band"));
+    EXPECT_EQ(db.artist(QStringLiteral("FF")), QStringLiteral("Other band"));
+}
+
+} // namespace
+} // namespace sonolux

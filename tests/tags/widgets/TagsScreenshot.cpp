@@ -1,0 +1,106 @@
+// Draws the track information windows with sample content and saves one
+// picture of each into a folder, for looking at them as a user does:
+// tags_screenshot <folder>
+#include "tags/CurrentTag.h"
+#include "tags/rtf/RtfReader.h"
+#include "tags/rtf/TextDocumentConversion.h"
+#include "tags/widgets/FrmIDTag.h"
+#include "tags/widgets/FrmInfoCD.h"
+#include "tags/widgets/LyricsTab.h"
+#include "tags/widgets/PropertiesPanel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <cstdlib>
+
+namespace {
+
+void save(QWidget& w, const QString& folder, const char* name)
+{
+    w.show();
+    QApplication::processEvents();
+    w.grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace sonolux;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QTemporaryDir home;
+    setenv("XDG_CONFIG_HOME", QFile::encodeName(home.path() + "/config").constData(), 1);
+    setenv("XDG_DATA_HOME", QFile::encodeName(home.path() + "/data").constData(), 1);
+    QApplication app(argc, argv);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(folder);
+
+    const QString song = home.path() + QStringLiteral("/Chanson.mp3");
+    QFile f(song);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(QByteArray(2000, '\0') +
+                "LYRICSBEGINSous le ciel de Paris\r\nS'envole une chanson" + "LYRICSEND" + "TAG" +
+                QByteArray(125, ' '));
+    f.close();
+    CurrentTag() = TagRecord{QStringLiteral("Sous le ciel de Paris"),
+                             QStringLiteral("Mira Solène"),
+                             QStringLiteral("Chansons d'hier"),
+                             1954,
+                             QStringLiteral("Live"),
+                             QStringLiteral("Chanson"),
+                             102};
+    FrmIDTag editor;
+    editor.OpenTagEditor(song);
+    save(editor, folder, "tag-editor");
+
+    const QString ini = home.path() + QStringLiteral("/cdplayer.ini");
+    QFile cd(ini);
+    if (cd.open(QIODevice::WriteOnly))
+        cd.write("[2B0A1C05]\nartist=Trio Vermeil\ntitle=Nocturnes\n0=Ouverture\n1=Valse lente\n"
+                 "3=Final\n");
+    cd.close();
+    TrackInfoPort port;
+    port.cdSection = [] { return QStringLiteral("2B0A1C05"); };
+    port.cdTrackCount = [] { return 5; };
+    port.cdTrack = [] { return 2; };
+    port.deviceKind = [] { return QStringLiteral("mp3dll"); };
+    port.currentPath = [song] { return song; };
+    port.displayName = [] { return QStringLiteral("Chanson.mp3"); };
+    port.playlistEmpty = [] { return false; };
+    port.query = [](const QString&, const QString& item) {
+        if (item == QLatin1String("length"))
+            return QStringLiteral("1234000");
+        return QString::number(150000 + 17000 * item.right(1).toInt());
+    };
+    FrmInfoCD info(port, CdDatabase(ini));
+    save(info, folder, "cd-window");
+
+    PropertiesPanel panel(port, CdDatabase(ini));
+    panel.resize(260, 420);
+    panel.setProperties(
+        {song, QStringLiteral("Sous le ciel de Paris"), QStringLiteral("Mira Solène"),
+         QStringLiteral("<< MPEG Setup >>"), QStringLiteral("MPEG 1 - Layer 3"),
+         QStringLiteral("44100 Hz - 128 Kbits - Joint Stereo"),
+         QStringLiteral("Chansons d'hier - 1954"), QStringLiteral("Chanson - Live"),
+         QStringLiteral("<< ID3 TAG Edit >>")},
+        {QStringLiteral("0a"), QStringLiteral("0b"), QStringLiteral("0c"), QStringLiteral("1d"),
+         QStringLiteral("0e"), QStringLiteral("0f"), QString(), QString(), QStringLiteral("1g")});
+    save(panel, folder, "properties");
+
+    LyricsTab tab(port, CdDatabase(ini), &panel);
+    tab.resize(300, 420);
+    tab.RefreshLyrics();
+    save(tab, folder, "lyrics-tab");
+    const QByteArray rtf =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Serif;}}{\\colortbl;\\red160\\green0\\blue0;}"
+        "\\pard\\qc\\f0\\fs32\\b Refrain\\b0\\par\\fs24\\i Sous le ciel de Paris\\i0\\par"
+        "\\ul\\cf1 s'envole une chanson\\ulnone\\cf0\\par\\pard\\qr hm hm\\par}";
+    FillTextDocument(*tab.rtfKarak()->document(), ReadRtf(rtf));
+    save(tab, folder, "lyrics-tab-formatted");
+    return 0;
+}
