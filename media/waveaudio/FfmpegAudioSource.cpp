@@ -47,10 +47,7 @@ std::unique_ptr<FfmpegAudioSource> FfmpegAudioSource::open(const QString& path, 
     s->rate_ = s->dec_->sample_rate;
     if (s->rate_ < 1000 || s->rate_ > 384000 || s->dec_->ch_layout.nb_channels <= 0)
         return nullptr;
-    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&s->swr_, &stereo, AV_SAMPLE_FMT_FLT, s->rate_, &s->dec_->ch_layout,
-                            s->dec_->sample_fmt, s->rate_, 0, nullptr) < 0 ||
-        swr_init(s->swr_) < 0)
+    if (!s->setUpConverter(s->dec_->ch_layout, s->dec_->sample_fmt, s->rate_))
         return nullptr;
     s->packet_ = av_packet_alloc();
     s->frame_ = av_frame_alloc();
@@ -78,12 +75,54 @@ FfmpegAudioSource::~FfmpegAudioSource()
     av_frame_free(&frame_);
     av_packet_free(&packet_);
     swr_free(&swr_);
+    av_channel_layout_uninit(&swrLayout_);
     avcodec_free_context(&dec_);
     avformat_close_input(&fmt_);
 }
 
+bool FfmpegAudioSource::setUpConverter(const AVChannelLayout& layout, int format, int rate)
+{
+    swr_free(&swr_);
+    av_channel_layout_uninit(&swrLayout_);
+    if (layout.nb_channels <= 0 || format < 0 || rate <= 0)
+        return false;
+    // A layout the decoder leaves unspecified is taken as the default one
+    // for its channel count, which is what libswresample can mix down.
+    if (layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&swrLayout_, layout.nb_channels);
+    else if (av_channel_layout_copy(&swrLayout_, &layout) < 0)
+        return false;
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    if (swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, rate_, &swrLayout_,
+                            AVSampleFormat(format), rate, 0, nullptr) < 0 ||
+        swr_init(swr_) < 0) {
+        swr_free(&swr_);
+        return false;
+    }
+    swrFormat_ = format;
+    swrRate_ = rate;
+    swrChannels_ = layout.nb_channels;
+    swrOrder_ = layout.order;
+    return true;
+}
+
 bool FfmpegAudioSource::convert(AVFrame* frame)
 {
+    // Chained Ogg sections and MPEG streams may change channel count, layout
+    // or rate from one frame to the next; a converter set up for another
+    // shape would read past the frame's planes.
+    const bool sameShape = swr_ && frame->format == swrFormat_ && frame->sample_rate == swrRate_ &&
+                           frame->ch_layout.nb_channels == swrChannels_ &&
+                           (frame->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC
+                                ? swrOrder_ == AV_CHANNEL_ORDER_UNSPEC
+                                : av_channel_layout_compare(&frame->ch_layout, &swrLayout_) == 0);
+    if (!sameShape) {
+        // What the old converter still holds is a few samples of filter
+        // delay; they are dropped with it rather than mixed into the new shape.
+        if (!setUpConverter(frame->ch_layout, frame->format,
+                            frame->sample_rate > 0 ? frame->sample_rate : rate_))
+            return false;
+    }
     if (needTimestamp_) {
         const std::int64_t ts = frame->best_effort_timestamp;
         nextFrame_ = ts == AV_NOPTS_VALUE

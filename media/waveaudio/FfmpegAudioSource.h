@@ -4,6 +4,10 @@
 
 #include <QString>
 
+extern "C" {
+#include <libavutil/channel_layout.h>
+}
+
 #include <memory>
 #include <vector>
 
@@ -39,10 +43,19 @@ private:
     // Decodes until some frames are pending or the stream ends.
     bool decodeMore();
     bool convert(AVFrame* frame);
+    // (Re)builds the converter from the given input shape to stereo float at
+    // the stream's rate.
+    bool setUpConverter(const AVChannelLayout& layout, int format, int rate);
 
     AVFormatContext* fmt_ = nullptr;
     AVCodecContext* dec_ = nullptr;
     SwrContext* swr_ = nullptr;
+    // The input shape swr_ was built for.
+    AVChannelLayout swrLayout_{};
+    int swrFormat_ = -1;
+    int swrRate_ = 0;
+    int swrChannels_ = 0;
+    int swrOrder_ = 0;
     AVPacket* packet_ = nullptr;
     AVFrame* frame_ = nullptr;
     int stream_ = -1;

@@ -5,6 +5,8 @@
 #include "tests/support/fixtures/VideoFixture.h"
 #include "tests/support/fixtures/WaveFixture.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -158,6 +160,15 @@ TEST_F(WaveAudio, SeekIsSampleExactForEveryFormat)
     }
 }
 
+// A quote in a file name must not turn the rest of the name into keywords.
+TEST_F(WaveAudio, FileNamesWithQuotesOpenAsThemselves)
+{
+    const QString path = folder.write("x\" type \"cdaudio.wav", MakeWave(WaveSpec()));
+    ASSERT_EQ(MciCode("open " + Quoted(path) + " alias GoMci"), 0);
+    EXPECT_EQ(Mci("capability GoMci device type"), QStringLiteral("waveaudio"));
+    EXPECT_EQ(Mci("info GoMci file"), path);
+}
+
 TEST_F(WaveAudio, DamagedAndMissingFilesGiveErrors)
 {
     WaveTone none;
@@ -185,4 +196,66 @@ TEST_F(WaveAudio, DamagedAndMissingFilesGiveErrors)
     EXPECT_TRUE(mciGetErrorString(MCIERR_INVALID_FILE, &text));
     EXPECT_EQ(text, mciGetErrorString(MCIERR_INVALID_FILE));
     EXPECT_FALSE(mciGetErrorString(99999, &text));
+}
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Decodes the whole source; returns the interleaved stereo samples.
+std::vector<float> DecodeAll(FfmpegAudioSource& source)
+{
+    std::vector<float> all;
+    std::vector<float> block(2 * 4096);
+    for (;;) {
+        const long n = source.render(block.data(), 4096);
+        if (n <= 0)
+            break;
+        all.insert(all.end(), block.begin(), block.begin() + n * 2);
+    }
+    return all;
+}
+
+} // namespace
+
+// Streams whose channel count or rate changes from one frame to the next: a
+// chained Ogg file (a stereo section, then a mono one at another rate) and
+// an MP3 stream with mono frames after stereo ones. Every section must play,
+// at the rate of the first, with sound in both output channels.
+TEST_F(WaveAudio, StreamsChangingShapeMidwayPlayEverySection)
+{
+    const struct
+    {
+        const char* ext;
+        int rate2;
+    } cases[] = {{"ogg", 22050}, {"mp3", 44100}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ext);
+        const QString ext = QString::fromLatin1(c.ext);
+        const QString first = folder.file("stereo." + ext);
+        const QString second = folder.file("mono." + ext);
+        ASSERT_TRUE(WriteTestAudio(first, 1.0, 44100, 2));
+        ASSERT_TRUE(WriteTestAudio(second, 1.0, c.rate2, 1));
+        const QString chained = folder.write("chained." + ext, ReadAll(first) + ReadAll(second));
+
+        long error = 0;
+        auto source = FfmpegAudioSource::open(chained, &error);
+        ASSERT_TRUE(source) << error;
+        EXPECT_EQ(source->sampleRate(), 44100);
+        const std::vector<float> all = DecodeAll(*source);
+        const std::size_t frames = all.size() / 2;
+        EXPECT_NEAR(double(frames) / 44100.0, 2.0, 0.1);
+        // The mono section (the last half second) is heard on both sides.
+        double left = 0, right = 0;
+        for (std::size_t i = frames - 22050; i < frames; ++i) {
+            left = std::max(left, double(std::abs(all[2 * i])));
+            right = std::max(right, double(std::abs(all[2 * i + 1])));
+        }
+        EXPECT_GT(left, 0.05);
+        EXPECT_GT(right, 0.05);
+    }
 }
