@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+
 namespace sonolux::midi {
 namespace {
 
@@ -11,6 +14,12 @@ quint32 be32(const char* p)
 {
     const auto* u = reinterpret_cast<const unsigned char*>(p);
     return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | u[3];
+}
+
+quint32 le32(const char* p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return (quint32(u[3]) << 24) | (quint32(u[2]) << 16) | (quint32(u[1]) << 8) | u[0];
 }
 
 quint16 be16(const char* p)
@@ -60,7 +69,9 @@ bool parseTrack(const QByteArray& b, qsizetype pos, qsizetype end, MidiTrack& tr
         quint32 delta = 0;
         if (!readVarLen(b, pos, end, delta))
             return fail(error, QStringLiteral("bad delta time"));
-        tick += delta;
+        // Ticks saturate rather than wrap: a damaged file must not send
+        // its events back in time.
+        tick = quint32(std::min<quint64>(quint64(tick) + delta, UINT32_MAX));
         if (pos >= end)
             return fail(error, QStringLiteral("event cut short"));
         MidiEvent ev;
@@ -75,7 +86,7 @@ bool parseTrack(const QByteArray& b, qsizetype pos, qsizetype end, MidiTrack& tr
             quint32 len = 0;
             if (!readVarLen(b, pos, end, len) || len > quint32(end - pos))
                 return fail(error, QStringLiteral("meta event runs past its track"));
-            ev.data = b.mid(pos, len);
+            ev.data = QByteArray(b.constData() + pos, qsizetype(len));
             pos += len;
             if (ev.metaType == MetaTrackName && track.name.isEmpty())
                 track.name = MidiFile::metaText(ev);
@@ -90,7 +101,7 @@ bool parseTrack(const QByteArray& b, qsizetype pos, qsizetype end, MidiTrack& tr
             quint32 len = 0;
             if (!readVarLen(b, pos, end, len) || len > quint32(end - pos))
                 return fail(error, QStringLiteral("system exclusive event runs past its track"));
-            ev.data = b.mid(pos, len);
+            ev.data = QByteArray(b.constData() + pos, qsizetype(len));
             pos += len;
             running = 0;
             track.events.push_back(ev);
@@ -118,27 +129,53 @@ bool parseTrack(const QByteArray& b, qsizetype pos, qsizetype end, MidiTrack& tr
 
 } // namespace
 
-std::optional<MidiFile> MidiFile::parse(const QByteArray& b, QString* error)
+std::optional<MidiFile> MidiFile::parse(const QByteArray& whole, QString* error)
 {
-    // RIFF MIDI (.rmi) wraps a Standard MIDI File in a "data" chunk.
-    if (b.startsWith("RIFF") && b.size() >= 20 && b.mid(8, 4) == "RMID") {
+    // RIFF MIDI (.rmi) wraps a Standard MIDI File in a "data" chunk. Real
+    // files wrap once; a few levels are accepted, and the inner file is read
+    // in place rather than copied out at each level.
+    constexpr int kMaxRiffDepth = 4;
+    qsizetype from = 0;
+    qsizetype to = whole.size();
+    for (int depth = 0;; ++depth) {
+        const char* base = whole.constData() + from;
+        const qsizetype size = to - from;
+        if (size < 4 || std::memcmp(base, "RIFF", 4) != 0)
+            break;
+        if (size < 20 || std::memcmp(base + 8, "RMID", 4) != 0) {
+            fail(error, QStringLiteral("not a Standard MIDI File"));
+            return std::nullopt;
+        }
+        if (depth == kMaxRiffDepth) {
+            fail(error, QStringLiteral("RIFF MIDI wrappers nested too deeply"));
+            return std::nullopt;
+        }
         qsizetype pos = 12;
-        while (pos + 8 <= b.size()) {
-            const quint32 len = quint32(b[pos + 4] & 0xFF) | (quint32(b[pos + 5] & 0xFF) << 8) |
-                                (quint32(b[pos + 6] & 0xFF) << 16) |
-                                (quint32(b[pos + 7] & 0xFF) << 24);
-            if (b.mid(pos, 4) == "data") {
-                if (len > quint32(b.size() - pos - 8)) {
+        bool found = false;
+        while (size - pos >= 8) {
+            const quint32 len = le32(base + pos + 4);
+            if (std::memcmp(base + pos, "data", 4) == 0) {
+                if (len > quint64(size - pos - 8)) {
                     fail(error, QStringLiteral("RIFF data chunk runs past the file"));
                     return std::nullopt;
                 }
-                return parse(b.mid(pos + 8, len), error);
+                from += pos + 8;
+                to = from + qsizetype(len);
+                found = true;
+                break;
             }
-            pos += 8 + qsizetype(len) + (len & 1);
+            const quint64 next = quint64(pos) + 8 + len + (len & 1);
+            if (next > quint64(size))
+                break;
+            pos = qsizetype(next);
         }
-        fail(error, QStringLiteral("RIFF MIDI without data chunk"));
-        return std::nullopt;
+        if (!found) {
+            fail(error, QStringLiteral("RIFF MIDI without data chunk"));
+            return std::nullopt;
+        }
     }
+    // A view of the inner file, sharing the caller's bytes.
+    const QByteArray b = QByteArray::fromRawData(whole.constData() + from, to - from);
 
     if (b.size() < 14 || !b.startsWith("MThd")) {
         fail(error, QStringLiteral("not a Standard MIDI File"));
@@ -239,6 +276,100 @@ QString MidiFile::copyright() const
             if (e.isMeta() && e.metaType == MetaCopyright)
                 return metaText(e);
     return QString();
+}
+
+MidiFile MidiFile::inSequence() const
+{
+    if (format_ != 2)
+        return *this;
+    MidiFile out = *this;
+    out.format_ = 1;
+    quint64 offset = 0;
+    const auto shifted = [&offset](quint32 tick) {
+        return quint32(std::min<quint64>(offset + tick, UINT32_MAX));
+    };
+    for (MidiTrack& track : out.tracks_) {
+        const bool setsTempoAtStart =
+            std::any_of(track.events.cbegin(), track.events.cend(), [](const MidiEvent& e) {
+                return e.tick == 0 && e.isMeta() && e.metaType == MetaTempo;
+            });
+        const quint32 length = track.events.isEmpty() ? 0 : track.events.back().tick;
+        for (MidiEvent& e : track.events)
+            e.tick = shifted(e.tick);
+        // The tempo a sequence ended with must not carry into the next one.
+        if (!setsTempoAtStart && ticksPerQuarter_ > 0) {
+            MidiEvent tempo;
+            tempo.tick = shifted(0);
+            tempo.status = 0xFF;
+            tempo.metaType = MetaTempo;
+            tempo.data = QByteArray("\x07\xA1\x20", 3); // 500000 us: 120 beats per minute
+            track.events.prepend(tempo);
+        }
+        offset += length;
+    }
+    return out;
+}
+
+namespace {
+
+void putVarLen(QByteArray& out, quint32 value)
+{
+    char bytes[5];
+    int n = 0;
+    bytes[n++] = char(value & 0x7F);
+    while (value >>= 7)
+        bytes[n++] = char((value & 0x7F) | 0x80);
+    while (n > 0)
+        out.append(bytes[--n]);
+}
+
+void putBe32(QByteArray& out, quint32 value)
+{
+    out.append(char(value >> 24)).append(char(value >> 16)).append(char(value >> 8));
+    out.append(char(value));
+}
+
+} // namespace
+
+QByteArray MidiFile::toBytes() const
+{
+    QByteArray out("MThd");
+    putBe32(out, 6);
+    const quint16 division = ticksPerQuarter_ > 0
+                                 ? quint16(ticksPerQuarter_)
+                                 : quint16((quint8(-qint8(smpteFps_)) << 8) | smpteTicksPerFrame_);
+    out.append(char(format_ >> 8)).append(char(format_));
+    out.append(char(tracks_.size() >> 8)).append(char(tracks_.size()));
+    out.append(char(division >> 8)).append(char(division));
+    for (const MidiTrack& track : tracks_) {
+        QByteArray body;
+        quint32 tick = 0;
+        bool ended = false;
+        for (const MidiEvent& e : track.events) {
+            putVarLen(body, e.tick - std::min(tick, e.tick));
+            tick = std::max(tick, e.tick);
+            body.append(char(e.status));
+            if (e.isMeta()) {
+                body.append(char(e.metaType));
+                putVarLen(body, quint32(e.data.size()));
+                body.append(e.data);
+                ended = e.metaType == MetaEndOfTrack;
+            } else if (e.status == 0xF0 || e.status == 0xF7) {
+                putVarLen(body, quint32(e.data.size()));
+                body.append(e.data);
+            } else {
+                body.append(char(e.data1));
+                if (channelDataBytes(e.status) == 2)
+                    body.append(char(e.data2));
+            }
+        }
+        if (!ended)
+            body.append(QByteArray("\x00\xFF\x2F\x00", 4));
+        out.append("MTrk");
+        putBe32(out, quint32(body.size()));
+        out.append(body);
+    }
+    return out;
 }
 
 QString MidiFile::metaText(const MidiEvent& event)

@@ -72,6 +72,16 @@ public:
     // The first copyright event of the file.
     QString copyright() const;
 
+    // Format 2 holds independent sequences, meant to play one after the
+    // other: the same file as format 1, each track moved to start where the
+    // tracks before it end, each sequence starting at the default tempo
+    // unless it sets its own. Other formats come back unchanged.
+    MidiFile inSequence() const;
+
+    // The file as Standard MIDI File bytes (no running status), for players
+    // that read files rather than events.
+    QByteArray toBytes() const;
+
     // Text, as the file's code page gives it: a trailing NUL, which some
     // writers add, is dropped.
     static QString metaText(const MidiEvent& event);

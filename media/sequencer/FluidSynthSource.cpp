@@ -7,6 +7,8 @@
 
 #include <fluidsynth.h>
 
+#include <climits>
+#include <cmath>
 #include <mutex>
 
 namespace sonolux {
@@ -80,7 +82,7 @@ FluidSynthSource::~FluidSynthSource()
 // A fresh player for every seek: FluidSynth refuses a seek while another is
 // pending and a finished player does not start again, and a player costs
 // little next to the synthesizer and its SoundFont, which stay.
-bool FluidSynthSource::restartPlayer(int tick)
+bool FluidSynthSource::restartPlayer(std::int64_t tick)
 {
     if (player_) {
         fluid_player_stop(player_);
@@ -95,11 +97,14 @@ bool FluidSynthSource::restartPlayer(int tick)
         return false;
     if (appliedMultiplier_ != 1.0)
         fluid_player_set_tempo(player_, FLUID_PLAYER_TEMPO_INTERNAL, appliedMultiplier_);
-    if (tick > 0 && fluid_player_seek(player_, tick) != FLUID_OK)
+    // The player counts ticks in an int; a point past its range is past
+    // anything it can play.
+    ended_ = tick >= std::int64_t(map_.lastTick()) && map_.lastTick() > 0;
+    if (!ended_ && tick > 0 &&
+        fluid_player_seek(player_, int(std::min<std::int64_t>(tick, INT_MAX))) != FLUID_OK)
         return false;
     if (fluid_player_play(player_) != FLUID_OK)
         return false;
-    ended_ = quint32(tick) >= map_.lastTick() && map_.lastTick() > 0;
     return true;
 }
 
@@ -129,8 +134,8 @@ long FluidSynthSource::render(float* out, long maxFrames)
 bool FluidSynthSource::seek(std::int64_t frame)
 {
     const double ms = double(std::max<std::int64_t>(0, frame)) * 1000.0 / kRate;
-    const double tick = map_.msToTick(ms);
-    return restartPlayer(int(std::min<double>(tick, map_.lastTick())));
+    const double tick = std::min<double>(map_.msToTick(ms), map_.lastTick());
+    return restartPlayer(std::int64_t(std::llround(tick)));
 }
 
 std::int64_t FluidSynthSource::lengthFrames() const

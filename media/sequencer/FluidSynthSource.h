@@ -45,7 +45,7 @@ public:
 
 private:
     FluidSynthSource() = default;
-    bool restartPlayer(int tick);
+    bool restartPlayer(std::int64_t tick);
 
     QByteArray data_;
     midi::TempoMap map_;

@@ -29,12 +29,17 @@ long SequencerDevice::open(const QString& element, bool)
         return MCIERR_INVALID_FILE;
     QByteArray bytes = f.readAll();
     f.close();
-    const std::optional<midi::MidiFile> file = midi::MidiFile::parse(bytes);
+    std::optional<midi::MidiFile> file = midi::MidiFile::parse(bytes);
     if (!file || file->tracks().isEmpty())
         return MCIERR_INVALID_FILE;
-    // FluidSynth reads plain Standard MIDI Files only; hand it the inner file
-    // of a RIFF MIDI.
-    if (bytes.startsWith("RIFF")) {
+    if (file->format() == 2) {
+        // FluidSynth plays every track at once whatever the format; the
+        // sequences of a format 2 file are laid end to end for it instead.
+        file = file->inSequence();
+        bytes = file->toBytes();
+    } else if (bytes.startsWith("RIFF")) {
+        // FluidSynth reads plain Standard MIDI Files only; hand it the inner
+        // file of a RIFF MIDI.
         const qsizetype at = bytes.indexOf("MThd");
         if (at < 0)
             return MCIERR_INVALID_FILE;

@@ -152,3 +152,79 @@ TEST(TempoMap, DefaultTempoAndSmpteDivision)
     EXPECT_EQ(timecoded->ticksPerQuarter(), 0);
     EXPECT_EQ(TempoMap(*timecoded).lengthMs(), 192);
 }
+
+namespace {
+
+QByteArray RmidAround(const QByteArray& inner)
+{
+    const auto le32 = [](quint32 v) {
+        return QByteArray(1, char(v)) + char(v >> 8) + char(v >> 16) + char(v >> 24);
+    };
+    return "RIFF" + le32(quint32(12 + inner.size())) + "RMID" + "data" +
+           le32(quint32(inner.size())) + inner;
+}
+
+} // namespace
+
+// Wrappers around wrappers: a couple read through, a file of thousands
+// (built to exhaust the stack of a recursive reader) is refused.
+TEST(MidiFile, NestedRiffWrappersHaveADepthBound)
+{
+    const QByteArray smf = MakeMidiSong(MidiSongSpec());
+    const struct
+    {
+        int depth;
+        bool reads;
+    } cases[] = {{1, true}, {3, true}, {4, true}, {5, false}, {5000, false}};
+    for (const auto& c : cases) {
+        QByteArray bytes = smf;
+        for (int i = 0; i < c.depth; ++i)
+            bytes = RmidAround(bytes);
+        QString error;
+        const auto file = MidiFile::parse(bytes, &error);
+        EXPECT_EQ(file.has_value(), c.reads) << c.depth;
+        if (file) {
+            EXPECT_EQ(file->lastTick(), 480u * 3 + 420) << c.depth;
+        } else {
+            EXPECT_FALSE(error.isEmpty()) << c.depth;
+        }
+    }
+}
+
+// Format 2: three sequences (one of them at its own tempo) play one after
+// another, so the file lasts as long as the three together.
+TEST(MidiFile, Format2SequencesPlayOneAfterAnother)
+{
+    MidiWriter writer(480, 2);
+    const int a = writer.addTrack();
+    const int b = writer.addTrack();
+    const int c = writer.addTrack();
+    writer.note(a, 0, 0, 60, 100, 480 * 2); // 2 beats at 120: 1000 ms
+    writer.tempo(b, 0, 60);
+    writer.note(b, 0, 0, 62, 100, 480);   // 1 beat at 60: 1000 ms
+    writer.note(c, 240, 0, 64, 100, 480); // 1.5 beats at 120 again: 750 ms
+    const auto file = MidiFile::parse(writer.bytes());
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->format(), 2);
+
+    const MidiFile sequential = file->inSequence();
+    EXPECT_EQ(sequential.format(), 1);
+    EXPECT_EQ(sequential.lastTick(), 480u * 2 + 480 + 720);
+    EXPECT_EQ(TempoMap(sequential).lengthMs(), 2750);
+
+    // What the synthesizer is given reads back as the same events.
+    const auto again = MidiFile::parse(sequential.toBytes());
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->tracks().size(), 3);
+    for (int t = 0; t < 3; ++t) {
+        ASSERT_EQ(again->tracks()[t].events.size(), sequential.tracks()[t].events.size());
+        for (int i = 0; i < again->tracks()[t].events.size(); ++i) {
+            const MidiEvent& x = again->tracks()[t].events[i];
+            const MidiEvent& y = sequential.tracks()[t].events[i];
+            EXPECT_EQ(std::tie(x.tick, x.status, x.data1, x.data2, x.metaType, x.data),
+                      std::tie(y.tick, y.status, y.data1, y.data2, y.metaType, y.data))
+                << "track " << t << " event " << i;
+        }
+    }
+    EXPECT_EQ(TempoMap(*again).lengthMs(), 2750);
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -88,4 +89,34 @@ TEST(FluidSynthSource, EndsAtTheLastEventNotSecondsLater)
     // After the end a seek back plays again.
     ASSERT_TRUE(source->seek(44100));
     EXPECT_NEAR(firstSoundMs(*source, 3000), 1000.0, 30.0);
+}
+
+// A file whose last tick lies past the range of an int (a tempo of one
+// microsecond per beat keeps it five seconds long): a seek still reaches
+// the end, and points before it.
+TEST(FluidSynthSource, SeeksPastTwoBillionTicks)
+{
+    if (FindSoundFont().isEmpty())
+        GTEST_SKIP() << "no General MIDI SoundFont installed";
+    MidiWriter w(480, 0);
+    const int track = w.addTrack();
+    w.tempo(track, 0, 60e6);
+    for (quint32 tick = 0; tick < 2400000000u; tick += 200000000u)
+        w.note(track, tick, 0, 60, 100, 1);
+    w.meta(track, 2400000000u, 1, "end"); // the last event, at five seconds
+    const QByteArray bytes = w.bytes();
+    const auto file = midi::MidiFile::parse(bytes);
+    ASSERT_TRUE(file);
+    ASSERT_GT(file->lastTick(), quint32(INT_MAX));
+    const midi::TempoMap map(*file);
+    EXPECT_EQ(map.lengthMs(), 5000);
+
+    // A point before the int limit plays, the end does not.
+    for (const std::int64_t at : {std::int64_t(44100), std::int64_t(44100) * 5}) {
+        auto source = makeSource(bytes);
+        ASSERT_TRUE(source);
+        ASSERT_TRUE(source->seek(at));
+        std::vector<float> block(512 * 2);
+        EXPECT_EQ(source->render(block.data(), 512), at == source->lengthFrames() ? 0 : 512) << at;
+    }
 }

@@ -129,3 +129,18 @@ TEST_F(Sequencer, DamagedMidiFilesGiveErrors)
         EXPECT_EQ(MciCode("close GoMci"), MCIERR_INVALID_DEVICE_NAME);
     }
 }
+
+// A format 2 file's sequences play one after another: the length is their sum.
+TEST_F(Sequencer, Format2PlaysItsSequencesInTurn)
+{
+    MidiWriter writer(480, 2);
+    for (int beats : {2, 3, 1}) {
+        const int t = writer.addTrack();
+        writer.note(t, 0, 0, 60, 100, 480 * beats);
+    }
+    ASSERT_EQ(MciCode("open " + folder.write("three.mid", writer.bytes()) + " alias GoMci"), 0);
+    EXPECT_EQ(MciNumber("status GoMci length"), 3000);
+    ASSERT_EQ(MciCode("play GoMci from 2000"), 0);
+    ASSERT_TRUE(WaitForStop("GoMci"));
+    EXPECT_EQ(MciNumber("status GoMci position"), 3000);
+}
