@@ -3,6 +3,7 @@
 #include "core/AppState.h"
 #include "core/TextTable.h"
 #include "media/mci/MciApi.h"
+#include "media/mci/MciCommand.h"
 #include "media/mp3/Mp3Library.h"
 #include "platform/PathHelpers.h"
 #include "platform/ProcessPriority.h"
@@ -129,9 +130,10 @@ long PlaybackEngine::OpenDevice(const QString& path, bool cd)
 {
     if (cd)
         return mciSendString(QStringLiteral("open cdaudio shareable alias ") + kAlias);
-    // Paths go in double quotes so that blanks inside them survive the parser.
+    // Paths go in as one quoted word, so that blanks and quotes inside them
+    // survive the parser.
     const auto openText = [](const QString& p) {
-        return QStringLiteral("open \"%1\" alias %2").arg(p, kAlias);
+        return QStringLiteral("open %1 alias %2").arg(MciQuoted(p), kAlias);
     };
     long result = mciSendString(openText(path));
     if (result != 0 && path.contains(QLatin1Char('~'))) {

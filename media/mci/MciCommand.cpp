@@ -6,6 +6,8 @@
 namespace sonolux {
 namespace {
 
+constexpr qint64 kLargestWindowSide = 16777215; // QWIDGETSIZE_MAX
+
 struct Token
 {
     QString text;
@@ -26,12 +28,23 @@ long tokenize(const QString& s, QVector<Token>* tokens)
         Token t;
         t.begin = i;
         if (s[i] == QLatin1Char('"')) {
-            const qsizetype close = s.indexOf(QLatin1Char('"'), i + 1);
-            if (close < 0)
-                return MCIERR_NO_CLOSING_QUOTE;
-            t.text = s.mid(i + 1, close - i - 1);
+            // Inside quotes, a doubled quote stands for one quote character,
+            // so that any file name can be written as one word.
+            qsizetype j = i + 1;
+            for (;;) {
+                const qsizetype quote = s.indexOf(QLatin1Char('"'), j);
+                if (quote < 0)
+                    return MCIERR_NO_CLOSING_QUOTE;
+                t.text += QStringView(s).mid(j, quote - j);
+                if (quote + 1 < n && s[quote + 1] == QLatin1Char('"')) {
+                    t.text += QLatin1Char('"');
+                    j = quote + 2;
+                    continue;
+                }
+                i = quote + 1;
+                break;
+            }
             t.quoted = true;
-            i = close + 1;
             if (i < n && !s[i].isSpace())
                 return MCIERR_EXTRA_CHARACTERS;
         } else {
@@ -468,9 +481,14 @@ long parsePut(const QVector<Token>& t, qsizetype i, MciCommand* c)
         } else if (is(t[i], "at")) {
             ++i;
             qint64 v[4];
-            for (qint64& x : v)
+            for (qint64& x : v) {
                 if (const long e = parseNumber(t, i, &x))
                     return e;
+                // No window is larger than Qt's widget limit; bounding each
+                // number there keeps the rectangle's corners within an int.
+                if (x > kLargestWindowSide)
+                    return MCIERR_OUTOFRANGE;
+            }
             c->putRect = QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
         } else {
             return MCIERR_UNRECOGNIZED_KEYWORD;
@@ -482,6 +500,13 @@ long parsePut(const QVector<Token>& t, qsizetype i, MciCommand* c)
 }
 
 } // namespace
+
+QString MciQuoted(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
 
 long ParseMciCommand(const QString& text, MciCommand* c)
 {

@@ -13,7 +13,7 @@ namespace sonolux {
 // device name (an alias, a device type, a file for "open", or "all"), then
 // the command's keywords in any order, with "wait" and "notify" allowed
 // everywhere. Words are compared without regard to case; a name with blanks
-// is written between double quotes.
+// is written between double quotes, a quote inside it doubled.
 struct MciCommand
 {
     enum class Verb
@@ -77,5 +77,9 @@ struct MciCommand
 // For "open" without quotes, a file name with blanks is recognised when the
 // words up to the open keywords name an existing file.
 long ParseMciCommand(const QString& text, MciCommand* command);
+
+// `name` as one quoted word of a command string, whatever characters it
+// holds: a quote inside is doubled, which the parser reads back as one.
+QString MciQuoted(const QString& name);
 
 } // namespace sonolux

@@ -92,6 +92,47 @@ TEST(MciCommand, KeepsTheValues)
     EXPECT_EQ(c.alias, QStringLiteral("x"));
 }
 
+// Whatever a file name holds, quoted it reaches the device as one path and
+// cannot add keywords of its own.
+TEST(MciCommand, QuotedNamesComeBackWhole)
+{
+    for (const char* name :
+         {"/music/x\" type \"cdaudio", "/music/\"quoted\".wav", "\"", "/music/a\"\"b alias x.mp3",
+          "/music/end\"", "/music/plain.wav", "/music/été à l'ombre.ogg"}) {
+        const QString path = QString::fromUtf8(name);
+        MciCommand c;
+        ASSERT_EQ(ParseMciCommand("open " + MciQuoted(path) + " alias GoMci", &c), 0) << name;
+        EXPECT_EQ(c.device, path);
+        EXPECT_TRUE(c.openType.isEmpty()) << name;
+        EXPECT_EQ(c.alias, QStringLiteral("GoMci"));
+    }
+}
+
+// Rectangle numbers are bounded so that no corner overflows an int.
+TEST(MciCommand, PutRectangleNumbersAreBounded)
+{
+    const struct
+    {
+        const char* text;
+        long error;
+        QRect rect;
+    } cases[] = {
+        {"put GoMci destination at 0 0 16777215 16777215", 0, QRect(0, 0, 16777215, 16777215)},
+        {"put GoMci destination at 16777215 16777215 1 1", 0, QRect(16777215, 16777215, 1, 1)},
+        {"put GoMci destination at 4294967295 0 10 10", MCIERR_OUTOFRANGE, {}},
+        {"put GoMci destination at 0 0 2147483648 10", MCIERR_OUTOFRANGE, {}},
+        {"put GoMci destination at 2147483647 0 2147483647 1", MCIERR_OUTOFRANGE, {}},
+        {"put GoMci destination at 0 0 10 16777216", MCIERR_OUTOFRANGE, {}},
+    };
+    for (const auto& c : cases) {
+        MciCommand cmd;
+        EXPECT_EQ(ParseMciCommand(QString::fromLatin1(c.text), &cmd), c.error) << c.text;
+        if (!c.error) {
+            EXPECT_EQ(cmd.putRect, c.rect) << c.text;
+        }
+    }
+}
+
 TEST(MciCommand, UnquotedFileNamesWithBlanksNameAnExistingFile)
 {
     sonolux::test::FixtureFolder folder;

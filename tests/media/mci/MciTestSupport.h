@@ -3,6 +3,7 @@
 // Small helpers for driving devices through mciSendString in tests.
 
 #include "media/mci/MciApi.h"
+#include "media/mci/MciCommand.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -57,7 +58,7 @@ inline bool WaitForStop(const QString& alias, int timeoutMs = 60000)
 
 inline QString Quoted(const QString& path)
 {
-    return QLatin1Char('"') + path + QLatin1Char('"');
+    return MciQuoted(path);
 }
 
 } // namespace sonolux::test
