@@ -111,14 +111,17 @@ std::optional<CdToc> ReadCdToc()
             (t + 1 < first + count) ? cdio_get_track_lsn(cdio, track_t(t + 1)) : toc.leadoutSector;
         track.sectors = next - track.startSector;
         track.audio = cdio_get_track_format(cdio, t) == TRACK_FORMAT_AUDIO;
-        if (track.startSector == CDIO_INVALID_LSN || track.sectors <= 0) {
+        // A malformed cue sheet can place a track before the disc's first
+        // sector; such a disc has no sensible time line.
+        if (track.startSector == CDIO_INVALID_LSN || track.startSector < 0 ||
+            track.startSector > kCdLastSector || track.sectors <= 0) {
             cdio_destroy(cdio);
             return std::nullopt;
         }
         toc.tracks.push_back(track);
     }
     cdio_destroy(cdio);
-    if (toc.leadoutSector == CDIO_INVALID_LSN ||
+    if (toc.leadoutSector == CDIO_INVALID_LSN || toc.leadoutSector > kCdLastSector ||
         toc.leadoutSector <= toc.tracks.front().startSector)
         return std::nullopt;
     toc.discId = CddbDiscId(toc.tracks, toc.leadoutSector);

@@ -13,6 +13,8 @@ namespace sonolux {
 constexpr int kCdSectorsPerSecond = 75;
 constexpr int kCdFramesPerSector = 588;
 constexpr int kCdPregapSectors = 150;
+// The last sector any disc (100 minutes, beyond every real one) can have.
+constexpr int kCdLastSector = 450000;
 
 struct CdTrack
 {

@@ -66,7 +66,8 @@ std::optional<CdTrackFileInfo> DecodeCdTrackFile(const QByteArray& b)
     info.discId = qFromLittleEndian<quint32>(d + 24);
     const quint32 start = qFromLittleEndian<quint32>(d + 28);
     const quint32 length = qFromLittleEndian<quint32>(d + 32);
-    if (info.track < 1 || info.track > 99 || start > 450000 || length == 0 || length > 450000)
+    if (info.track < 1 || info.track > 99 || start > quint32(kCdLastSector) || length == 0 ||
+        length > quint32(kCdLastSector))
         return std::nullopt;
     info.startSector = int(start);
     info.sectors = int(length);

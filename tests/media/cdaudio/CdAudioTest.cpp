@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,41 @@ TEST_F(CdAudio, TrackFilesFollowTheDiscAndOpenOnTheDevice)
     EXPECT_EQ(MciCode("status GoMci number of tracks"), MCIERR_DEVICE_NOT_READY);
     EXPECT_EQ(MciCode("info GoMci identity"), MCIERR_DEVICE_NOT_READY);
     EXPECT_EQ(MciCode("play GoMci from 2000"), MCIERR_DEVICE_NOT_READY);
+}
+
+// Cue sheets that place a track before the first sector of the disc are
+// refused where the disc is read, not later by the track files.
+TEST_F(CdAudio, CueSheetsWithTracksBeforeTheDiscAreRefused)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray tracks;
+        bool reads;
+    } cases[] = {
+        {"sound", "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n", true},
+        {"one track a frame early", "  TRACK 01 AUDIO\n    INDEX 01 00:00:-1\n", false},
+        {"second track before the first",
+         "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 00:00:-3\n"
+         "  TRACK 03 AUDIO\n    INDEX 01 00:02:00\n",
+         false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DiscImage disc = WriteDiscImage(folder.file(QString::number(++n)), {4.0});
+        QFile cue(disc.cuePath);
+        ASSERT_TRUE(cue.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        cue.write("FILE \"" + QFile::encodeName(QFileInfo(disc.binPath).fileName()) +
+                  "\" BINARY\n" + c.tracks);
+        cue.close();
+        qputenv("SONOLUX_CD_IMAGE", QFile::encodeName(disc.cuePath));
+        const auto toc = ReadCdToc();
+        EXPECT_EQ(toc.has_value(), c.reads);
+        if (toc) {
+            EXPECT_EQ(toc->tracks.front().startSector, 0);
+        }
+    }
 }
 
 TEST_F(CdAudio, DamagedTrackFilesAndMissingDiscs)
