@@ -18,13 +18,17 @@ QString withSlash(QString path)
     return path;
 }
 
+// Whoever made the folder (an older version, another tool), the settings
+// inside it are for our eyes only.
 QString ensurePrivateFolder(const QString& path)
 {
     QDir dir(path);
-    if (!dir.exists()) {
+    if (!dir.exists())
         dir.mkpath(QStringLiteral("."));
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    if (QFile::permissions(path) & others)
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
     return withSlash(path);
 }
 

@@ -2,8 +2,12 @@
 
 #include "platform/TextCodec.h"
 
+#include "platform/Folders.h"
 #include "platform/SafeSaveFile.h"
+
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <optional>
 
@@ -34,13 +38,49 @@ IniText readIni(const QString& path)
     return ini;
 }
 
+// What readIni() makes of the bytes.
+QString decodedAsRead(const QByteArray& bytes)
+{
+    return IsValidUtf8(bytes) ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
+}
+
+// The INI files beside the settings store (win.ini, system.ini...) are as
+// private as the store itself.
+bool besideTheStore(const QString& path)
+{
+    return QFileInfo(path).absolutePath() == QDir(WindowsFolder()).absolutePath();
+}
+
 bool writeIni(const QString& path, const IniText& ini)
 {
     const QString eol = ini.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     QString text;
     for (const QString& line : ini.lines)
         text += line + eol;
-    return WriteFileAtomically(path, ini.windows1252 ? EncodeWindows1252(text) : text.toUtf8());
+    QByteArray bytes = text.toUtf8();
+    if (ini.windows1252) {
+        // A file keeps its code page as long as the next read gives back
+        // every value as written. It cannot when a new value holds a
+        // character the code page lacks, or when the bytes written happen to
+        // form valid UTF-8 (the one value that made them invalid was just
+        // replaced): the file then goes over to UTF-8, every value intact.
+        const QByteArray narrow = EncodeWindows1252(text);
+        if (decodedAsRead(narrow) == text)
+            bytes = narrow;
+    }
+    SafeSaveFile file(path);
+    if (!file.open())
+        return false;
+    const bool restricted = besideTheStore(path);
+    if (restricted)
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (!file.write(bytes) || !file.commit())
+        return false;
+    // A file written earlier with wider permissions keeps them through the
+    // replacement; narrow them now.
+    if (restricted)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
 }
 
 std::optional<QString> sectionName(const QString& line)

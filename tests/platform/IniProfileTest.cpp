@@ -1,4 +1,5 @@
 #include "platform/IniProfile.h"
+#include "platform/Folders.h"
 
 #include "tests/support/fixtures/FixtureFolder.h"
 
@@ -87,6 +88,67 @@ TEST(IniProfile, AFileInWindows1252KeepsItsBytes)
     ASSERT_TRUE(WriteIniString(ini, QStringLiteral("A1B2"), QStringLiteral("title"),
                                QStringLiteral("Déjà vu")));
     EXPECT_EQ(contents(ini), QByteArray("[A1B2]\r\nartist=Beyonc\xe9\r\ntitle=D\xe9j\xe0 vu\r\n"));
+}
+
+// Rewriting one value must leave every other value reading as before, and a
+// value the code page cannot hold is stored, not turned into question marks.
+TEST(IniProfile, RewritingAValueNeverChangesTheOthers)
+{
+    const QString title = QStringLiteral("Ã©tÃ©"); // what these bytes mean in Windows-1252
+    const struct
+    {
+        const char* what;
+        QString newArtist;
+        bool staysWindows1252;
+    } cases[] = {
+        {"the one byte that was not UTF-8 goes", QStringLiteral("Beyonce"), false},
+        {"a character of the code page", QStringLiteral("Beyoncé €"), true},
+        {"a character outside the code page", QStringLiteral("坂本龍一"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixtureFolder folder;
+        const QString ini =
+            folder.write(QStringLiteral("cdplayer.ini"),
+                         "[A1B2]\r\ntitle=\xC3\xA9t\xC3\xA9\r\nartist=Beyonc\xe9\r\n");
+        ASSERT_EQ(ReadIniString(ini, QStringLiteral("A1B2"), QStringLiteral("title")), title);
+        ASSERT_TRUE(
+            WriteIniString(ini, QStringLiteral("A1B2"), QStringLiteral("artist"), c.newArtist));
+        EXPECT_EQ(ReadIniString(ini, QStringLiteral("A1B2"), QStringLiteral("artist")),
+                  c.newArtist);
+        EXPECT_EQ(ReadIniString(ini, QStringLiteral("A1B2"), QStringLiteral("title")), title);
+        EXPECT_EQ(contents(ini).contains("title=\xC3\xA9t\xC3\xA9\r\n"), c.staysWindows1252);
+    }
+}
+
+// The INI files beside the settings store are as private as the store, and
+// so is their folder, whoever made it first.
+TEST(IniProfile, FilesBesideTheStoreArePrivate)
+{
+    const QString folder = WindowsFolder();
+    const QFile::Permissions wide = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                    QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder, wide));
+    const QString winIni = WindowsFolder() + QStringLiteral("win.ini");
+    const QString systemIni = WindowsFolder() + QStringLiteral("system.ini");
+    const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                      QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_FALSE(QFile::permissions(folder) & others);
+
+    QFile::remove(winIni);
+    {
+        QFile old(systemIni);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("[mci]\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(systemIni, QFile::ReadOwner | QFile::WriteOwner |
+                                                     QFile::ReadGroup | QFile::ReadOther));
+    for (const QString& ini : {winIni, systemIni}) {
+        ASSERT_TRUE(
+            WriteIniString(ini, QStringLiteral("test"), QStringLiteral("k"), QStringLiteral("v")));
+        EXPECT_FALSE(QFile::permissions(ini) & others) << ini.toStdString();
+    }
 }
 
 } // namespace
