@@ -17,6 +17,9 @@ struct DecodedPlaylist
 {
     QString text;
     PlaylistEncoding encoding = PlaylistEncoding::Utf8;
+    // A UTF-8 byte-order mark opened the file. It is not part of the first
+    // line, which would otherwise never match a search text.
+    bool byteOrderMark = false;
 };
 
 // UTF-8 when the bytes are valid UTF-8, otherwise Windows-1252 for the whole
@@ -27,6 +30,8 @@ DecodedPlaylist decodePlaylistBytes(const QByteArray& bytes);
 // in that code page, so the unchanged lines of such a file keep their bytes;
 // when the text holds a character the code page cannot carry, the whole text
 // is written as UTF-8 instead of losing that character.
-QByteArray encodePlaylistText(const QString& text, PlaylistEncoding encoding);
+// A byte-order mark is written back before the text when the file had one.
+QByteArray encodePlaylistText(const QString& text, PlaylistEncoding encoding,
+                              bool byteOrderMark = false);
 
 } // namespace sonolux::slxedit

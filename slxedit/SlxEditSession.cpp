@@ -25,6 +25,7 @@ bool SlxEditSession::load(const QString& path)
     DecodedPlaylist decoded = decodePlaylistBytes(bytes);
     playlistText_ = std::move(decoded.text);
     encoding_ = decoded.encoding;
+    byteOrderMark_ = decoded.byteOrderMark;
     searchText_ = defaultSearchText(absolute);
     filePath_ = absolute;
     errorString_.clear();
@@ -35,15 +36,25 @@ bool SlxEditSession::saveTo(const QString& path)
 {
     const QString absolute = QFileInfo(path).absoluteFilePath();
     QSaveFile file(absolute);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, a write the disk cuts short comes back short here, and
+    // writing the rest then fails with the system's reason (a full disk, a
+    // size limit), which a buffered flush would have reported as an unknown
+    // error.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         errorString_ = file.errorString();
         return false;
     }
-    const QByteArray bytes = encodePlaylistText(playlistText_, encoding_);
+    const QByteArray bytes = encodePlaylistText(playlistText_, encoding_, byteOrderMark_);
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
     // Without commit() the temporary file is discarded and the target untouched.
-    // A full disk shows only at the final flush, which QSaveFile::commit()
-    // would ignore and put a truncated playlist in place: check it first.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
+    // QSaveFile::commit() would put a truncated playlist in place: check first.
+    if (written != bytes.size() || !file.flush()) {
         errorString_ = file.errorString();
         file.cancelWriting();
         file.commit();

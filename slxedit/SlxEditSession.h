@@ -58,6 +58,7 @@ private:
     QString filePath_;
     QString errorString_;
     PlaylistEncoding encoding_ = PlaylistEncoding::Utf8;
+    bool byteOrderMark_ = false;
     int languageOffset_ = kEnglishOffset;
 };
 

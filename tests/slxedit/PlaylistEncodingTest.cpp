@@ -50,7 +50,7 @@ TEST(SlxeditPlaylistEncoding, WritesTextBackInTheFormItWasRead)
          {QByteArray("d:\\\xE9t\xE9\x81\x8D\xA0.mp3\r\n"),
           QByteArray("\xEF\xBB\xBF/a/\xC3\xA9.mp3\r\n"), QByteArray("plain.mp3\r\n")}) {
         const DecodedPlaylist decoded = decodePlaylistBytes(bytes);
-        EXPECT_EQ(encodePlaylistText(decoded.text, decoded.encoding), bytes)
+        EXPECT_EQ(encodePlaylistText(decoded.text, decoded.encoding, decoded.byteOrderMark), bytes)
             << bytes.toHex().data();
     }
 }

@@ -7,6 +7,9 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstring>
+
 namespace sonolux::slxedit {
 namespace {
 
@@ -125,6 +128,44 @@ TEST(SlxeditSession, SaveIntoAReadOnlyFolderLeavesTheFileAsItWas)
     QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_FALSE(saved);
     EXPECT_EQ(readAll(path), QByteArray("old.mp3\r\n"));
+}
+
+// A byte-order mark opens the file, not its first line: that line is made
+// relative like the others, and the mark is written back.
+TEST(SlxeditSession, AByteOrderMarkIsNotPartOfTheFirstLine)
+{
+    test::FixtureFolder folder;
+    const QString music = folder.path() + QStringLiteral("/music/");
+    const QString playlist = folder.write(
+        QStringLiteral("music/list.slx"),
+        "\xEF\xBB\xBF" +
+            (music + QStringLiteral("été.mp3\r\n") + music + QStringLiteral("b.ogg\r\n")).toUtf8());
+    SlxEditSession session;
+    ASSERT_TRUE(session.load(playlist));
+    EXPECT_TRUE(session.playlistText().startsWith(music));
+    session.deleteSearchText();
+    session.normalise();
+    ASSERT_TRUE(session.saveTo(playlist));
+    EXPECT_EQ(readAll(playlist), QByteArray("\xEF\xBB\xBF\xC3\xA9t\xC3\xA9.mp3\r\nb.ogg\r\n"));
+}
+
+// A write the disk cuts short says why, not "Unknown error".
+TEST(SlxeditSession, AShortWriteReportsItsCause)
+{
+    test::FixtureFolder folder;
+    const QString path = folder.write(QStringLiteral("list.slx"), "old.mp3\r\n");
+    SlxEditSession session;
+    session.setPlaylistText(
+        QString(QStringLiteral("/some/long/folder/song.mp3\r\n")).repeated(400));
+    bool saved = true;
+    {
+        test::WritesFailBeyond full(4096);
+        saved = session.saveTo(path);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readAll(path), QByteArray("old.mp3\r\n"));
+    EXPECT_EQ(session.errorString(), QString::fromLocal8Bit(std::strerror(EFBIG)))
+        << session.errorString().toStdString();
 }
 
 } // namespace
