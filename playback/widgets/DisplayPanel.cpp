@@ -25,10 +25,14 @@ const QColor kLcdInk(0x70, 0xf0, 0xff);
 
 // A click on the groove puts the thumb there (and starts a drag), as the
 // display's sliders always did, instead of paging.
+//
+// Built on a base style of its own: a proxy owns its base, and handed the
+// application's style it would take that style with it when it goes. It
+// lives as long as the slider it serves.
 class JumpStyle : public QProxyStyle
 {
 public:
-    using QProxyStyle::QProxyStyle;
+    explicit JumpStyle(QWidget* owner) { setParent(owner); }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override
     {
@@ -96,7 +100,7 @@ DisplayPanel::DisplayPanel(Transport& transport, QWidget* parent)
 
     position_ = new QSlider(Qt::Horizontal, this);
     position_->setObjectName(QStringLiteral("Slider1"));
-    position_->setStyle(new JumpStyle(position_->style()));
+    position_->setStyle(new JumpStyle(position_));
     position_->setStyleSheet(QLatin1String(kSliderStyle));
     position_->setFocusPolicy(Qt::NoFocus);
     position_->setMouseTracking(true);
@@ -137,7 +141,7 @@ DisplayPanel::DisplayPanel(Transport& transport, QWidget* parent)
         addButton(QStringLiteral("Image4(0)"), TransportButton::VolumeDownGlyph, true);
     volume_ = new QSlider(Qt::Horizontal, this);
     volume_->setObjectName(QStringLiteral("Slider2"));
-    volume_->setStyle(new JumpStyle(volume_->style()));
+    volume_->setStyle(new JumpStyle(volume_));
     volume_->setStyleSheet(QLatin1String(kSliderStyle));
     volume_->setFocusPolicy(Qt::NoFocus);
     volume_->setRange(kVolumeMinimum, kVolumeMaximum);

@@ -14,6 +14,9 @@
 #include "ui/Sono.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QSlider>
 #include <QTest>
 
@@ -56,6 +59,29 @@ protected:
     RecordingSoundTools* sound_ = nullptr;
     DisplayPanel panel_{transport_};
 };
+
+// The sliders' click-to-jump styles belong to their sliders and go with
+// them; the application's style, which every other widget draws with, is
+// left to the application.
+TEST_F(DisplayPanelTest, SliderStylesGoWithTheirSliders)
+{
+    QList<QPointer<QProxyStyle>> styles;
+    {
+        DisplayPanel other(transport_);
+        for (const char* name : {"Slider1", "Slider2"}) {
+            auto* slider = other.findChild<QSlider*>(QLatin1String(name));
+            ASSERT_TRUE(slider) << name;
+            const auto own = slider->findChildren<QProxyStyle*>(Qt::FindDirectChildrenOnly);
+            ASSERT_EQ(own.size(), 1) << name;
+            EXPECT_NE(own.front()->baseStyle(), QApplication::style()) << name;
+            styles << own.front();
+        }
+        EXPECT_EQ(QApplication::style()->parent(), qApp);
+    }
+    for (const auto& style : styles)
+        EXPECT_TRUE(style.isNull());
+    EXPECT_EQ(QApplication::style()->parent(), qApp);
+}
 
 TEST_F(DisplayPanelTest, DigitsAndTitleShowTheTrackDisplay)
 {
