@@ -27,6 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
+    // What the synthesizer is handed: the sequences in turn, written out
+    // again, must read back with the same time line.
+    const MidiFile played = file->inSequence();
+    const auto again = MidiFile::parse(played.toBytes());
+    if (!again || again->lastTick() != played.lastTick() ||
+        again->tracks().size() != played.tracks().size())
+        std::abort();
+
     const TempoMap tempo(*file);
     const double last = tempo.lastTick();
     const double ms = tempo.tickToMs(last);

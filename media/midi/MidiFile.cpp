@@ -312,6 +312,8 @@ MidiFile MidiFile::inSequence() const
 
 namespace {
 
+constexpr quint32 kLongestDelta = 0x0FFFFFFF;
+
 void putVarLen(QByteArray& out, quint32 value)
 {
     char bytes[5];
@@ -346,7 +348,15 @@ QByteArray MidiFile::toBytes() const
         quint32 tick = 0;
         bool ended = false;
         for (const MidiEvent& e : track.events) {
-            putVarLen(body, e.tick - std::min(tick, e.tick));
+            quint32 delta = e.tick - std::min(tick, e.tick);
+            // A delta time has at most four bytes; longer pauses (sequences
+            // laid end to end) are bridged with empty text events.
+            while (delta > kLongestDelta) {
+                putVarLen(body, kLongestDelta);
+                body.append(QByteArray("\xFF\x01\x00", 3));
+                delta -= kLongestDelta;
+            }
+            putVarLen(body, delta);
             tick = std::max(tick, e.tick);
             body.append(char(e.status));
             if (e.isMeta()) {

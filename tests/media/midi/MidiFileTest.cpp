@@ -170,7 +170,7 @@ QByteArray RmidAround(const QByteArray& inner)
 // (built to exhaust the stack of a recursive reader) is refused.
 TEST(MidiFile, NestedRiffWrappersHaveADepthBound)
 {
-    const QByteArray smf = MakeMidiSong(MidiSongSpec());
+    const QByteArray smf = MakeMidiSong(MidiSong());
     const struct
     {
         int depth;

@@ -163,7 +163,7 @@ TEST_F(WaveAudio, SeekIsSampleExactForEveryFormat)
 // A quote in a file name must not turn the rest of the name into keywords.
 TEST_F(WaveAudio, FileNamesWithQuotesOpenAsThemselves)
 {
-    const QString path = folder.write("x\" type \"cdaudio.wav", MakeWave(WaveSpec()));
+    const QString path = folder.write("x\" type \"cdaudio.wav", MakeWave(WaveTone()));
     ASSERT_EQ(MciCode("open " + Quoted(path) + " alias GoMci"), 0);
     EXPECT_EQ(Mci("capability GoMci device type"), QStringLiteral("waveaudio"));
     EXPECT_EQ(Mci("info GoMci file"), path);
