@@ -1,0 +1,72 @@
+#include "formats/widgets/FormatsInstaller.h"
+
+#include "formats/FormatFilter.h"
+#include "formats/MciRegistrations.h"
+#include "formats/widgets/FrmFiltre.h"
+#include "formats/widgets/MCIsetup.h"
+#include "playback/PlaybackFormats.h"
+#include "ui/Sono.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QPushButton>
+
+namespace sonolux {
+namespace {
+
+QPointer<FrmFiltre> dialog;
+QPointer<MCIsetup> wizard;
+
+// The engine asks the filter of the run at every open.
+class FilterPlaybackFormats : public PlaybackFormats
+{
+public:
+    std::array<QString, 16> modExtensionTable() const override
+    {
+        return formatFilter().ModExtensionTable();
+    }
+    bool mp3LibrarySwitch() const override { return formatFilter().mp3LibrarySwitch(); }
+};
+
+} // namespace
+
+FrmFiltre* formatsDialog()
+{
+    return dialog;
+}
+
+MCIsetup* mciWizard()
+{
+    return wizard;
+}
+
+void InstallFormats(Sono& sono)
+{
+    RegisterMciExtensions();
+    FormatFilter& filter = formatFilter();
+    filter.LoadFormatFilter();
+    setPlaybackFormats(std::make_unique<FilterPlaybackFormats>());
+
+    dialog = new FrmFiltre(filter, &sono);
+    wizard = new MCIsetup(&sono);
+    QObject::connect(dialog, &FrmFiltre::mciWizardRequested, wizard, &MCIsetup::open);
+    QObject::connect(&sono, &Sono::languageChanged, dialog, &FrmFiltre::relabel);
+    QObject::connect(&sono, &Sono::languageChanged, wizard, &MCIsetup::relabel);
+    // The association dialog and the player setup window belong to other
+    // subsystems; their buttons are offered once those are installed.
+    dialog->button(QStringLiteral("Command6"))->setEnabled(false);
+    dialog->button(QStringLiteral("Command4"))->setEnabled(false);
+    dialog->button(QStringLiteral("CmdModPlugin"))->setEnabled(false);
+
+    for (const char* name : {"mnuPattern", "mnuFormat"})
+        if (QAction* item = sono.menuAction(QLatin1String(name))) {
+            item->setEnabled(true);
+            QObject::connect(item, &QAction::triggered, dialog, &FrmFiltre::open);
+        }
+    if (QAction* item = sono.menuAction(QStringLiteral("mnuMciSetup"))) {
+        item->setEnabled(true);
+        QObject::connect(item, &QAction::triggered, wizard, &MCIsetup::open);
+    }
+}
+
+} // namespace sonolux
