@@ -1,0 +1,168 @@
+#include "browser/FolderReader.h"
+
+#include <QFile>
+#include <QHash>
+#include <QStringDecoder>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace sonolux {
+namespace {
+
+// A closing guard so that every return path releases the folder.
+struct DirCloser
+{
+    DIR* dir;
+    ~DirCloser()
+    {
+        if (dir)
+            closedir(dir);
+    }
+};
+
+} // namespace
+
+QByteArray NativePath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+bool IsValidUtf8Name(const char* name, std::size_t length)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(name);
+    const auto* end = p + length;
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int more = 0;
+        if ((c & 0xE0) == 0xC0 && c >= 0xC2)
+            more = 1;
+        else if ((c & 0xF0) == 0xE0)
+            more = 2;
+        else if ((c & 0xF8) == 0xF0 && c <= 0xF4)
+            more = 3;
+        else
+            return false;
+        if (end - p <= more)
+            return false;
+        for (int i = 1; i <= more; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        // Overlong three- and four-byte forms, surrogates and values past U+10FFFF.
+        if (c == 0xE0 && p[1] < 0xA0)
+            return false;
+        if (c == 0xED && p[1] >= 0xA0)
+            return false;
+        if (c == 0xF0 && p[1] < 0x90)
+            return false;
+        if (c == 0xF4 && p[1] >= 0x90)
+            return false;
+        p += more + 1;
+    }
+    return true;
+}
+
+FolderContents ReadFolder(const QByteArray& folder, const QStringList& usedTypes,
+                          const FolderReadOptions& options)
+{
+    FolderContents contents;
+    const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return contents;
+    DIR* dir = fdopendir(fd);
+    if (!dir) {
+        close(fd);
+        return contents;
+    }
+    DirCloser closer{dir};
+    contents.readable = true;
+
+    // Extensions are compared as bytes: a used type is plain lower-case text.
+    QHash<QByteArray, int> typeIndex;
+    for (int i = 0; i < usedTypes.size(); ++i)
+        typeIndex.insert(usedTypes.at(i).toUtf8(), i);
+    char lowered[32];
+
+    while (dirent* entry = readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        const std::size_t length = std::strlen(name);
+        unsigned char kind = entry->d_type;
+        struct stat facts;
+        bool haveFacts = false;
+        if (kind == DT_UNKNOWN || kind == DT_LNK) {
+            // Links are followed; a dangling one (or a vanished entry) is left out.
+            if (fstatat(fd, name, &facts, 0) != 0)
+                continue;
+            haveFacts = true;
+            kind = S_ISDIR(facts.st_mode) ? DT_DIR : (S_ISREG(facts.st_mode) ? DT_REG : DT_UNKNOWN);
+        }
+        if (kind == DT_DIR) {
+            if (!options.subfolders || (name[0] == '.' && !options.hiddenSubfolders))
+                continue;
+            if (!IsValidUtf8Name(name, length)) {
+                ++contents.skippedNames;
+                continue;
+            }
+            SubfolderEntry sub;
+            sub.name = QByteArray(name, static_cast<qsizetype>(length));
+            if (haveFacts) {
+                sub.device = facts.st_dev;
+                sub.inode = facts.st_ino;
+            } else {
+                sub.inode = entry->d_ino; // device is the parent's unless a mount point
+            }
+            contents.subfolders.push_back(std::move(sub));
+            continue;
+        }
+        if (kind != DT_REG || !options.files || usedTypes.isEmpty())
+            continue;
+        const char* dot = static_cast<const char*>(::memrchr(name, '.', length));
+        if (!dot)
+            continue;
+        const std::size_t extLength = length - static_cast<std::size_t>(dot + 1 - name);
+        if (extLength == 0 || extLength >= sizeof lowered)
+            continue;
+        for (std::size_t i = 0; i < extLength; ++i) {
+            const char c = dot[1 + i];
+            lowered[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        }
+        const auto found = typeIndex.constFind(
+            QByteArray::fromRawData(lowered, static_cast<qsizetype>(extLength)));
+        if (found == typeIndex.cend())
+            continue;
+        if (!IsValidUtf8Name(name, length)) {
+            ++contents.skippedNames;
+            continue;
+        }
+        MediaFileEntry file;
+        file.name = QString::fromUtf8(name, static_cast<qsizetype>(length));
+        file.typeIndex = found.value();
+        if (options.statFiles) {
+            if (!haveFacts && fstatat(fd, name, &facts, 0) == 0)
+                haveFacts = true;
+            if (!haveFacts)
+                continue; // vanished between readdir and stat
+            file.size = static_cast<qint64>(facts.st_size);
+            file.modified = static_cast<qint64>(facts.st_mtime);
+            file.statted = true;
+        }
+        contents.files.push_back(std::move(file));
+    }
+    std::stable_sort(
+        contents.files.begin(), contents.files.end(),
+        [](const MediaFileEntry& a, const MediaFileEntry& b) { return a.typeIndex < b.typeIndex; });
+    return contents;
+}
+
+} // namespace sonolux

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+#include <vector>
+
+namespace sonolux {
+
+// One media file of a folder as the browser and the scan need it.
+struct MediaFileEntry
+{
+    QString name;
+    int typeIndex = 0; // position of its type in the used types
+    qint64 size = -1;
+    qint64 modified = 0; // seconds since the epoch
+    bool statted = false;
+};
+
+struct SubfolderEntry
+{
+    QByteArray name; // as the file system gives it
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// What one reading of a folder found. Sub-folders come in the order the file
+// system returns them; files grouped by their type's position in the used
+// types, in file-system order within a type.
+struct FolderContents
+{
+    bool readable = false;
+    std::vector<SubfolderEntry> subfolders;
+    std::vector<MediaFileEntry> files;
+    int skippedNames = 0; // names that are not valid UTF-8
+};
+
+struct FolderReadOptions
+{
+    bool subfolders = true;
+    bool hiddenSubfolders = false; // names beginning with '.'
+    bool files = true;
+    bool statFiles = true; // size and date of every listed file
+};
+
+// Reads a folder once (one opendir, readdir to the end, closedir): nothing
+// stays open afterwards, so a deep walk holds no descriptors. A file is
+// listed when its lower-cased extension equals a used type exactly. Symbolic
+// links are followed; a link that leads nowhere is left out. Names that are
+// not valid UTF-8 cannot be carried by the program's paths and are left out
+// (counted). usedTypes are lower-case.
+FolderContents ReadFolder(const QByteArray& folder, const QStringList& usedTypes,
+                          const FolderReadOptions& options = {});
+
+// The native bytes of a path and back; a name that does not survive the
+// round trip is not valid UTF-8.
+QByteArray NativePath(const QString& path);
+bool IsValidUtf8Name(const char* name, std::size_t length);
+
+} // namespace sonolux

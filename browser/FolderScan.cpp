@@ -1,0 +1,249 @@
+#include "browser/FolderScan.h"
+
+#include "app/AppHooks.h"
+#include "platform/PathHelpers.h"
+#include "playlist/Playlist.h"
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <utility>
+
+namespace sonolux {
+
+struct FolderScan::Shared
+{
+    struct Item
+    {
+        QString folder; // shared between the files of one folder
+        MediaFileEntry file;
+    };
+    std::mutex mutex;
+    std::deque<Item> queue;
+    QString currentFolder;
+    QObject* receiver = nullptr; // cleared (under the mutex) when the scan is left
+    bool wakePending = false;
+    bool done = false;
+    std::atomic<bool> stop{false};
+
+    // Called with the mutex held.
+    void wake()
+    {
+        if (!receiver || wakePending)
+            return;
+        wakePending = true;
+        auto* scan = static_cast<FolderScan*>(receiver);
+        QMetaObject::invokeMethod(
+            receiver, [scan] { scan->drain(); }, Qt::QueuedConnection);
+    }
+};
+
+namespace {
+
+QString withSlash(const QString& folder)
+{
+    return folder.endsWith(kPathSeparator) ? folder : folder + kPathSeparator;
+}
+
+struct FolderIdentity
+{
+    dev_t device;
+    ino_t inode;
+    bool operator<(const FolderIdentity& other) const
+    {
+        return device != other.device ? device < other.device : inode < other.inode;
+    }
+};
+
+// Each real folder is walked once, whatever links lead to it.
+bool firstVisit(std::set<FolderIdentity>& seen, const QByteArray& path)
+{
+    struct stat facts;
+    if (stat(path.constData(), &facts) != 0 || !S_ISDIR(facts.st_mode))
+        return false;
+    return seen.insert({facts.st_dev, facts.st_ino}).second;
+}
+
+// The worker's sink: files go into the shared queue, the owner is woken
+// when enough has gathered or some time has passed.
+class QueueSink : public ScanSink
+{
+public:
+    explicit QueueSink(std::shared_ptr<FolderScan::Shared> shared) : shared_(std::move(shared))
+    {
+        clock_.start();
+    }
+    void folderStarted(const QString& folder) override
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->currentFolder = folder;
+    }
+    void files(const QString& folder, std::vector<MediaFileEntry>&& files) override
+    {
+        std::lock_guard lock(shared_->mutex);
+        for (MediaFileEntry& file : files)
+            shared_->queue.push_back({folder, std::move(file)});
+        if (shared_->queue.size() >= 256 || clock_.elapsed() >= 15) {
+            clock_.restart();
+            shared_->wake();
+        }
+    }
+    bool shouldStop() override { return shared_->stop.load(std::memory_order_relaxed); }
+
+private:
+    std::shared_ptr<FolderScan::Shared> shared_;
+    QElapsedTimer clock_;
+};
+
+} // namespace
+
+bool WalkFolderTree(const QString& root, const QStringList& usedTypes, ScanSink& sink)
+{
+    const QString rootFolder = withSlash(root);
+    const QByteArray rootBytes = NativePath(rootFolder);
+    std::set<FolderIdentity> seen;
+    if (!firstVisit(seen, rootBytes))
+        return true; // a missing root adds nothing
+    FolderReadOptions options;
+    options.hiddenSubfolders = true;
+    FolderContents rootContents = ReadFolder(rootBytes, usedTypes, options);
+
+    // Pre-order walk with an explicit stack: a folder's files, then its sub-folders.
+    std::vector<QString> stack;
+    for (auto it = rootContents.subfolders.rbegin(); it != rootContents.subfolders.rend(); ++it)
+        stack.push_back(rootFolder + QString::fromUtf8(it->name) + kPathSeparator);
+    while (!stack.empty()) {
+        if (sink.shouldStop())
+            return false;
+        const QString folder = std::move(stack.back());
+        stack.pop_back();
+        const QByteArray bytes = NativePath(folder);
+        if (!firstVisit(seen, bytes))
+            continue;
+        sink.folderStarted(folder);
+        FolderContents contents = ReadFolder(bytes, usedTypes, options);
+        if (sink.shouldStop())
+            return false;
+        if (!contents.files.empty())
+            sink.files(folder, std::move(contents.files));
+        for (auto it = contents.subfolders.rbegin(); it != contents.subfolders.rend(); ++it)
+            stack.push_back(folder + QString::fromUtf8(it->name) + kPathSeparator);
+    }
+    if (sink.shouldStop())
+        return false;
+    sink.folderStarted(rootFolder);
+    if (!rootContents.files.empty())
+        sink.files(rootFolder, std::move(rootContents.files));
+    return true;
+}
+
+FolderScan::FolderScan(Playlist& playlist, QObject* parent) : QObject(parent), playlist_(playlist)
+{}
+
+FolderScan::~FolderScan()
+{
+    if (shared_) {
+        std::lock_guard lock(shared_->mutex);
+        shared_->receiver = nullptr;
+        shared_->stop = true;
+    }
+}
+
+void FolderScan::start(const QString& root, const QStringList& usedTypes)
+{
+    if (running_)
+        cancel();
+    // A scan always ends playback: the list under the engine is about to grow.
+    if (appHooks().closeAll)
+        appHooks().closeAll();
+    shared_ = std::make_shared<Shared>();
+    shared_->receiver = this;
+    running_ = true;
+    cancelled_ = false;
+    added_ = 0;
+    lastFolder_.clear();
+    std::thread([shared = shared_, root, usedTypes] {
+        QueueSink sink(shared);
+        WalkFolderTree(root, usedTypes, sink);
+        std::lock_guard lock(shared->mutex);
+        shared->done = true;
+        shared->wakePending = false; // the last wake must not be lost
+        shared->wake();
+    }).detach();
+}
+
+void FolderScan::cancel()
+{
+    if (!running_)
+        return;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->stop = true;
+        shared_->receiver = nullptr;
+        shared_->queue.clear();
+    }
+    finish(true);
+}
+
+void FolderScan::drain()
+{
+    if (!running_ || !shared_)
+        return;
+    std::deque<Shared::Item> items;
+    QString folder;
+    bool done = false;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->wakePending = false;
+        const std::size_t take =
+            std::min<std::size_t>(shared_->queue.size(), static_cast<std::size_t>(kEntriesPerTurn));
+        for (std::size_t i = 0; i < take; ++i) {
+            items.push_back(std::move(shared_->queue.front()));
+            shared_->queue.pop_front();
+        }
+        folder = shared_->currentFolder;
+        done = shared_->done && shared_->queue.empty();
+        if (!shared_->queue.empty())
+            shared_->wake(); // the rest on the next turn
+    }
+    if (!items.empty()) {
+        PlaylistModel& model = *playlist_.model();
+        std::vector<PlaylistItem> rows;
+        rows.reserve(items.size());
+        for (Shared::Item& item : items) {
+            PlaylistItem row;
+            row.name = std::move(item.file.name);
+            row.folder = item.folder;
+            row.size = item.file.size;
+            row.modified = item.file.modified;
+            row.typeIndex = model.typeIcons().slotFor(row.name);
+            rows.push_back(std::move(row));
+        }
+        added_ += static_cast<int>(rows.size());
+        playlist_.appendItems(std::move(rows));
+        emit entriesAdded(playlist_.count());
+    }
+    if (folder != lastFolder_) {
+        lastFolder_ = folder;
+        emit folderChanged(folder);
+    }
+    if (done)
+        finish(false);
+}
+
+void FolderScan::finish(bool cancelled)
+{
+    running_ = false;
+    cancelled_ = cancelled;
+    emit finished(cancelled);
+}
+
+} // namespace sonolux

@@ -1,0 +1,77 @@
+#include "browser/ShortcutFolders.h"
+
+#include "platform/Folders.h"
+#include "platform/IniProfile.h"
+
+#include <QFile>
+
+namespace sonolux {
+
+QString ShortcutFolders::fileName()
+{
+    return ProgramFolder() + QStringLiteral("shortcuts.ini");
+}
+
+ShortcutFolders ShortcutFolders::read(const QString& file)
+{
+    ShortcutFolders shortcuts;
+    bool ok = false;
+    const int count =
+        ReadIniString(file, QStringLiteral("total"), QStringLiteral("count")).toInt(&ok);
+    if (!ok)
+        return shortcuts;
+    // A hand-edited count cannot make us read forever.
+    const int bounded = std::min(count, 10000);
+    for (int i = 0; i < bounded; ++i) {
+        const QString value =
+            ReadIniString(file, QStringLiteral("shortcuts"), QStringLiteral("short%1").arg(i));
+        const qsizetype bar = value.indexOf(QLatin1Char('|'));
+        shortcuts.names.append(bar < 0 ? QString() : value.left(bar).toLower());
+        shortcuts.paths.append(bar < 0 ? value : value.mid(bar + 1));
+    }
+    return shortcuts;
+}
+
+bool ShortcutFolders::write(const QString& file) const
+{
+    QFile::remove(file);
+    bool ok = WriteIniString(file, QStringLiteral("total"), QStringLiteral("count"),
+                             QString::number(names.size()));
+    for (int i = 0; i < names.size(); ++i)
+        ok = WriteIniString(file, QStringLiteral("shortcuts"), QStringLiteral("short%1").arg(i),
+                            names.at(i).toLower() + QLatin1Char('|') + paths.value(i)) &&
+             ok;
+    return ok;
+}
+
+QString ShortcutFolders::pathOf(const QString& name) const
+{
+    for (int i = 0; i < names.size(); ++i)
+        if (!names.at(i).isEmpty() && names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return paths.value(i);
+    return QString();
+}
+
+void ShortcutFolders::set(const QString& name, const QString& path)
+{
+    remove(name);
+    names.append(name.toLower());
+    paths.append(path);
+}
+
+void ShortcutFolders::remove(const QString& name)
+{
+    for (int i = static_cast<int>(names.size()) - 1; i >= 0; --i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0) {
+            names.removeAt(i);
+            paths.removeAt(i);
+        }
+}
+
+ShortcutFolders& shortcutFolders()
+{
+    static ShortcutFolders shortcuts;
+    return shortcuts;
+}
+
+} // namespace sonolux

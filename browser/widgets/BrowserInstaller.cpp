@@ -1,0 +1,312 @@
+#include "browser/widgets/BrowserInstaller.h"
+
+#include "app/AppHooks.h"
+#include "app/TextTable.h"
+#include "browser/DroppedPaths.h"
+#include "browser/FolderBrowser.h"
+#include "browser/ShortcutFolders.h"
+#include "browser/widgets/BrowserPane.h"
+#include "browser/widgets/FrmWait.h"
+#include "formats/FormatFilter.h"
+#include "platform/PathHelpers.h"
+#include "platform/widgets/FolderChooser.h"
+#include "playlist/Playlist.h"
+#include "playlist/widgets/JList.h"
+#include "playlist/widgets/PlaylistDialogs.h"
+#include "playlist/widgets/ProgressWindow.h"
+#include "ui/Sono.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <memory>
+
+namespace sonolux {
+namespace {
+
+QPointer<Sono> mainWindow;
+QPointer<BrowserPane> pane;
+QPointer<FrmWait> waitWindow;
+FolderBrowser* folderBrowser = nullptr;
+
+// From this many items on, long additions show the progress window.
+constexpr int kProgressFrom = 50;
+
+// Takes drops of files and folders on a widget that is no list (the position slider).
+class DropTarget : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (!CarriesDroppedPaths(drag->mimeData()))
+                return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            if (!CarriesDroppedPaths(drop->mimeData()))
+                return false;
+            const QStringList paths = DroppedPaths(drop->mimeData());
+            drop->acceptProposedAction();
+            // The file manager waits for the drop to return: the work runs after.
+            QMetaObject::invokeMethod(
+                watched, [paths] { AddDroppedFiles(paths); }, Qt::QueuedConnection);
+            return true;
+        }
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+void setHint(const QString& text)
+{
+    if (mainWindow && mainWindow->statusBar()->currentMessage() != text)
+        mainWindow->statusBar()->showMessage(text);
+}
+
+void addPaths(const QStringList& paths)
+{
+    Playlist& playlist = playlistStore();
+    std::unique_ptr<ProgressWindow> progress;
+    if (paths.size() >= kProgressFrom && mainWindow) {
+        progress = std::make_unique<ProgressWindow>(mainWindow);
+        progress->setRange(static_cast<int>(paths.size()));
+        progress->show();
+    }
+    YieldPacer pacer;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (progress)
+            progress->setValue(static_cast<int>(i + 1));
+        playlist.AddPlaylistItem(paths.at(i));
+        if (pacer.due())
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void popupAddMenu(const QPoint& globalPos)
+{
+    if (!mainWindow || !pane)
+        return;
+    QMenu* menu = mainWindow->menu(QStringLiteral("mnuAdd"));
+    if (!menu)
+        return;
+    const int row = pane->contextRow();
+    const bool file = folderBrowser->isFileRow(row);
+    const bool folder = folderBrowser->isFolderRow(row);
+    const bool anyUsed = !formatFilter().UsedTypes().isEmpty();
+    if (QAction* item = mainWindow->menuAction(QStringLiteral("mnuAddSel")))
+        item->setEnabled(file && anyUsed);
+    if (QAction* item = mainWindow->menuAction(QStringLiteral("mnuFindDir")))
+        item->setEnabled(folder);
+    for (const char* name : {"mnuFinder", "mnuView2", "mnuSort2"})
+        if (QAction* item = mainWindow->menuAction(QLatin1String(name)))
+            item->setVisible(true);
+    for (int i = 0; i < 4; ++i)
+        if (QAction* item = mainWindow->menuAction(QStringLiteral("mnuSortBy2(%1)").arg(i)))
+            item->setChecked(folderBrowser->model()->sortColumn() == i);
+    for (int mode : {2, 3})
+        if (QAction* item = mainWindow->menuAction(QStringLiteral("mnuView3(%1)").arg(mode)))
+            item->setChecked(pane->viewMode() == mode);
+    const QSize size = menu->sizeHint();
+    menu->popup(globalPos - QPoint(size.width() / 2, 0));
+}
+
+void findInBrowser()
+{
+    if (!pane)
+        return;
+    const std::optional<QString> text =
+        playlistDialogs().askText(mainWindow, LoadText(384), LoadText(383));
+    if (!text || text->isEmpty())
+        return;
+    const int row = pane->findRow(*text);
+    if (row >= 0)
+        pane->showRow(row);
+    else
+        playlistDialogs().message(mainWindow, QMessageBox::Warning, LoadText(386), LoadText(385));
+}
+
+void wire(Sono& sono, const char* name, const std::function<void()>& work)
+{
+    if (QAction* item = sono.menuAction(QLatin1String(name))) {
+        item->setEnabled(true);
+        QObject::connect(item, &QAction::triggered, pane, work);
+    }
+}
+
+} // namespace
+
+BrowserPane* browserPane()
+{
+    return pane;
+}
+
+FrmWait* scanWindow()
+{
+    return waitWindow;
+}
+
+void AddFromBrowser(bool selectionOnly)
+{
+    if (!pane || !folderBrowser)
+        return;
+    const QStringList paths = selectionOnly ? folderBrowser->filePaths(pane->selectedRows())
+                                            : folderBrowser->allFilePaths();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (mainWindow)
+        mainWindow->setEnabled(false);
+    addPaths(paths);
+    if (mainWindow)
+        mainWindow->setEnabled(true);
+    QApplication::restoreOverrideCursor();
+}
+
+void ScanFolderWithWindow(const QString& folder, bool hideMainWindow)
+{
+    if (waitWindow && !waitWindow->scanning())
+        waitWindow->runToEnd(folder, hideMainWindow);
+}
+
+void AddDroppedFiles(const QStringList& paths)
+{
+    const std::vector<DropStep> steps = PlanDroppedPaths(paths, formatFilter().UsedTypes());
+    std::unique_ptr<ProgressWindow> progress;
+    if (paths.size() >= kProgressFrom && mainWindow) {
+        progress = std::make_unique<ProgressWindow>(mainWindow);
+        progress->setRange(static_cast<int>(paths.size()));
+        progress->show();
+    }
+    Playlist& playlist = playlistStore();
+    YieldPacer pacer;
+    int done = 0;
+    for (const DropStep& step : steps) {
+        if (progress)
+            progress->setValue(++done);
+        if (step.kind == DropStep::Kind::ScanFolder)
+            ScanFolderWithWindow(step.path, false);
+        else
+            playlist.AddPlaylistItem(step.path);
+        if (pacer.due())
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+}
+
+void ScanFromChosenFolder()
+{
+    const QString folder = ChooseFolder(mainWindow, LoadText(406));
+    if (!folder.isEmpty())
+        ScanFolderWithWindow(AddBackslash(folder), true);
+}
+
+void InstallBrowser(Sono& sono)
+{
+    mainWindow = &sono;
+    shortcutFolders() = ShortcutFolders::read();
+    folderBrowser = new FolderBrowser([] { return formatFilter().UsedTypes(); }, &sono);
+    pane = new BrowserPane(*folderBrowser);
+    sono.setBrowserPane(pane);
+    waitWindow = new FrmWait(playlistStore(), &sono);
+    waitWindow->setParent(&sono, waitWindow->windowFlags());
+
+    QObject::connect(pane, &BrowserPane::addSelectionWanted, pane, [] { AddFromBrowser(true); });
+    QObject::connect(pane, &BrowserPane::addAllWanted, pane, [] { AddFromBrowser(false); });
+    QObject::connect(pane, &BrowserPane::findWanted, pane, [] { findInBrowser(); });
+    QObject::connect(pane, &BrowserPane::contextMenuWanted, pane, &popupAddMenu);
+    QObject::connect(pane, &BrowserPane::hintWanted, pane, &setHint);
+    QObject::connect(&sono, &Sono::languageChanged, pane, [] {
+        pane->relabel();
+        waitWindow->relabel();
+    });
+    pane->setToolMenus(sono.menu(QStringLiteral("mnuView2")),
+                       sono.menu(QStringLiteral("mnuSort2")));
+
+    wire(sono, "mnuAddSel", [] { AddFromBrowser(true); });
+    wire(sono, "mnuAddAll", [] { AddFromBrowser(false); });
+    wire(sono, "mnuFindDir", [] {
+        const QString path = folderBrowser->pathOfRow(pane->contextRow());
+        if (!path.isEmpty())
+            ScanFolderWithWindow(AddBackslash(path), true);
+    });
+    wire(sono, "mnuFindDrive", [] {
+        const QString root = pane->driveList()->currentData().toString();
+        if (!root.isEmpty())
+            ScanFolderWithWindow(root, true);
+    });
+    wire(sono, "mnuFind2", [] { findInBrowser(); });
+    for (int mode : {2, 3})
+        wire(sono, QStringLiteral("mnuView3(%1)").arg(mode).toLatin1().constData(),
+             [mode] { pane->setViewMode(static_cast<BrowserPane::ViewMode>(mode)); });
+    for (int column = 0; column < 4; ++column)
+        wire(sono, QStringLiteral("mnuSortBy2(%1)").arg(column).toLatin1().constData(),
+             [column] { folderBrowser->sortByColumn(column); });
+    for (const char* name : {"mnuAddWhat", "mnuFinder", "mnuView2", "mnuSort2"})
+        if (QAction* item = sono.menuAction(QLatin1String(name)))
+            item->setEnabled(true);
+
+    // A new choice of types shows at once; with no type in use nothing can be added.
+    const auto followFilter = [&sono] {
+        const bool any = !formatFilter().UsedTypes().isEmpty();
+        for (const char* name : {"mnuAddSel", "mnuAddAll"})
+            if (QAction* item = sono.menuAction(QLatin1String(name)))
+                item->setEnabled(any);
+        const QList<QAction*> tools = pane->toolBar()->actions();
+        tools.at(3)->setEnabled(any);
+        tools.at(4)->setEnabled(any);
+    };
+    followFilter();
+    QObject::connect(&formatFilter(), &FormatFilter::applied, pane, [followFilter] {
+        followFilter();
+        folderBrowser->refresh();
+    });
+
+    // The scan from a chosen folder: its own button until the main tool bar carries it.
+    QAction* scan = pane->toolBar()->addAction(
+        QIcon::fromTheme(QStringLiteral("folder-saved-search"),
+                         QApplication::style()->standardIcon(QStyle::SP_FileDialogStart)),
+        LoadText(440));
+    scan->setObjectName(QStringLiteral("scan"));
+    scan->setToolTip(LoadText(440));
+    QObject::connect(scan, &QAction::triggered, pane, [] { ScanFromChosenFolder(); });
+
+    // Drops from the file manager: the playlist (anywhere) and the position slider.
+    if (auto* list = sono.findChild<JList*>()) {
+        list->setForeignDropHandler([](const QMimeData* data) {
+            if (!CarriesDroppedPaths(data))
+                return false;
+            const QStringList paths = DroppedPaths(data);
+            QMetaObject::invokeMethod(
+                mainWindow, [paths] { AddDroppedFiles(paths); }, Qt::QueuedConnection);
+            return true;
+        });
+    }
+    if (auto* slider = sono.findChild<QWidget*>(QStringLiteral("Slider1"))) {
+        slider->setAcceptDrops(true);
+        slider->installEventFilter(new DropTarget(slider));
+    }
+
+    appHooks().scanFolder = [](const QString& folder) { ScanFolderWithWindow(folder, true); };
+
+    folderBrowser->BrowseFolder(QDir::homePath());
+}
+
+} // namespace sonolux

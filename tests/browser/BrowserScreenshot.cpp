@@ -1,0 +1,29 @@
+// Draws the main window with the browser pane on a folder to a PNG.
+#include "browser/FolderBrowser.h"
+#include "browser/widgets/BrowserInstaller.h"
+#include "browser/widgets/BrowserPane.h"
+#include "formats/widgets/FormatsInstaller.h"
+#include "playlist/widgets/PlaylistInstaller.h"
+#include "ui/Sono.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    using namespace sonolux;
+    const QString output =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("browser.png");
+    Sono sono;
+    InstallPlaylist(sono);
+    InstallFormats(sono);
+    InstallBrowser(sono);
+    if (argc > 2)
+        browserPane()->browser().BrowseFolder(QString::fromLocal8Bit(argv[2]));
+    sono.resize(900, 560);
+    sono.setLeftPaneWidth(430);
+    sono.show();
+    app.processEvents();
+    sono.grab().save(output);
+    return 0;
+}

@@ -1,0 +1,181 @@
+#include "browser/FolderBrowser.h"
+#include "browser/ShortcutFolders.h"
+#include "platform/Folders.h"
+
+#include "tests/support/fixtures/FixtureFolder.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace sonolux;
+using sonolux::test::FixtureFolder;
+
+namespace {
+
+const QStringList kUsed = {"mid", "mp3", "wav"};
+
+QStringList columnTexts(const BrowserModel& model, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < model.count(); ++row)
+        texts.append(model.columnText(row, column));
+    return texts;
+}
+
+} // namespace
+
+TEST(FolderBrowser, ListsFoldersThenUsedFilesGroupedByTypeWithExactExtensions)
+{
+    FixtureFolder folder;
+    for (const char* name :
+         {"b.mp3", "A.MP3", "c.mp3x", "d.wav", "e.mid", "f.txt", "Z.wav", "noext", ".mp3"})
+        folder.write(QLatin1String(name), "x");
+    for (const char* sub : {"Beta", "alpha", ".hidden"})
+        QDir(folder.path()).mkdir(QLatin1String(sub));
+
+    FolderBrowser browser([] { return kUsed; });
+    ASSERT_TRUE(browser.BrowseFolder(folder.path()));
+    EXPECT_EQ(browser.currentFolder(), folder.path() + QLatin1Char('/'));
+    const BrowserModel& model = *browser.model();
+
+    QStringList names = columnTexts(model, BrowserModel::NameColumn);
+    // Up row, folders by name (case ignored), then the files.
+    ASSERT_GE(names.size(), 3);
+    EXPECT_EQ(names.mid(0, 3), (QStringList{"..", "alpha", "Beta"}));
+    QStringList files = names.mid(3);
+    QStringList sortedFiles = files;
+    sortedFiles.sort();
+    EXPECT_EQ(sortedFiles, (QStringList{".mp3", "A.MP3", "Z.wav", "b.mp3", "d.wav", "e.mid"}));
+
+    // Files are grouped by type text and by name within a type.
+    for (int row = 4; row < model.count(); ++row) {
+        const QString previousType = model.columnText(row - 1, BrowserModel::TypeColumn);
+        const QString type = model.columnText(row, BrowserModel::TypeColumn);
+        const int byType = previousType.compare(type, Qt::CaseInsensitive);
+        EXPECT_LE(byType, 0) << row;
+        if (byType == 0) {
+            EXPECT_LE(
+                model.columnText(row - 1, 0).compare(model.columnText(row, 0), Qt::CaseInsensitive),
+                0)
+                << row;
+        }
+    }
+    EXPECT_TRUE(browser.isFolderRow(0));
+    EXPECT_TRUE(browser.isFolderRow(1));
+    EXPECT_TRUE(browser.isFileRow(3));
+    EXPECT_EQ(browser.allFilePaths().size(), 6);
+
+    // Sorting by size keeps type grouping away; by date it groups by type again.
+    browser.sortByColumn(BrowserModel::SizeColumn);
+    EXPECT_EQ(model.columnText(0, BrowserModel::NameColumn), QStringLiteral(".."));
+    browser.sortByColumn(BrowserModel::NameColumn);
+    EXPECT_EQ(columnTexts(model, BrowserModel::NameColumn), names);
+}
+
+TEST(FolderBrowser, TheRootHasNoUpRowAndEnteringRowsMovesAround)
+{
+    FolderBrowser browser([] { return kUsed; });
+    ASSERT_TRUE(browser.BrowseFolder(QStringLiteral("/")));
+    ASSERT_GT(browser.model()->count(), 0);
+    EXPECT_NE(browser.model()->columnText(0, 0), QStringLiteral(".."));
+
+    FixtureFolder folder;
+    QDir(folder.path()).mkpath(QStringLiteral("inner/deeper"));
+    ASSERT_TRUE(browser.BrowseFolder(folder.path() + QStringLiteral("/inner")));
+    EXPECT_EQ(browser.model()->columnText(1, 0), QStringLiteral("deeper"));
+    ASSERT_TRUE(browser.enterRow(1));
+    EXPECT_EQ(browser.currentFolder(), folder.path() + QStringLiteral("/inner/deeper/"));
+    ASSERT_TRUE(browser.enterRow(0)); // ".."
+    EXPECT_EQ(browser.currentFolder(), folder.path() + QStringLiteral("/inner/"));
+    EXPECT_FALSE(browser.enterRow(99));
+
+    // A folder that cannot be opened leaves the current one.
+    EXPECT_FALSE(browser.BrowseFolder(folder.path() + QStringLiteral("/gone")));
+    EXPECT_EQ(browser.currentFolder(), folder.path() + QStringLiteral("/inner/"));
+}
+
+TEST(FolderBrowser, HistoryKeepsTwentyOneDistinctFoldersMostRecentFirst)
+{
+    FixtureFolder folder;
+    FolderBrowser browser([] { return kUsed; });
+    QStringList visited;
+    for (int i = 0; i < 22; ++i) {
+        const QString path = folder.path() + QStringLiteral("/f%1").arg(i);
+        QDir().mkpath(path);
+        ASSERT_TRUE(browser.BrowseFolder(path));
+        visited.prepend(path + QLatin1Char('/'));
+    }
+    EXPECT_EQ(browser.history().entries(), visited.mid(0, 21));
+    // Visiting one again moves it to the top without a duplicate.
+    ASSERT_TRUE(browser.BrowseFolder(folder.path() + QStringLiteral("/f5")));
+    EXPECT_EQ(browser.history().entries().size(), 21);
+    EXPECT_EQ(browser.history().entries().first(), folder.path() + QStringLiteral("/f5/"));
+    EXPECT_EQ(browser.history().entries().count(folder.path() + QStringLiteral("/f5/")), 1);
+}
+
+TEST(FolderBrowser, PathBoxKnowsMediaShortcutsAndExistingFolders)
+{
+    FixtureFolder data;
+    SetProgramFolderOverride(data.path());
+    QDir().mkpath(data.path() + QStringLiteral("/media"));
+    FixtureFolder music;
+    QDir().mkpath(music.path() + QStringLiteral("/Music"));
+
+    ShortcutFolders shortcuts;
+    shortcuts.set(QStringLiteral("Music"), music.path() + QStringLiteral("/Music"));
+    shortcuts.set(QStringLiteral("music"), music.path() + QStringLiteral("/Music")); // replaces
+    ASSERT_TRUE(shortcuts.write());
+    shortcutFolders() = ShortcutFolders::read();
+    EXPECT_EQ(shortcutFolders().names, QStringList{"music"});
+    // The folder keeps its letters' case.
+    EXPECT_EQ(shortcutFolders().paths, QStringList{music.path() + QStringLiteral("/Music")});
+
+    FolderBrowser browser([] { return kUsed; });
+    ASSERT_TRUE(browser.pathEntered(QStringLiteral("MEDIA")));
+    EXPECT_EQ(browser.currentFolder(), data.path() + QStringLiteral("/media/"));
+    ASSERT_TRUE(browser.pathEntered(QStringLiteral("MUSIC")));
+    EXPECT_EQ(browser.currentFolder(), music.path() + QStringLiteral("/Music/"));
+    EXPECT_FALSE(browser.pathEntered(QStringLiteral("no such thing")));
+    EXPECT_EQ(browser.currentFolder(), music.path() + QStringLiteral("/Music/"));
+    ASSERT_TRUE(browser.pathEntered(data.path()));
+    EXPECT_EQ(browser.currentFolder(), data.path() + QLatin1Char('/'));
+    shortcutFolders() = ShortcutFolders();
+    SetProgramFolderOverride(QString());
+}
+
+TEST(ShortcutFolders, ReadsTheIniFileAsWritten)
+{
+    FixtureFolder folder;
+    const QString file = folder.write(QStringLiteral("shortcuts.ini"),
+                                      "[total]\r\ncount=3\r\n[shortcuts]\r\n"
+                                      "short0=jazz|/srv/Jazz\r\nshort1=/plain/path\r\n"
+                                      "short2=a|b|c\r\n");
+    const ShortcutFolders read = ShortcutFolders::read(file);
+    EXPECT_EQ(read.names, (QStringList{"jazz", "", "a"}));
+    EXPECT_EQ(read.paths, (QStringList{"/srv/Jazz", "/plain/path", "b|c"}));
+    EXPECT_EQ(read.pathOf(QStringLiteral("JAZZ")), QStringLiteral("/srv/Jazz"));
+    EXPECT_EQ(read.pathOf(QString()), QString());
+}
+
+TEST(FolderBrowser, FollowsChangesOnDiskWhileShownAndF5ListsAgain)
+{
+    FixtureFolder folder;
+    folder.write(QStringLiteral("one.mp3"), "x");
+    FolderBrowser browser([] { return kUsed; });
+    ASSERT_TRUE(browser.BrowseFolder(folder.path()));
+    EXPECT_EQ(browser.allFilePaths().size(), 1);
+
+    // Not followed: only a refresh shows the new file.
+    folder.write(QStringLiteral("two.mp3"), "x");
+    EXPECT_EQ(browser.allFilePaths().size(), 1);
+    browser.refresh();
+    EXPECT_EQ(browser.allFilePaths().size(), 2);
+
+    browser.setFollowChanges(true);
+    folder.write(QStringLiteral("three.wav"), "x");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.allFilePaths().size() == 3; }, 20000));
+    QFile::remove(folder.file(QStringLiteral("one.mp3")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser.allFilePaths().size() == 2; }, 20000));
+}

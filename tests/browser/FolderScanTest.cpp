@@ -1,0 +1,180 @@
+#include "browser/FolderScan.h"
+#include "playlist/Playlist.h"
+
+#include "tests/support/fixtures/FixtureFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace sonolux;
+using sonolux::test::FixtureFolder;
+
+namespace {
+
+const QStringList kUsed = {"mid", "mp3", "wav"};
+
+// Sub-folder names in the order the file system gives them.
+QStringList subfoldersInOrder(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+}
+
+// A folder's used files, grouped by used type, file-system order within a type.
+QStringList filesInOrder(const QString& folder)
+{
+    QStringList result;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QString& type : kUsed)
+        for (const QString& name : names)
+            if (QFileInfo(name).suffix().toLower() == type)
+                result.append(folder + QLatin1Char('/') + name);
+    return result;
+}
+
+void preOrder(const QString& folder, QStringList& out)
+{
+    out += filesInOrder(folder);
+    for (const QString& sub : subfoldersInOrder(folder))
+        preOrder(folder + QLatin1Char('/') + sub, out);
+}
+
+// What a scan of root must give: each sub-folder tree depth first, the root's files last.
+QStringList expectedScan(const QString& root)
+{
+    QStringList out;
+    for (const QString& sub : subfoldersInOrder(root))
+        preOrder(root + QLatin1Char('/') + sub, out);
+    out += filesInOrder(root);
+    return out;
+}
+
+QStringList playlistPaths(const Playlist& playlist)
+{
+    QStringList paths;
+    for (int i = 1; i <= playlist.count(); ++i)
+        paths.append(playlist.fullPath(i));
+    return paths;
+}
+
+void buildNestedTree(const FixtureFolder& tree)
+{
+    for (const char* name : {"root.mp3", "root.wav", "A/x.wav", "A/y.mp3", "A/z.mid", "A/skip.txt",
+                             "A/A1/deep.mp3", "A/A1/A11/deeper.wav", "A/A2/two.mid", "B/b.mp3",
+                             "B/B1/b1.wav", "C/none.txt", "D.mp3/inside.mp3", ".hidden/h.mp3"})
+        tree.write(QLatin1String(name), "data");
+}
+
+bool runScan(FolderScan& scan, const QString& root)
+{
+    QSignalSpy finished(&scan, &FolderScan::finished);
+    scan.start(root, kUsed);
+    return finished.wait(60000) || finished.count() > 0;
+}
+
+} // namespace
+
+TEST(FolderScan, NestedTreeArrivesDepthFirstWithTheRootsFilesLast)
+{
+    FixtureFolder tree;
+    buildNestedTree(tree);
+    Playlist playlist;
+    FolderScan scan(playlist);
+    ASSERT_TRUE(runScan(scan, tree.path()));
+    EXPECT_FALSE(scan.wasCancelled());
+    const QStringList expected = expectedScan(tree.path());
+    EXPECT_EQ(expected.size(), 12);
+    EXPECT_EQ(playlistPaths(playlist), expected);
+    EXPECT_EQ(scan.added(), 12);
+    // The root's own files come last, in used-types order (mp3 before wav).
+    EXPECT_EQ(playlistPaths(playlist).mid(10),
+              (QStringList{tree.file(QStringLiteral("root.mp3")),
+                           tree.file(QStringLiteral("root.wav"))}));
+    // Entries carry the file's facts.
+    EXPECT_EQ(playlist.itemAt(1)->size, 4);
+}
+
+TEST(FolderScan, LinkLoopsBadNamesAndMissingRootsEndTheScanNormally)
+{
+    FixtureFolder tree;
+    tree.write(QStringLiteral("a/song.mp3"), "x");
+    tree.write(QStringLiteral("a/b/other.wav"), "x");
+    // A link back up the tree, a link to a sibling, and a dangling link.
+    ASSERT_EQ(symlink("..", QFile::encodeName(tree.file(QStringLiteral("a/b/up"))).constData()), 0);
+    ASSERT_EQ(
+        symlink("../a", QFile::encodeName(tree.file(QStringLiteral("a/b/again"))).constData()), 0);
+    ASSERT_EQ(symlink("nowhere.mp3",
+                      QFile::encodeName(tree.file(QStringLiteral("a/dead.mp3"))).constData()),
+              0);
+    // A name that is not UTF-8 (Latin-1 "é") cannot be carried by a path: left out.
+    const QByteArray bad = QFile::encodeName(tree.file(QStringLiteral("a/"))) + "caf\xe9.mp3";
+    {
+        const int fd = ::open(bad.constData(), O_CREAT | O_WRONLY, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "x", 1), 1);
+        ::close(fd);
+    }
+    Playlist playlist;
+    FolderScan scan(playlist);
+    ASSERT_TRUE(runScan(scan, tree.path()));
+    EXPECT_EQ(playlistPaths(playlist), (QStringList{tree.file(QStringLiteral("a/song.mp3")),
+                                                    tree.file(QStringLiteral("a/b/other.wav"))}));
+
+    Playlist empty;
+    FolderScan nothing(empty);
+    ASSERT_TRUE(runScan(nothing, tree.file(QStringLiteral("missing"))));
+    EXPECT_EQ(empty.count(), 0);
+}
+
+TEST(FolderScan, UnreadableFoldersContributeNothing)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every folder";
+    FixtureFolder tree;
+    tree.write(QStringLiteral("open/a.mp3"), "x");
+    tree.write(QStringLiteral("closed/b.mp3"), "x");
+    QFile::setPermissions(tree.file(QStringLiteral("closed")), QFileDevice::WriteOwner);
+    Playlist playlist;
+    FolderScan scan(playlist);
+    ASSERT_TRUE(runScan(scan, tree.path()));
+    QFile::setPermissions(tree.file(QStringLiteral("closed")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(playlistPaths(playlist), QStringList{tree.file(QStringLiteral("open/a.mp3"))});
+}
+
+TEST(FolderScan, CancelStopsAtOnceAndKeepsWhatWasAdded)
+{
+    FixtureFolder tree;
+    for (int folder = 0; folder < 300; ++folder)
+        for (int file = 0; file < 20; ++file)
+            tree.write(QStringLiteral("f%1/s%2/t%3.mp3").arg(folder % 10).arg(folder).arg(file),
+                       "x");
+    Playlist playlist;
+    FolderScan scan(playlist);
+    QSignalSpy finished(&scan, &FolderScan::finished);
+    QSignalSpy added(&scan, &FolderScan::entriesAdded);
+    scan.start(tree.path(), kUsed);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return playlist.count() > 0 || finished.count() > 0; }, 60000));
+    ASSERT_EQ(finished.count(), 0) << "the tree was scanned before the cancel";
+    scan.cancel();
+    ASSERT_EQ(finished.count(), 1);
+    EXPECT_TRUE(finished.first().first().toBool());
+    const int kept = playlist.count();
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 6000);
+    // The entries that were added are a prefix of the full scan's order.
+    const QStringList expected = expectedScan(tree.path());
+    EXPECT_EQ(playlistPaths(playlist), expected.mid(0, kept));
+    // Nothing arrives after the cancel, however long the worker takes to notice.
+    const int signalsAtCancel = static_cast<int>(added.count());
+    QTest::qWait(300);
+    EXPECT_EQ(playlist.count(), kept);
+    EXPECT_EQ(added.count(), signalsAtCancel);
+}
