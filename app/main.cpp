@@ -11,6 +11,8 @@
 #include "platform/TerminationSignals.h"
 #include "ui/Sono.h"
 
+#include "browser/widgets/BrowserInstaller.h"
+#include "formats/widgets/FormatsInstaller.h"
 #include "playback/widgets/PlaybackInstaller.h"
 #include "playlist/widgets/PlaylistInstaller.h"
 
@@ -120,6 +122,9 @@ int main(int argc, char** argv)
     Sono sono;
     InstallPlaylist(sono);
     InstallPlayback(sono);
+    // The filter before the browser: the first folder listed shows the used types.
+    InstallFormats(sono);
+    InstallBrowser(sono);
 
     // SIGTERM, SIGINT, the terminal hanging up and the session ending all run
     // the main window's closing, so nothing that must survive the run is lost.

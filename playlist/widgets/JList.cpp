@@ -274,8 +274,11 @@ bool JList::handleViewportEvent(QAbstractItemView* view, QEvent* event)
         }
         const QPoint pos = drag->position().toPoint();
         const QModelIndex target = view->indexAt(pos);
-        if (ours) {
+        // The browser's files show the entry they would land on, as a
+        // reordering drag does; files from the file manager go anywhere.
+        if (ours || !drag->mimeData()->hasUrls())
             setDropTarget(target.isValid() ? target.row() : -1);
+        if (ours) {
             if (target.isValid()) {
                 // In list view the entry two places before the target shows, in details view the
                 // target.
@@ -296,7 +299,8 @@ bool JList::handleViewportEvent(QAbstractItemView* view, QEvent* event)
         if (ours && target.isValid()) {
             playlist_.MovePlaylistSelection(target.row() + 1);
             drop->acceptProposedAction();
-        } else if (!ours && !target.isValid() && foreignDrop_ && foreignDrop_(drop->mimeData())) {
+        } else if (!ours && (!target.isValid() || drop->mimeData()->hasUrls()) && foreignDrop_ &&
+                   foreignDrop_(drop->mimeData())) {
             drop->acceptProposedAction();
         } else {
             drop->ignore();
