@@ -1,6 +1,6 @@
 #include "browser/BrowserModel.h"
 
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 #include "playlist/ColumnTexts.h"
 
 #include <QMimeData>

@@ -1,6 +1,6 @@
 #include "browser/FolderScan.h"
 
-#include "app/AppHooks.h"
+#include "core/AppHooks.h"
 #include "platform/PathHelpers.h"
 #include "playlist/Playlist.h"
 

@@ -1,7 +1,7 @@
 #include "formats/FormatFilter.h"
 
-#include "app/AppState.h"
-#include "app/Preferences.h"
+#include "core/AppState.h"
+#include "core/Preferences.h"
 #include "platform/Folders.h"
 #include "platform/IniProfile.h"
 #include "platform/Registry.h"

@@ -1,7 +1,7 @@
 #include "browser/widgets/BrowserInstaller.h"
 
-#include "app/AppHooks.h"
-#include "app/TextTable.h"
+#include "core/AppHooks.h"
+#include "core/TextTable.h"
 #include "browser/DroppedPaths.h"
 #include "browser/FolderBrowser.h"
 #include "browser/ShortcutFolders.h"

@@ -1,6 +1,6 @@
 #include "browser/widgets/BrowserPane.h"
 
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 #include "browser/FolderBrowser.h"
 #include "browser/ShortcutFolders.h"
 #include "platform/Folders.h"

@@ -1,7 +1,7 @@
 #include "browser/widgets/FrmWait.h"
 
-#include "app/AppState.h"
-#include "app/TextTable.h"
+#include "core/AppState.h"
+#include "core/TextTable.h"
 #include "browser/FolderScan.h"
 #include "formats/FormatFilter.h"
 #include "platform/PathHelpers.h"

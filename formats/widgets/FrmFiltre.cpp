@@ -1,7 +1,7 @@
 #include "formats/widgets/FrmFiltre.h"
 
-#include "app/AppHooks.h"
-#include "app/TextTable.h"
+#include "core/AppHooks.h"
+#include "core/TextTable.h"
 #include "formats/FormatFilter.h"
 #include "formats/widgets/FormatsDialogs.h"
 #include "platform/widgets/WorkArea.h"

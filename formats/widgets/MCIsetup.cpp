@@ -1,6 +1,6 @@
 #include "formats/widgets/MCIsetup.h"
 
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 #include "formats/MciRegistrations.h"
 #include "formats/widgets/FormatsDialogs.h"
 #include "platform/Folders.h"

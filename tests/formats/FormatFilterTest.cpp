@@ -1,7 +1,7 @@
 #include "FormatsTestSupport.h"
 
-#include "app/AppState.h"
-#include "app/Preferences.h"
+#include "core/AppState.h"
+#include "core/Preferences.h"
 #include "formats/FormatFilter.h"
 #include "platform/IniProfile.h"
 #include "platform/Registry.h"

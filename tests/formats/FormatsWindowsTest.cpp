@@ -1,6 +1,6 @@
 #include "FormatsTestSupport.h"
 
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 #include "formats/FormatFilter.h"
 #include "formats/MciRegistrations.h"
 #include "formats/widgets/FormatsDialogs.h"
@@ -209,7 +209,7 @@ TEST(MCIsetup, AChangedDeviceTypePlaysTheExtensionAtOnceAndAfterARestart)
     sonolux::test::FixtureFolder folder;
     // A WAVE file under the karaoke extension: the sequencer cannot play it.
     const QString file = folder.write(QStringLiteral("tone.kar"),
-                                      sonolux::test::MakeWave(sonolux::test::WaveSpec{}));
+                                      sonolux::test::MakeWave(sonolux::test::WaveTone{}));
     const QString open = QStringLiteral("open \"%1\" alias W").arg(file);
     ASSERT_NE(mciSendString(open), 0);
 
