@@ -31,7 +31,7 @@ qint64 number(const QString& text)
 
 } // namespace
 
-FrmInfoCD::FrmInfoCD(TrackInfoPort port, CdDatabase database, QWidget* parent)
+FrmInfoCD::FrmInfoCD(TrackInfoPort port, CdDatabaseFile database, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       port_(std::move(port)), database_(std::move(database)), prompt_(DefaultTextPrompt())
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tags/CdDatabase.h"
+#include "tags/CdDatabaseFile.h"
 #include "tags/widgets/TextPrompt.h"
 #include "tags/widgets/TrackInfoPort.h"
 
@@ -20,7 +20,7 @@ class FrmInfoCD : public QDialog
 {
     Q_OBJECT
 public:
-    FrmInfoCD(TrackInfoPort port, CdDatabase database, QWidget* parent = nullptr);
+    FrmInfoCD(TrackInfoPort port, CdDatabaseFile database, QWidget* parent = nullptr);
 
     // Reads the stored values and the disc's lengths again.
     void load();
@@ -47,7 +47,7 @@ private:
     bool edit(int promptText, const QString& key, const QString& current, QString* answer);
 
     TrackInfoPort port_;
-    CdDatabase database_;
+    CdDatabaseFile database_;
     TextPrompt prompt_;
     ClickableLabel* text1_;
     ClickableLabel* text2_;

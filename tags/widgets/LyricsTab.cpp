@@ -60,7 +60,7 @@ LyricsDialogs LyricsDialogs::standard()
     return d;
 }
 
-LyricsTab::LyricsTab(TrackInfoPort port, CdDatabase database, PropertiesPanel* properties,
+LyricsTab::LyricsTab(TrackInfoPort port, CdDatabaseFile database, PropertiesPanel* properties,
                      QWidget* parent)
     : QWidget(parent), port_(std::move(port)), database_(std::move(database)),
       properties_(properties), dialogs_(LyricsDialogs::standard())
@@ -293,7 +293,7 @@ QString LyricsTab::cdDisplayName()
         properties_->setCaption(label, *answer);
     };
     ask(0, 411, QStringLiteral("artist"));
-    ask(2, 407, CdDatabase::TrackKey(port_.cdTrack ? port_.cdTrack() : 1));
+    ask(2, 407, CdDatabaseFile::TrackKey(port_.cdTrack ? port_.cdTrack() : 1));
     const QString artist = properties_ ? properties_->caption(0) : QString();
     const QString album = properties_ ? properties_->caption(1) : QString();
     const QString title = properties_ ? properties_->caption(2) : QString();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tags/CdDatabase.h"
+#include "tags/CdDatabaseFile.h"
 #include "tags/widgets/TextPrompt.h"
 #include "tags/widgets/TrackInfoPort.h"
 
@@ -38,7 +38,7 @@ class LyricsTab : public QWidget
 {
     Q_OBJECT
 public:
-    LyricsTab(TrackInfoPort port, CdDatabase database, PropertiesPanel* properties,
+    LyricsTab(TrackInfoPort port, CdDatabaseFile database, PropertiesPanel* properties,
               QWidget* parent = nullptr);
 
     void setDialogs(LyricsDialogs dialogs) { dialogs_ = std::move(dialogs); }
@@ -75,7 +75,7 @@ private:
     QString cdDisplayName();
 
     TrackInfoPort port_;
-    CdDatabase database_;
+    CdDatabaseFile database_;
     PropertiesPanel* properties_;
     LyricsDialogs dialogs_;
     QFrame* frameKar_;

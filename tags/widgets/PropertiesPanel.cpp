@@ -19,7 +19,7 @@ const QString kCd = QStringLiteral("cdaudio");
 
 } // namespace
 
-PropertiesPanel::PropertiesPanel(TrackInfoPort port, CdDatabase database, QWidget* parent)
+PropertiesPanel::PropertiesPanel(TrackInfoPort port, CdDatabaseFile database, QWidget* parent)
     : QWidget(parent), port_(std::move(port)), database_(std::move(database)),
       prompt_(DefaultTextPrompt())
 {
@@ -152,7 +152,7 @@ void PropertiesPanel::clickLabel(int index)
             askCd(1, 308, QStringLiteral("title"));
             break;
         case 2:
-            askCd(2, 306, CdDatabase::TrackKey(port_.cdTrack ? port_.cdTrack() : 1));
+            askCd(2, 306, CdDatabaseFile::TrackKey(port_.cdTrack ? port_.cdTrack() : 1));
             break;
         case 3:
             emit cdInformationRequested();

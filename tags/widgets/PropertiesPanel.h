@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tags/CdDatabase.h"
+#include "tags/CdDatabaseFile.h"
 #include "tags/widgets/TextPrompt.h"
 #include "tags/widgets/TrackInfoPort.h"
 
@@ -21,7 +21,7 @@ class PropertiesPanel : public QWidget
 {
     Q_OBJECT
 public:
-    PropertiesPanel(TrackInfoPort port, CdDatabase database, QWidget* parent = nullptr);
+    PropertiesPanel(TrackInfoPort port, CdDatabaseFile database, QWidget* parent = nullptr);
 
     void setProperties(const std::array<QString, 9>& captions, const std::array<QString, 9>& hints);
     QString caption(int index) const;
@@ -57,7 +57,7 @@ private:
     QString deviceKind() const;
 
     TrackInfoPort port_;
-    CdDatabase database_;
+    CdDatabaseFile database_;
     TextPrompt prompt_;
     std::function<void(const QString&)> message_;
     std::array<ClickableLabel*, 9> labels_{};

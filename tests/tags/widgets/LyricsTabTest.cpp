@@ -53,7 +53,7 @@ struct TabRig
         port.cdSection = [] { return QStringLiteral("FF"); };
         port.cdTrackCount = [] { return 5; };
         port.cdTrack = [] { return 3; };
-        const CdDatabase db(dir.file(QStringLiteral("cdplayer.ini")));
+        const CdDatabaseFile db(dir.file(QStringLiteral("cdplayer.ini")));
         panel = new PropertiesPanel(port, db);
         tab = new LyricsTab(port, db, panel);
         LyricsDialogs d;

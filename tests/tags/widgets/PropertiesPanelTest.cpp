@@ -1,6 +1,6 @@
 #include "tags/widgets/PropertiesPanel.h"
 #include "platform/IniProfile.h"
-#include "tags/CdDatabase.h"
+#include "tags/CdDatabaseFile.h"
 #include "tags/widgets/ClickableLabel.h"
 
 #include "tests/support/fixtures/FixtureFolder.h"
@@ -33,7 +33,7 @@ struct Rig
         port.openPlayerSetup = [this](int tab) { events << QStringLiteral("setup %1").arg(tab); };
         port.send = [this](const QString& c, const QString& p) { events << c + ' ' + p; };
         port.showHint = [this](const QString& h) { events << QStringLiteral("hint ") + h; };
-        panel = new PropertiesPanel(port, CdDatabase(ini));
+        panel = new PropertiesPanel(port, CdDatabaseFile(ini));
         panel->setPrompt(
             [this](QWidget*, const QString&, const QString&, const QString&) { return answer; });
         panel->setMessage([this](const QString& t) { events << QStringLiteral("box ") + t; });

@@ -1,4 +1,4 @@
-#include "tags/CdDatabase.h"
+#include "tags/CdDatabaseFile.h"
 #include "tags/CurrentTag.h"
 #include "tags/Lyrics3Block.h"
 #include "tags/TagBlock.h"
@@ -115,7 +115,7 @@ TEST(FrmInfoCD, ShowsAndEditsTheDatabase)
             return QStringLiteral("754000");
         return QString::number(60000 * item.right(1).toInt() + 5000);
     };
-    FrmInfoCD window(port, CdDatabase(ini));
+    FrmInfoCD window(port, CdDatabaseFile(ini));
     EXPECT_EQ(window.artistLabel()->text(), QStringLiteral("Band"));
     EXPECT_EQ(window.albumLabel()->text(), QStringLiteral("Record"));
     EXPECT_EQ(window.durationLabel()->text(), QStringLiteral("12:34"));
@@ -131,7 +131,7 @@ TEST(FrmInfoCD, ShowsAndEditsTheDatabase)
         return answer;
     });
     window.editTrackTitle(2);
-    const CdDatabase db(ini);
+    const CdDatabaseFile db(ini);
     EXPECT_EQ(db.trackTitle(QStringLiteral("FF"), 2), QStringLiteral("Third song"));
     EXPECT_EQ(window.listCD()->topLevelItem(2)->text(1), QStringLiteral("Third song"));
 

@@ -77,10 +77,10 @@ int main(int argc, char** argv)
             return QStringLiteral("1234000");
         return QString::number(150000 + 17000 * item.right(1).toInt());
     };
-    FrmInfoCD info(port, CdDatabase(ini));
+    FrmInfoCD info(port, CdDatabaseFile(ini));
     save(info, folder, "cd-window");
 
-    PropertiesPanel panel(port, CdDatabase(ini));
+    PropertiesPanel panel(port, CdDatabaseFile(ini));
     panel.resize(260, 420);
     panel.setProperties(
         {song, QStringLiteral("Sous le ciel de Paris"), QStringLiteral("Mira Solène"),
@@ -92,7 +92,7 @@ int main(int argc, char** argv)
          QStringLiteral("0e"), QStringLiteral("0f"), QString(), QString(), QStringLiteral("1g")});
     save(panel, folder, "properties");
 
-    LyricsTab tab(port, CdDatabase(ini), &panel);
+    LyricsTab tab(port, CdDatabaseFile(ini), &panel);
     tab.resize(300, 420);
     tab.RefreshLyrics();
     save(tab, folder, "lyrics-tab");

@@ -1,50 +1,50 @@
-#include "tags/CdDatabase.h"
+#include "tags/CdDatabaseFile.h"
 
 #include "platform/Folders.h"
 #include "platform/IniProfile.h"
 
 namespace sonolux {
 
-CdDatabase::CdDatabase(QString file)
+CdDatabaseFile::CdDatabaseFile(QString file)
     : file_(file.isEmpty() ? WindowsFolder() + QStringLiteral("cdplayer.ini") : std::move(file))
 {}
 
-QString CdDatabase::SectionOf(quint32 identity)
+QString CdDatabaseFile::SectionOf(quint32 identity)
 {
     return QString::number(identity, 16).toUpper();
 }
 
-QString CdDatabase::SectionOf(const QString& decimalIdentity)
+QString CdDatabaseFile::SectionOf(const QString& decimalIdentity)
 {
     bool ok = false;
     const quint32 id = decimalIdentity.trimmed().toUInt(&ok);
     return ok ? SectionOf(id) : QString();
 }
 
-QString CdDatabase::read(const QString& section, const QString& key) const
+QString CdDatabaseFile::read(const QString& section, const QString& key) const
 {
     if (section.isEmpty())
         return {};
     return ReadIniString(file_, section, key);
 }
 
-QString CdDatabase::artist(const QString& section) const
+QString CdDatabaseFile::artist(const QString& section) const
 {
     return read(section, QStringLiteral("artist"));
 }
 
-QString CdDatabase::title(const QString& section) const
+QString CdDatabaseFile::title(const QString& section) const
 {
     return read(section, QStringLiteral("title"));
 }
 
-QString CdDatabase::trackTitle(const QString& section, int trackIndex) const
+QString CdDatabaseFile::trackTitle(const QString& section, int trackIndex) const
 {
     return read(section, QString::number(trackIndex));
 }
 
-bool CdDatabase::WriteCdEntry(const QString& section, const QString& key, const QString& value,
-                              int trackCount) const
+bool CdDatabaseFile::WriteCdEntry(const QString& section, const QString& key, const QString& value,
+                                  int trackCount) const
 {
     if (section.isEmpty() || key.isEmpty())
         return false;

@@ -9,11 +9,11 @@ namespace sonolux {
 // one section per disc named by its identity in upper-case hexadecimal
 // without leading zeros, with the keys "artist", "title", "numtracks" and
 // "0", "1", ... for the titles of tracks 1, 2, ...
-class CdDatabase
+class CdDatabaseFile
 {
 public:
     // The database of the Windows folder, or another file (tests).
-    explicit CdDatabase(QString file = QString());
+    explicit CdDatabaseFile(QString file = QString());
 
     const QString& file() const { return file_; }
 

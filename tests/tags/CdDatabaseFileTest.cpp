@@ -1,4 +1,4 @@
-#include "tags/CdDatabase.h"
+#include "tags/CdDatabaseFile.h"
 
 #include "platform/Folders.h"
 #include "platform/IniProfile.h"
@@ -11,7 +11,7 @@
 namespace sonolux {
 namespace {
 
-TEST(CdDatabase, SectionIsTheIdentityInUpperCaseHex)
+TEST(CdDatabaseFile, SectionIsTheIdentityInUpperCaseHex)
 {
     struct Case
     {
@@ -20,25 +20,26 @@ TEST(CdDatabase, SectionIsTheIdentityInUpperCaseHex)
     };
     for (const Case& c :
          {Case{255, "FF"}, Case{0x0A0B0C0D, "A0B0C0D"}, Case{0xFFFFFFFF, "FFFFFFFF"}, Case{0, "0"}})
-        EXPECT_EQ(CdDatabase::SectionOf(c.id), QString::fromLatin1(c.section)) << c.id;
-    EXPECT_EQ(CdDatabase::SectionOf(QStringLiteral("255")), QStringLiteral("FF"));
-    EXPECT_EQ(CdDatabase::SectionOf(QStringLiteral(" 3735928559 ")), QStringLiteral("DEADBEEF"));
-    EXPECT_TRUE(CdDatabase::SectionOf(QStringLiteral("not a number")).isEmpty());
+        EXPECT_EQ(CdDatabaseFile::SectionOf(c.id), QString::fromLatin1(c.section)) << c.id;
+    EXPECT_EQ(CdDatabaseFile::SectionOf(QStringLiteral("255")), QStringLiteral("FF"));
+    EXPECT_EQ(CdDatabaseFile::SectionOf(QStringLiteral(" 3735928559 ")),
+              QStringLiteral("DEADBEEF"));
+    EXPECT_TRUE(CdDatabaseFile::SectionOf(QStringLiteral("not a number")).isEmpty());
 }
 
-TEST(CdDatabase, WritesAKeyAndTheTrackCount)
+TEST(CdDatabaseFile, WritesAKeyAndTheTrackCount)
 {
     // The default database lives in the Windows folder.
-    EXPECT_EQ(CdDatabase().file(), WindowsFolder() + QStringLiteral("cdplayer.ini"));
+    EXPECT_EQ(CdDatabaseFile().file(), WindowsFolder() + QStringLiteral("cdplayer.ini"));
 
     test::FixtureFolder dir;
     // Another player's entries and comments stay.
     const QString file = dir.write(QStringLiteral("cdplayer.ini"),
                                    "; shared with other players\r\n[FF]\r\nartist=Old\r\n"
                                    "[1234]\r\ntitle=Other disc\r\n");
-    const CdDatabase db(file);
+    const CdDatabaseFile db(file);
     // Changing the third row's title writes key "2".
-    ASSERT_TRUE(db.WriteCdEntry(QStringLiteral("FF"), CdDatabase::TrackKey(3),
+    ASSERT_TRUE(db.WriteCdEntry(QStringLiteral("FF"), CdDatabaseFile::TrackKey(3),
                                 QStringLiteral(u"Troisième"), 12));
     ASSERT_TRUE(
         db.WriteCdEntry(QStringLiteral("ff"), QStringLiteral("artist"), QStringLiteral("New"), 12));
