@@ -154,6 +154,14 @@ LyricsTab::LyricsTab(TrackInfoPort port, CdDatabaseFile database, PropertiesPane
     updateBoxColour(false);
 }
 
+void LyricsTab::setMenus(QMenu* alignment, QMenu* style)
+{
+    if (alignment)
+        mnuKarCenter_ = alignment;
+    if (style)
+        mnuKarStyle_ = style;
+}
+
 void LyricsTab::updateBoxColour(bool focused)
 {
     QPalette p = rtfKarak_->palette();

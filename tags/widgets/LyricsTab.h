@@ -42,6 +42,14 @@ public:
               QWidget* parent = nullptr);
 
     void setDialogs(LyricsDialogs dialogs) { dialogs_ = std::move(dialogs); }
+    // The lyrics taken out of a MIDI karaoke file (the karaoke subsystem's).
+    void setKaraokeLyrics(std::function<QString(const QString& path)> extract)
+    {
+        port_.karaokeLyrics = std::move(extract);
+    }
+    // The alignment and style menus the tool bar's buttons 4 and 5 pop up
+    // (the main window's own, when it has them).
+    void setMenus(QMenu* alignment, QMenu* style);
 
     // Lays the tab out and looks the current track's lyrics up.
     void RefreshLyrics();
