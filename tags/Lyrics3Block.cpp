@@ -33,18 +33,11 @@ std::optional<QByteArray> FindLyricsBlock(const QString& path)
     const QByteArray window = file.read(endMarker - windowStart);
     if (window.size() != endMarker - windowStart)
         return std::nullopt;
-    // The first start marker, unless an end marker follows it: then it
-    // belongs to an older block left in front of this one, and the next
-    // start marker is the real one.
-    qsizetype begin = window.indexOf(kBegin);
+    // The last start marker: whatever lies in the window before it (audio,
+    // or an older block another program left in front) is not lyrics.
+    const qsizetype begin = window.lastIndexOf(kBegin);
     if (begin < 0)
         return std::nullopt;
-    for (qsizetype at = begin; at >= 0; at = window.indexOf(kBegin, at + 1)) {
-        if (window.indexOf(kEnd, at + kBegin.size()) < 0) {
-            begin = at;
-            break;
-        }
-    }
     return window.mid(begin + kBegin.size());
 }
 
@@ -59,6 +52,8 @@ QByteArray EncodeLyrics(const QString& lyrics)
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n|\u2028|\u2029"));
     QString text = lyrics;
     text.replace(lineEnd, QStringLiteral("\r\n"));
+    // The reader takes the last start marker as the block's start.
+    text.replace(QStringLiteral("LYRICSBEGIN"), QStringLiteral("lyricsbegin"));
     return EncodeWindows1252(text).left(kLyricsMaxBytes);
 }
 

@@ -11,7 +11,8 @@ namespace sonolux {
 // "LYRICSBEGIN", at most 5100 bytes of Windows-1252 text (lines ended by CR
 // LF), "LYRICSEND". It has no length field: "LYRICSEND" is found in the 9
 // bytes before the tag and "LYRICSBEGIN" in the 5111 bytes before that (the
-// first one there, passing over an older block that ends within the window).
+// last one there, so that an older or broken block in front is passed over;
+// lyrics never hold the marker, the writer sees to it).
 constexpr int kLyricsMaxBytes = 5100;
 constexpr int kLyricsWindow = 11 + kLyricsMaxBytes;
 // What a block adds besides its lyrics: the two markers and the tag.
@@ -27,7 +28,8 @@ std::optional<QByteArray> FindLyricsBlock(const QString& path);
 QString ReadLyricsBlock(const QString& path);
 
 // Writes "LYRICSBEGIN", the lyrics, "LYRICSEND" and the 128-byte tag block at
-// (file length - bytesFromEnd). Lines are stored with CR LF; lyrics longer
+// (file length - bytesFromEnd). Lines are stored with CR LF, and a marker
+// word typed in the lyrics is stored in lower case; lyrics longer
 // than 5100 bytes are cut there, since no reader would find a longer block.
 // When the region would not cover the bytesFromEnd bytes it replaces (shorter
 // or deleted lyrics over longer ones), the lyrics are padded with spaces, so
