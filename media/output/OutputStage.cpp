@@ -117,6 +117,14 @@ void OutputStage::removeTap(OutputTap* tap)
     waitForCallbackToPass();
 }
 
+void OutputStage::waitForRunningMix()
+{
+    // The caller's relaxed stores (a stream's pause flag) must be visible
+    // before a callback that starts after the check below reads them.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    waitForCallbackToPass();
+}
+
 void OutputStage::waitForCallbackToPass()
 {
     // The slot was cleared (sequentially consistent) before this. A callback

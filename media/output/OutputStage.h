@@ -74,6 +74,11 @@ public:
     bool attach(DecoderStream* stream);
     void detach(DecoderStream* stream);
 
+    // Returns once a mix that was running when called has ended. A control
+    // change made before the call (pause, volume, gain) holds for every mix
+    // after it, so a paused stream's position read afterwards is final.
+    void waitForRunningMix();
+
     // Frames the sink has taken from the stage since it started.
     std::uint64_t framesRendered() const { return rendered_.load(std::memory_order_relaxed); }
 

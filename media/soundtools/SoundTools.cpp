@@ -129,6 +129,11 @@ qint16 SoundTools::waveRec(const QString& path, qint32 sampleRate, bool stereo,
     return 1;
 }
 
+std::int64_t SoundTools::framesRecorded() const
+{
+    return recorder_->framesWritten();
+}
+
 qint16 SoundTools::waveRecEnd()
 {
     QString note;

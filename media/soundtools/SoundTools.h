@@ -56,6 +56,8 @@ public:
 
     qint16 waveRec(const QString& path, qint32 sampleRate, bool stereo, qint16 bitsPerSample);
     qint16 waveRecEnd();
+    // Frames the recording running now has written so far.
+    std::int64_t framesRecorded() const;
     void RecupErreur(QString& text) const;
 
     // Empty: record the output mix (the default); "default": the system's

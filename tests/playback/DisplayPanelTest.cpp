@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace sonolux {
 namespace {
 
@@ -201,9 +203,21 @@ TEST(PlaybackInstallerTest, ServesItsMenuItemsAndHooks)
     EXPECT_TRUE(appState().Loop);
     EXPECT_TRUE(sono.menuAction(QStringLiteral("mnuLoop"))->isChecked());
     EXPECT_EQ(ReadPref(QStringLiteral("Loop"), QString()), QStringLiteral("True"));
-    // Commands on an empty playlist do nothing and break nothing.
-    for (int command = 0; command < 5; ++command)
+    // Commands on an empty playlist open nothing: what the display shows
+    // stays as it was, and so does the playlist.
+    const DisplayPanel* panel = sono.findChild<DisplayPanel*>();
+    const auto shown = [panel] {
+        return std::make_tuple(panel->titleBox()->title(), panel->elapsedDigits()->digits(),
+                               panel->totalDigits()->digits(), panel->positionSlider()->value(),
+                               panel->positionSlider()->maximum());
+    };
+    const auto before = shown();
+    for (int command = 0; command < 5; ++command) {
         appHooks().transportCommand(command);
+        EXPECT_EQ(shown(), before) << "command " << command;
+        EXPECT_EQ(playlistStore().count(), 0) << "command " << command;
+        EXPECT_EQ(playlistStore().activePosition(), 0) << "command " << command;
+    }
     appHooks() = AppHooks();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/Folders.h"
 #include "platform/IniProfile.h"
 #include "tests/media/mci/MciTestSupport.h"
+#include "tests/support/TestOutput.h"
 #include "tests/support/fixtures/DiscImageFixture.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 
@@ -21,7 +22,7 @@ using namespace sonolux::test;
 
 namespace {
 
-const bool kFastSink = qputenv("SONOLUX_AUDIO_SINK", "null-fast");
+const bool kFastSink = SelectFastSharedSink();
 
 // Tracks of 3, 2 and 4 seconds: 225, 150 and 300 sectors.
 class CdAudio : public ::testing::Test

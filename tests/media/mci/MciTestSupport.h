@@ -4,13 +4,9 @@
 
 #include "media/mci/MciApi.h"
 #include "media/mci/MciCommand.h"
+#include "tests/support/WaitUntil.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QString>
-#include <QThread>
-
-#include <functional>
 
 namespace sonolux::test {
 
@@ -34,20 +30,6 @@ inline qint64 MciNumber(const QString& command)
     bool ok = false;
     const qint64 v = Mci(command).toLongLong(&ok);
     return ok ? v : -1;
-}
-
-// Polls with a generous deadline (tests run on loaded machines).
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 60000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
-    return true;
 }
 
 inline bool WaitForStop(const QString& alias, int timeoutMs = 60000)

@@ -1,9 +1,9 @@
 #include "media/modplug/ModPlugin.h"
 #include "media/modplug/ModSettings.h"
-#include "media/output/NullSink.h"
 #include "media/output/OutputStage.h"
 #include "platform/Registry.h"
 #include "tests/media/output/TestSources.h"
+#include "tests/support/TestOutput.h"
 #include "tests/support/fixtures/BadFileFixture.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/ModuleFixture.h"
@@ -29,7 +29,7 @@ protected:
 
     FixtureFolder registry;
     FixtureFolder files;
-    OutputStage stage{std::make_unique<NullSink>(NullSink::Pace::Fast)};
+    OutputStage stage{FastNullSink()};
     ModPlugin plugin{stage};
 };
 
@@ -88,7 +88,7 @@ TEST_F(ModPluginTest, PlaysToTheEndThenStopsPlaying)
     stage.addTap(&tap);
     ASSERT_EQ(plugin.ModPlug_Play(h), 1);
     EXPECT_EQ(plugin.ModPlug_IsPlaying(h), 1);
-    ASSERT_TRUE(WaitFor([&] { return plugin.ModPlug_IsPlaying(h) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return plugin.ModPlug_IsPlaying(h) == 0; }));
     stage.removeTap(&tap);
     EXPECT_EQ(plugin.ModPlug_GetMsPosition(h), plugin.ModPlug_GetMaxPosition(h));
     // What was heard is the song: about its length, and not silence.
@@ -103,7 +103,7 @@ TEST_F(ModPluginTest, PlaysToTheEndThenStopsPlaying)
     RecordingTap again;
     stage.addTap(&again);
     ASSERT_EQ(plugin.ModPlug_Play(h), 1);
-    ASSERT_TRUE(WaitFor([&] { return plugin.ModPlug_IsPlaying(h) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return plugin.ModPlug_IsPlaying(h) == 0; }));
     stage.removeTap(&again);
     EXPECT_NEAR(double(TrimSilence(again.samples()).size()) / 2 / stage.sampleRate(),
                 ModuleSeconds(1), 0.25);
@@ -123,12 +123,12 @@ TEST_F(ModPluginTest, StopPausesAndSetCurrentPositionSeeks)
     EXPECT_EQ(plugin.ModPlug_GetMsPosition(h), plugin.ModPlug_GetMaxPosition(h));
     ASSERT_EQ(plugin.ModPlug_SetCurrentPosition(h, 3000), 1);
     ASSERT_EQ(plugin.ModPlug_Play(h), 1);
-    ASSERT_TRUE(WaitFor([&] { return plugin.ModPlug_GetMsPosition(h) > 6000; }));
+    ASSERT_TRUE(WaitUntil([&] { return plugin.ModPlug_GetMsPosition(h) > 6000; }));
     ASSERT_EQ(plugin.ModPlug_Stop(h), 1);
     EXPECT_EQ(plugin.ModPlug_IsPlaying(h), 0);
-    QThread::msleep(50); // a block being mixed as Stop came may still count
+    stage.waitForRunningMix(); // a block being mixed as Stop came still counts
     const qint32 at = plugin.ModPlug_GetMsPosition(h);
-    QThread::msleep(100);
+    EXPECT_TRUE(HoldsStill([&] { return plugin.ModPlug_GetMsPosition(h); }));
     EXPECT_EQ(plugin.ModPlug_GetMsPosition(h), at);
     EXPECT_LT(at, plugin.ModPlug_GetMaxPosition(h));
     plugin.ModPlug_Destroy(h);

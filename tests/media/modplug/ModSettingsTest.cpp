@@ -1,9 +1,9 @@
 #include "media/modplug/ModSettings.h"
 #include "media/modplug/ModPlugin.h"
-#include "media/output/NullSink.h"
 #include "media/output/OutputStage.h"
 #include "platform/Registry.h"
 #include "tests/media/output/TestSources.h"
+#include "tests/support/TestOutput.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/ModuleFixture.h"
 
@@ -81,7 +81,7 @@ TEST_F(ModSettingsTest, MixingRateSelectsItsItemOnly)
 
 TEST_F(ModSettingsTest, SaveWritesTheTickedBitsAndTheChosenRate)
 {
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    OutputStage stage(FastNullSink());
     ModPlugin plugin(stage);
     ModSettingsPage page;
     page.ticked = {true, true, false, false, true};
@@ -107,7 +107,7 @@ TEST_F(ModSettingsTest, SaveWritesTheTickedBitsAndTheChosenRate)
 
 TEST_F(ModSettingsTest, ApplyingRestartsAPlayingModuleButNotAPausedOne)
 {
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
+    OutputStage stage(RealTimeNullSink());
     ModPlugin plugin(stage);
     FixtureFolder folder;
     ModuleSong song;
@@ -119,8 +119,9 @@ TEST_F(ModSettingsTest, ApplyingRestartsAPlayingModuleButNotAPausedOne)
         plugin.ModPlug_CreateEx(QStringLiteral("controls|stereo|volume|100|autostart|false"));
     ASSERT_EQ(plugin.ModPlug_Load(h, path), 1);
     ASSERT_EQ(plugin.ModPlug_Play(h), 1);
-    ASSERT_TRUE(WaitFor([&] { return plugin.ModPlug_GetMsPosition(h) > 300; }));
+    ASSERT_TRUE(WaitUntil([&] { return plugin.ModPlug_GetMsPosition(h) > 300; }));
     plugin.ModPlug_Stop(h);
+    stage.waitForRunningMix();
     const qint32 pausedAt = plugin.ModPlug_GetMsPosition(h);
 
     ModSettingsPage page = LoadModSettings();
@@ -130,7 +131,7 @@ TEST_F(ModSettingsTest, ApplyingRestartsAPlayingModuleButNotAPausedOne)
     EXPECT_EQ(Stored("Quality"), 2u);
     EXPECT_EQ(Stored("Mixing_Rate"), 32000u);
     EXPECT_EQ(plugin.ModPlug_IsPlaying(h), 0);
-    QThread::msleep(100);
+    ASSERT_TRUE(WaitForOutputFrames(stage, 4410)); // the device plays on, silent
     EXPECT_EQ(plugin.ModPlug_GetMsPosition(h), pausedAt);
 
     // Playing again: output rebuilt with the new settings, from where it was.
@@ -138,13 +139,13 @@ TEST_F(ModSettingsTest, ApplyingRestartsAPlayingModuleButNotAPausedOne)
     stage.addTap(&tap);
     ASSERT_EQ(plugin.ModPlug_Play(h), 1);
     EXPECT_NEAR(plugin.ModPlug_GetMsPosition(h), pausedAt, 30);
-    ASSERT_TRUE(WaitFor([&] { return plugin.ModPlug_GetMsPosition(h) > pausedAt + 400; }));
+    ASSERT_TRUE(WaitUntil([&] { return plugin.ModPlug_GetMsPosition(h) > pausedAt + 400; }));
 
     page.ticked[0] = true;
     SaveModSettings(page, plugin, h); // playing: restarted, goes on playing
     EXPECT_EQ(plugin.ModPlug_IsPlaying(h), 1);
     const qint32 afterRestart = plugin.ModPlug_GetMsPosition(h);
-    ASSERT_TRUE(WaitFor([&] { return plugin.ModPlug_GetMsPosition(h) > afterRestart + 200; }));
+    ASSERT_TRUE(WaitUntil([&] { return plugin.ModPlug_GetMsPosition(h) > afterRestart + 200; }));
     stage.removeTap(&tap);
     plugin.ModPlug_Destroy(h);
 

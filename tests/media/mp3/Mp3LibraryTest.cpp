@@ -1,16 +1,14 @@
 #include "media/mp3/Mp3Library.h"
 #include "media/mp3/Mp3Source.h"
 #include "media/output/DecoderStream.h"
-#include "media/output/NullSink.h"
 #include "media/output/OutputStage.h"
 #include "tests/media/output/TestSources.h"
+#include "tests/support/TestOutput.h"
 #include "tests/support/fixtures/BadFileFixture.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/Mp3Fixture.h"
 
 #include <gtest/gtest.h>
-
-#include <QThread>
 
 #include <cmath>
 #include <map>
@@ -80,7 +78,7 @@ protected:
     {
         return positionText.section(QLatin1Char(','), 1, 1).toLongLong();
     }
-    OutputStage stage{std::make_unique<NullSink>(NullSink::Pace::Fast)};
+    OutputStage stage{FastNullSink()};
     Mp3Library lib{stage};
 };
 
@@ -147,14 +145,14 @@ TEST_F(Mp3LibraryTest, PlaysToTheEndAndReportsPositionsInSamples)
     EXPECT_EQ(position, QStringLiteral("0,0"));
     ASSERT_EQ(lib.playmp3(stream), 1);
     EXPECT_NE(stream, 0);
-    ASSERT_TRUE(WaitFor([&] { return lib.finished(); }));
+    ASSERT_TRUE(WaitUntil([&] { return lib.finished(); }));
     lib.positionmp3(stream, position);
     EXPECT_EQ(Samples(position), 2 * 22050);
     EXPECT_EQ(position.section(QLatin1Char(','), 0, 0).toInt(), 2000);
 
     // Play after the end starts again from the beginning.
     ASSERT_EQ(lib.playmp3(stream), 1);
-    ASSERT_TRUE(WaitFor([&] { return lib.finished(); }));
+    ASSERT_TRUE(WaitUntil([&] { return lib.finished(); }));
     ASSERT_EQ(lib.closemp3(stream), 1);
     EXPECT_EQ(stream, 0);
     EXPECT_FALSE(lib.isOpen());
@@ -164,7 +162,7 @@ TEST(Mp3LibraryRealTime, PlayPausesAndResumes)
 {
     if (!MpegEncodersAvailable())
         GTEST_SKIP() << "lame or ffmpeg missing";
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
+    OutputStage stage(RealTimeNullSink());
     Mp3Library lib(stage);
     ASSERT_EQ(lib.openmp3(Mp3Files::get()["cbr"].path), 1);
     qint32 stream = 0;
@@ -174,16 +172,16 @@ TEST(Mp3LibraryRealTime, PlayPausesAndResumes)
         return text.section(QLatin1Char(','), 1, 1).toLongLong();
     };
     ASSERT_EQ(lib.playmp3(stream), 1);
-    ASSERT_TRUE(WaitFor([&] { return samples() > 4410; }));
+    ASSERT_TRUE(WaitUntil([&] { return samples() > 4410; }));
     EXPECT_TRUE(lib.isPlaying());
     ASSERT_EQ(lib.playmp3(stream), 1); // pause
     EXPECT_FALSE(lib.isPlaying());
-    QThread::msleep(80);
+    stage.waitForRunningMix();
     const auto frozen = samples();
-    QThread::msleep(150);
+    ASSERT_TRUE(WaitForOutputFrames(stage, 4410)); // the device plays on, silent
     EXPECT_EQ(samples(), frozen);
     ASSERT_EQ(lib.playmp3(stream), 1); // resume
-    ASSERT_TRUE(WaitFor([&] { return samples() > frozen + 4410; }));
+    ASSERT_TRUE(WaitUntil([&] { return samples() > frozen + 4410; }));
     EXPECT_LT(samples(), 3 * 44100);
 }
 
@@ -206,7 +204,7 @@ TEST_F(Mp3LibraryTest, SeeksAreSampleExactInConstantAndVariableBitRateFiles)
         RecordingTap tap;
         stage.addTap(&tap);
         ASSERT_EQ(lib.playmp3(stream), 1);
-        ASSERT_TRUE(WaitFor([&] { return lib.finished(); }));
+        ASSERT_TRUE(WaitUntil([&] { return lib.finished(); }));
         stage.removeTap(&tap);
         const auto heard = tap.samples();
         const std::size_t expected = reference.size() - 2 * std::size_t(target);
@@ -280,7 +278,7 @@ TEST_F(Mp3LibraryTest, CutOffAndCorruptedFilesPlayWhatTheyHoldWithoutHanging)
         EXPECT_GT(total, 0);
         qint32 stream = 0;
         ASSERT_EQ(lib.playmp3(stream), 1);
-        ASSERT_TRUE(WaitFor([&] { return lib.finished(); }));
+        ASSERT_TRUE(WaitUntil([&] { return lib.finished(); }));
         lib.closemp3(stream);
     }
 }
@@ -314,5 +312,5 @@ TEST_F(Mp3LibraryTest, PrioritiesAreCheckedAndMapped)
     ASSERT_EQ(lib.openmp3(Mp3Files::get()["mono"].path), 1);
     qint32 stream = 0;
     lib.playmp3(stream);
-    EXPECT_TRUE(WaitFor([&] { return lib.finished(); }));
+    EXPECT_TRUE(WaitUntil([&] { return lib.finished(); }));
 }

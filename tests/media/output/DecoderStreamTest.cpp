@@ -1,11 +1,9 @@
 #include "media/output/DecoderStream.h"
-#include "media/output/NullSink.h"
 #include "media/output/OutputStage.h"
 #include "tests/media/output/TestSources.h"
+#include "tests/support/TestOutput.h"
 
 #include <gtest/gtest.h>
-
-#include <QThread>
 
 using namespace sonolux;
 using namespace sonolux::test;
@@ -14,7 +12,7 @@ namespace {
 
 std::unique_ptr<OutputStage> FastStage()
 {
-    return std::make_unique<OutputStage>(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    return std::make_unique<OutputStage>(FastNullSink());
 }
 
 // The left channel of a recording, with trailing silence removed.
@@ -38,7 +36,7 @@ TEST(DecoderStream, PlaysEveryFrameOnceAndInOrderToTheEnd)
     EXPECT_TRUE(stream.paused());
     EXPECT_EQ(stream.position(), 0);
     stream.play();
-    ASSERT_TRUE(WaitFor([&] { return stream.finished(); }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.finished(); }));
     stage->removeTap(&tap);
 
     EXPECT_EQ(stream.position(), length);
@@ -53,8 +51,10 @@ TEST(DecoderStream, PlaysEveryFrameOnceAndInOrderToTheEnd)
 TEST(DecoderStream, SeekWhilePausedIsReportedAtOnceAndPlaysFromThere)
 {
     auto stage = FastStage();
-    DecoderStream stream(std::make_unique<CountingSource>(200000), *stage);
-    QThread::msleep(30); // let the ring fill with the start, which must be dropped
+    std::atomic<std::int64_t> decoded{0};
+    DecoderStream stream(std::make_unique<CountingSource>(200000, 44100, -1, &decoded), *stage);
+    // The ring holds the start by now; the seek must drop it.
+    ASSERT_TRUE(WaitUntil([&] { return decoded.load() >= 4096; }));
     stream.seek(123457);
     EXPECT_EQ(stream.position(), 123457);
     EXPECT_FALSE(stream.finished());
@@ -62,7 +62,7 @@ TEST(DecoderStream, SeekWhilePausedIsReportedAtOnceAndPlaysFromThere)
     RecordingTap tap;
     stage->addTap(&tap);
     stream.play();
-    ASSERT_TRUE(WaitFor([&] { return stream.finished(); }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.finished(); }));
     stage->removeTap(&tap);
     const auto left = LeftChannel(tap.samples());
     ASSERT_GE(left.size(), std::size_t(200000 - 123457));
@@ -79,53 +79,54 @@ TEST(DecoderStream, SeekOutsideTheStreamIsClamped)
     EXPECT_EQ(stream.position(), 0);
     stream.seek(999999);
     EXPECT_EQ(stream.position(), 5000);
-    ASSERT_TRUE(WaitFor([&] { return stream.finished(); }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.finished(); }));
     // Seeking back after the end plays again.
     stream.seek(1000);
     EXPECT_FALSE(stream.finished());
     stream.play();
-    ASSERT_TRUE(WaitFor([&] { return stream.finished(); }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.finished(); }));
     EXPECT_EQ(stream.position(), 5000);
 }
 
 TEST(DecoderStream, PauseFreezesThePositionAndResumeGoesOn)
 {
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
+    OutputStage stage(RealTimeNullSink());
     DecoderStream stream(std::make_unique<CountingSource>(44100 * 60), stage);
     stream.play();
-    ASSERT_TRUE(WaitFor([&] { return stream.position() > 4410; }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.position() > 4410; }));
     stream.pause();
-    QThread::msleep(80); // a device buffer or two
+    stage.waitForRunningMix();
     const auto frozen = stream.position();
-    QThread::msleep(150);
+    // The device plays on (silence) for a tenth of a second.
+    ASSERT_TRUE(WaitForOutputFrames(stage, 4410));
     EXPECT_EQ(stream.position(), frozen);
     stream.play();
-    ASSERT_TRUE(WaitFor([&] { return stream.position() > frozen + 4410; }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.position() > frozen + 4410; }));
     EXPECT_FALSE(stream.finished());
 }
 
 TEST(DecoderStream, SeekWhilePlayingJumpsAndGoesOnFromThere)
 {
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
+    OutputStage stage(RealTimeNullSink());
     DecoderStream stream(std::make_unique<CountingSource>(44100 * 60), stage);
     stream.play();
-    ASSERT_TRUE(WaitFor([&] { return stream.position() > 4410; }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.position() > 4410; }));
     const std::int64_t target = 44100 * 40;
     stream.seek(target);
     EXPECT_EQ(stream.position(), target);
-    ASSERT_TRUE(WaitFor([&] { return stream.position() > target + 4410; }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.position() > target + 4410; }));
     EXPECT_LT(stream.position(), target + 44100 * 5); // never back near the old place
     stream.seek(1000);                                // and backwards
-    ASSERT_TRUE(WaitFor([&] { return stream.position() > 1000 + 4410; }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.position() > 1000 + 4410; }));
     EXPECT_LT(stream.position(), 44100 * 5);
 }
 
 TEST(DecoderStream, PositionIsWhatIsHeardNotWhatWasDecoded)
 {
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
+    OutputStage stage(RealTimeNullSink());
     DecoderStream stream(std::make_unique<CountingSource>(44100 * 60), stage);
     stream.play();
-    ASSERT_TRUE(WaitFor([&] { return stream.position() > 22050; }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.position() > 22050; }));
     // The decoder runs a ring ahead of the device; the position must not.
     const auto rendered = std::int64_t(stage.framesRendered());
     EXPECT_LE(stream.position(), rendered);
@@ -140,7 +141,7 @@ TEST(DecoderStream, ConvertsTheRateAndKeepsPositionsInSourceFrames)
     DecoderStream stream(std::make_unique<SineSource>(441.0, 0.5f, 22050), *stage);
     EXPECT_EQ(stream.sourceRate(), 22050);
     stream.play();
-    ASSERT_TRUE(WaitFor([&] { return stream.position() >= 22050; }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.position() >= 22050; }));
     stream.pause();
     stage->removeTap(&tap);
     // A block that began as it paused may end in silence.
@@ -160,24 +161,61 @@ TEST(DecoderStream, ADecodingErrorEndsTheStreamWithItsText)
     auto stage = FastStage();
     DecoderStream stream(std::make_unique<CountingSource>(100000, 44100, 30000), *stage);
     stream.play();
-    ASSERT_TRUE(WaitFor([&] { return stream.finished(); }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.finished(); }));
     EXPECT_EQ(stream.error(), QStringLiteral("broken on purpose"));
     EXPECT_GE(stream.position(), 30000);
     EXPECT_LT(stream.position(), 100000);
 }
 
-TEST(DecoderStream, StreamsMixAndCanBeDestroyedWhilePlaying)
+TEST(DecoderStream, StreamsAtDifferentRatesAddUpInTheMix)
 {
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
+    auto stage = FastStage();
+    RecordingTap tap;
+    stage->addTap(&tap);
+    DecoderStream a(std::make_unique<ConstantSource>(0.25f, -0.25f), *stage);
+    DecoderStream b(std::make_unique<ConstantSource>(0.5f, -0.5f, 48000), *stage);
+    a.play();
+    b.play();
+    ASSERT_TRUE(WaitUntil([&] { return a.position() > 44100 && b.position() > 48000; }));
+    stage->removeTap(&tap);
+    // Either stream alone gives 0.25 or 0.5; a long stretch at 0.75 (past
+    // the converter's start) is the two added up, frame by frame.
+    const auto samples = tap.samples();
+    std::size_t run = 0;
+    std::size_t longest = 0;
+    for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+        const bool mixed =
+            std::fabs(samples[i] - 0.75f) < 0.01f && std::fabs(samples[i + 1] + 0.75f) < 0.01f;
+        run = mixed ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_GT(longest, std::size_t(22050)) << "frames where both streams were heard together";
+}
+
+TEST(DecoderStream, StreamsDestroyedWhilePlayingLeaveTheStageFree)
+{
+    OutputStage stage(RealTimeNullSink());
     for (int round = 0; round < 20; ++round) {
         auto a = std::make_unique<DecoderStream>(std::make_unique<SineSource>(200, 0.3f), stage);
         auto b =
             std::make_unique<DecoderStream>(std::make_unique<SineSource>(300, 0.3f, 48000), stage);
         a->play();
         b->play();
-        QThread::msleep(round % 4);
+        // Destroyed at varying points of the mix: at once, or after a block.
+        if (round % 2) {
+            ASSERT_TRUE(WaitUntil([&] { return a->position() > 0; }));
+        }
         a.reset();
         b.reset();
     }
-    SUCCEED();
+    // Forty streams came and went on a stage of sixteen slots: each one left
+    // its slot, and the stage still mixes.
+    ExtremesTap tap;
+    stage.addTap(&tap);
+    DecoderStream after(std::make_unique<ConstantSource>(0.5f, -0.5f), stage);
+    EXPECT_TRUE(after.error().isEmpty()) << after.error().toStdString();
+    after.play();
+    ASSERT_TRUE(WaitUntil([&] { return after.position() > 4410; }));
+    stage.removeTap(&tap);
+    EXPECT_FLOAT_EQ(tap.highest(), 0.5f);
 }

@@ -1,9 +1,9 @@
 #include "media/output/OutputStage.h"
 #include "media/output/AudioSink.h"
 #include "media/output/DecoderStream.h"
-#include "media/output/NullSink.h"
 #include "tests/media/output/TestSources.h"
 
+#include "tests/support/TestOutput.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ TEST(OutputStage, FallsBackToTheNullSinkAndSaysSoOnce)
     // And still plays: positions advance on the null sink's clock.
     DecoderStream stream(std::make_unique<SineSource>(440, 0.5f), stage);
     stream.play();
-    EXPECT_TRUE(WaitFor([&] { return stream.position() > 2000; }));
+    EXPECT_TRUE(WaitUntil([&] { return stream.position() > 2000; }));
 }
 
 TEST(OutputStage, AnSdlDriverThatCannotOpenFallsBackToo)
@@ -57,7 +57,7 @@ TEST(OutputStage, AnSdlDriverThatCannotOpenFallsBackToo)
     EXPECT_FALSE(stage.takeNotice().isEmpty());
     DecoderStream stream(std::make_unique<SineSource>(440, 0.5f), stage);
     stream.play();
-    EXPECT_TRUE(WaitFor([&] { return stream.position() > 2000; }));
+    EXPECT_TRUE(WaitUntil([&] { return stream.position() > 2000; }));
 }
 
 TEST(OutputStage, SinkNamesFromTheEnvironmentValue)
@@ -85,7 +85,7 @@ TEST(OutputStage, SdlSinkOpensOnTheDummyDriver)
     EXPECT_GT(stage.latencyFrames(), 0);
     DecoderStream stream(std::make_unique<SineSource>(440, 0.5f), stage);
     stream.play();
-    EXPECT_TRUE(WaitFor([&] { return stream.position() > 4000; }));
+    EXPECT_TRUE(WaitUntil([&] { return stream.position() > 4000; }));
 }
 
 TEST(OutputStage, SdlSinkDeliversEveryFrameInOrder)
@@ -104,7 +104,7 @@ TEST(OutputStage, SdlSinkDeliversEveryFrameInOrder)
         ASSERT_EQ(stage.sinkName(), QStringLiteral("sdl:disk"));
         DecoderStream stream(std::make_unique<CountingSource>(length), stage);
         stream.play();
-        ASSERT_TRUE(WaitFor([&] { return stream.finished(); }));
+        ASSERT_TRUE(WaitUntil([&] { return stream.finished(); }));
         EXPECT_EQ(stream.position(), length);
     }
     qputenv("SDL_AUDIODRIVER", "dummy");
@@ -135,13 +135,13 @@ TEST(OutputStage, GainScalesTheMixAndTheMixIsClipped)
                           {0.8f, 0.0f, 0.0f},
                           {0.9f, 7.0f, 0.9f} /* gain clamped to 1 */};
     for (const auto& c : cases) {
-        OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+        OutputStage stage(FastNullSink());
         stage.setGain(c.gain);
         RecordingTap tap;
         stage.addTap(&tap);
         DecoderStream a(std::make_unique<SineSource>(441, c.amplitude), stage);
         a.play();
-        ASSERT_TRUE(WaitFor([&] { return a.position() > 44100; }));
+        ASSERT_TRUE(WaitUntil([&] { return a.position() > 44100; }));
         a.pause();
         stage.removeTap(&tap);
         float peak = 0;
@@ -151,34 +151,36 @@ TEST(OutputStage, GainScalesTheMixAndTheMixIsClipped)
     }
 
     // Two loud streams add up and are clipped, never beyond full scale.
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
-    RecordingTap tap;
+    // Constant frames rather than tones: two tones started apart can cancel
+    // each other out in the mix, whatever the clipping does. One stream alone
+    // reaches 0.9; the mix reaches full scale only once both are in it, which
+    // is the moment to look.
+    OutputStage stage(FastNullSink());
+    ExtremesTap tap;
     stage.addTap(&tap);
-    DecoderStream a(std::make_unique<SineSource>(441, 0.9f), stage);
-    DecoderStream b(std::make_unique<SineSource>(441, 0.9f), stage);
+    DecoderStream a(std::make_unique<ConstantSource>(0.9f, -0.9f), stage);
+    DecoderStream b(std::make_unique<ConstantSource>(0.9f, -0.9f), stage);
     a.play();
     b.play();
-    // b started last: once it has played a second, both played together.
-    ASSERT_TRUE(WaitFor([&] { return b.position() > 44100; }));
+    ASSERT_TRUE(WaitUntil([&] { return tap.highest() > 0.95f; }))
+        << "the two streams never met in the mix";
     stage.removeTap(&tap);
-    float peak = 0;
-    for (float v : tap.samples())
-        peak = std::max(peak, std::fabs(v));
-    EXPECT_FLOAT_EQ(peak, 1.0f);
+    EXPECT_FLOAT_EQ(tap.highest(), 1.0f);
+    EXPECT_FLOAT_EQ(tap.lowest(), -1.0f);
 }
 
 TEST(OutputStage, AnalyserLevelsAndSpectrumFollowTheSignal)
 {
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
+    OutputStage stage(RealTimeNullSink());
     auto& analyser = stage.analyser();
     {
         DecoderStream tone(std::make_unique<SineSource>(1000, 0.5f), stage);
         tone.play();
-        ASSERT_TRUE(WaitFor([&] { return analyser.levels().peakLeft > 0.45f; }));
+        ASSERT_TRUE(WaitUntil([&] { return analyser.levels().peakLeft > 0.45f; }));
         const auto levels = analyser.levels();
         EXPECT_NEAR(levels.peakLeft, 0.5f, 0.02f);
         EXPECT_NEAR(levels.rmsRight, 0.5f / std::sqrt(2.0f), 0.02f);
-        QThread::msleep(60);
+        ASSERT_TRUE(WaitForOutputFrames(stage, 4096)); // a full window of the tone
         const auto bands = analyser.spectrum(16, stage.sampleRate());
         ASSERT_EQ(bands.size(), 16u);
         const auto loudest = std::max_element(bands.begin(), bands.end()) - bands.begin();
@@ -188,5 +190,5 @@ TEST(OutputStage, AnalyserLevelsAndSpectrumFollowTheSignal)
         EXPECT_LT(bands[1], 0.05f);
     }
     // Nothing plays: the levels fall to zero.
-    ASSERT_TRUE(WaitFor([&] { return analyser.levels().peakLeft == 0.0f; }));
+    ASSERT_TRUE(WaitUntil([&] { return analyser.levels().peakLeft == 0.0f; }));
 }

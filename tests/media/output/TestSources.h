@@ -2,13 +2,12 @@
 
 #include "media/output/AudioSource.h"
 #include "media/output/OutputTap.h"
+#include "tests/support/WaitUntil.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -19,8 +18,11 @@ namespace sonolux::test {
 class CountingSource : public AudioSource
 {
 public:
-    CountingSource(std::int64_t length, int rate = 44100, long failAt = -1)
-        : length_(length), rate_(rate), failAt_(failAt)
+    // `decoded`, when given, counts the frames the decoder took from the
+    // source, so a test can wait until the stream has buffered some.
+    CountingSource(std::int64_t length, int rate = 44100, long failAt = -1,
+                   std::atomic<std::int64_t>* decoded = nullptr)
+        : length_(length), rate_(rate), failAt_(failAt), decoded_(decoded)
     {}
     static float valueOf(std::int64_t n) { return float(n % 4096) / 4096.0f; }
 
@@ -35,6 +37,8 @@ public:
             out[2 * i + 1] = -valueOf(at_ + i);
         }
         at_ += std::max(n, 0L);
+        if (decoded_)
+            decoded_->fetch_add(std::max(n, 0L));
         return std::max(n, 0L);
     }
     bool seek(std::int64_t frame) override
@@ -49,6 +53,7 @@ private:
     std::int64_t length_;
     int rate_;
     long failAt_;
+    std::atomic<std::int64_t>* decoded_;
     std::int64_t at_ = 0;
 };
 
@@ -87,6 +92,31 @@ private:
     std::int64_t at_ = 0;
 };
 
+// The same frame for ever: `left`, `right`.
+class ConstantSource : public AudioSource
+{
+public:
+    ConstantSource(float left, float right, int rate = 44100)
+        : left_(left), right_(right), rate_(rate)
+    {}
+    int sampleRate() const override { return rate_; }
+    long render(float* out, long maxFrames) override
+    {
+        for (long i = 0; i < maxFrames; ++i) {
+            out[2 * i] = left_;
+            out[2 * i + 1] = right_;
+        }
+        return maxFrames;
+    }
+    bool seek(std::int64_t) override { return true; }
+    std::int64_t lengthFrames() const override { return -1; }
+
+private:
+    float left_;
+    float right_;
+    int rate_;
+};
+
 // The samples without their trailing silence.
 inline std::vector<float> TrimSilence(std::vector<float> samples)
 {
@@ -116,17 +146,27 @@ private:
     std::vector<float> samples_;
 };
 
-// Polls `done` until true or the deadline; true when it became true.
-inline bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000)
+// The highest and lowest sample the stage mixed, kept without a lock.
+class ExtremesTap : public OutputTap
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(2);
+public:
+    void consume(const float* in, int frames, int) override
+    {
+        float high = high_.load(std::memory_order_relaxed);
+        float low = low_.load(std::memory_order_relaxed);
+        for (int i = 0; i < 2 * frames; ++i) {
+            high = std::max(high, in[i]);
+            low = std::min(low, in[i]);
+        }
+        high_.store(high, std::memory_order_relaxed);
+        low_.store(low, std::memory_order_relaxed);
     }
-    return true;
-}
+    float highest() const { return high_.load(std::memory_order_relaxed); }
+    float lowest() const { return low_.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<float> high_{0.0f};
+    std::atomic<float> low_{0.0f};
+};
 
 } // namespace sonolux::test

@@ -1,4 +1,5 @@
 #include "tests/media/mci/MciTestSupport.h"
+#include "tests/support/TestOutput.h"
 #include "tests/support/fixtures/BadFileFixture.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/MidiFixture.h"
@@ -10,7 +11,7 @@ using namespace sonolux::test;
 
 namespace {
 
-const bool kFastSink = qputenv("SONOLUX_AUDIO_SINK", "null-fast");
+const bool kFastSink = SelectFastSharedSink();
 
 class Sequencer : public ::testing::Test
 {
@@ -73,13 +74,13 @@ TEST_F(Sequencer, PlaysToTheEndSeeksAndPauses)
 
     ASSERT_EQ(MciCode("play GoMci from 1000"), 0);
     ASSERT_EQ(MciCode("pause GoMci"), 0);
-    // A pause takes effect within one device buffer; from then on the
-    // position holds still.
-    QThread::msleep(100);
+    // A pause takes effect with the next mix; from then on the position
+    // holds still.
+    OutputStage::instance().waitForRunningMix();
     const qint64 paused = MciNumber("status GoMci position");
     EXPECT_GE(paused, 1000);
     EXPECT_LE(paused, 5875);
-    QThread::msleep(100);
+    EXPECT_TRUE(HoldsStill([] { return MciNumber("status GoMci position"); }));
     EXPECT_EQ(MciNumber("status GoMci position"), paused);
     EXPECT_EQ(Mci("status GoMci mode"), QStringLiteral("paused"));
     ASSERT_EQ(MciCode("resume GoMci"), 0);

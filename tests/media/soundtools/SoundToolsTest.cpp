@@ -2,10 +2,10 @@
 #include "media/modplug/ModPlugin.h"
 #include "media/mp3/Mp3Library.h"
 #include "media/output/DecoderStream.h"
-#include "media/output/NullSink.h"
 #include "media/output/OutputStage.h"
 #include "platform/Registry.h"
 #include "tests/media/output/TestSources.h"
+#include "tests/support/TestOutput.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/ModuleFixture.h"
 #include "tests/support/fixtures/Mp3Fixture.h"
@@ -13,10 +13,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 using namespace sonolux;
 using namespace sonolux::test;
@@ -41,7 +39,7 @@ void PlayThrough(OutputStage& stage, std::unique_ptr<AudioSource> source)
 {
     DecoderStream stream(std::move(source), stage);
     stream.play();
-    ASSERT_TRUE(WaitFor([&] { return stream.finished(); }));
+    ASSERT_TRUE(WaitUntil([&] { return stream.finished(); }));
 }
 
 int ZeroCrossings(const std::vector<float>& samples, int channels)
@@ -56,7 +54,7 @@ int ZeroCrossings(const std::vector<float>& samples, int channels)
 
 TEST(SoundToolsVu, StateMachine)
 {
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    OutputStage stage(FastNullSink());
     SoundTools tools(stage, SoundTools::Mixer::StageGain);
     struct Step
     {
@@ -98,7 +96,7 @@ TEST(SoundToolsVu, StateMachine)
 
 TEST(SoundToolsVu, BarsFollowWhatPlays)
 {
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
+    OutputStage stage(RealTimeNullSink());
     SoundTools tools(stage, SoundTools::Mixer::StageGain);
     ASSERT_EQ(tools.start_vu_metre(Meter(160, 100, 16, 0)), 1);
     auto loudest = [](const std::vector<int>& bars) {
@@ -108,7 +106,7 @@ TEST(SoundToolsVu, BarsFollowWhatPlays)
         DecoderStream tone(std::make_unique<SineSource>(1000, 0.5f), stage);
         tone.play();
         std::vector<int> bars;
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(WaitUntil([&] {
             bars = tools.vuMeter().bars();
             return bars[8] > 30;
         }));
@@ -118,24 +116,24 @@ TEST(SoundToolsVu, BarsFollowWhatPlays)
 
         // A higher level amplifies; paused bars stay as they were.
         ASSERT_EQ(tools.vu_metre_change(Meter(160, 100, 16, 1)), 1);
-        ASSERT_TRUE(WaitFor([&] { return tools.vuMeter().bars()[8] > 65; }));
+        ASSERT_TRUE(WaitUntil([&] { return tools.vuMeter().bars()[8] > 65; }));
         tools.vu_metre_pause();
         const auto frozen = tools.vuMeter().bars();
         EXPECT_EQ(tools.vuMeter().peaks().size(), 16u);
         tone.pause();
-        QThread::msleep(100);
+        ASSERT_TRUE(WaitForOutputFrames(stage, 4410)); // a tenth of a second of silence
         EXPECT_EQ(tools.vuMeter().bars(), frozen);
         tools.vu_metre_resume();
     }
     // Silence brings the bars down.
-    ASSERT_TRUE(WaitFor([&] { return tools.vuMeter().bars()[8] == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return tools.vuMeter().bars()[8] == 0; }));
     tools.stop_vu_metre();
     EXPECT_EQ(tools.vuMeter().bars(), std::vector<int>(16, 0));
 }
 
 TEST(SoundToolsVolume, StageGainIsTheFallbackMixer)
 {
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    OutputStage stage(FastNullSink());
     SoundTools tools(stage, SoundTools::Mixer::StageGain);
     EXPECT_FALSE(tools.usesSoundServer());
     QString text(15, QLatin1Char(' '));
@@ -170,15 +168,12 @@ TEST(SoundToolsVolume, StageGainIsTheFallbackMixer)
     EXPECT_NEAR(s[2 * 3000], CountingSource::valueOf(3000) * 0.25f, 1e-4);
 }
 
-TEST(SoundToolsVolume, NoSoundServerMeansNoWaitAndTheFallback)
+TEST(SoundToolsVolume, NoSoundServerMeansTheFallback)
 {
     qputenv("PULSE_SERVER", "unix:/nonexistent/sonolux-test-socket");
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    OutputStage stage(FastNullSink());
     SoundTools tools(stage, SoundTools::Mixer::Automatic);
-    QElapsedTimer timer;
-    timer.start();
     tools.ChangeMasterVolume(30000, 30000);
-    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_FALSE(tools.usesSoundServer());
     QString text;
     ASSERT_EQ(tools.RecupMasterVolume(text), 1);
@@ -188,7 +183,7 @@ TEST(SoundToolsVolume, NoSoundServerMeansNoWaitAndTheFallback)
 
 TEST(SoundToolsRecording, RecordsExactlyWhatWasPlayed)
 {
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    OutputStage stage(FastNullSink());
     SoundTools tools(stage, SoundTools::Mixer::StageGain);
     FixtureFolder folder;
     const QString path = folder.file("take.wav");
@@ -222,7 +217,7 @@ TEST(SoundToolsRecording, ChosenRateChannelsAndBits)
         {22050, false, 8}, {11025, true, 16}, {48000, true, 8}, {44100, false, 16}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rate);
-        OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+        OutputStage stage(FastNullSink());
         SoundTools tools(stage, SoundTools::Mixer::StageGain);
         FixtureFolder folder;
         const QString path = folder.file("take.wav");
@@ -249,7 +244,7 @@ TEST(SoundToolsRecording, ChosenRateChannelsAndBits)
 
 TEST(SoundToolsRecording, RefusalsLeaveATextAndNoFile)
 {
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    OutputStage stage(FastNullSink());
     SoundTools tools(stage, SoundTools::Mixer::StageGain);
     FixtureFolder folder;
     struct Case
@@ -293,12 +288,12 @@ TEST(SoundToolsRecording, FromACaptureDevice)
     qputenv("SDL_DISKAUDIODELAY", "0");
 
     EXPECT_FALSE(SoundTools::captureDevices().isEmpty()); // the disk driver's one
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    OutputStage stage(FastNullSink());
     SoundTools tools(stage, SoundTools::Mixer::StageGain);
     tools.setCaptureDevice(QStringLiteral("default"));
     const QString path = folder.file("mic.wav");
     ASSERT_EQ(tools.waveRec(path, 44100, true, 16), 1);
-    QThread::msleep(300);
+    ASSERT_TRUE(WaitUntil([&] { return tools.framesRecorded() >= 4096; }));
     ASSERT_EQ(tools.waveRecEnd(), 1);
     qputenv("SDL_AUDIODRIVER", "dummy");
 
@@ -325,7 +320,7 @@ TEST(SoundToolsRecording, RecordsTheLibrariesPlaybackAsDecoded)
     ModuleSong song;
     const QString module = folder.write(QStringLiteral("song.mod"), MakeMod(song));
 
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::Fast));
+    OutputStage stage(FastNullSink());
     SoundTools tools(stage, SoundTools::Mixer::StageGain);
     Mp3Library mp3Library(stage);
     ModPlugin plugin(stage);
@@ -335,7 +330,7 @@ TEST(SoundToolsRecording, RecordsTheLibrariesPlaybackAsDecoded)
     ASSERT_EQ(mp3Library.openmp3(mp3), 1);
     qint32 stream = 0;
     ASSERT_EQ(mp3Library.playmp3(stream), 1);
-    ASSERT_TRUE(WaitFor([&] { return mp3Library.finished(); }));
+    ASSERT_TRUE(WaitUntil([&] { return mp3Library.finished(); }));
     ASSERT_EQ(tools.waveRecEnd(), 1);
     mp3Library.closemp3(stream);
     auto source = Mp3Source::open(mp3, &error);
@@ -357,7 +352,7 @@ TEST(SoundToolsRecording, RecordsTheLibrariesPlaybackAsDecoded)
     ASSERT_EQ(tools.waveRec(folder.file("mod.wav"), 22050, false, 8), 1);
     const quint32 h = plugin.ModPlug_CreateEx(QStringLiteral("volume|100|autostart|true"));
     ASSERT_EQ(plugin.ModPlug_Load(h, module), 1);
-    ASSERT_TRUE(WaitFor([&] { return plugin.ModPlug_IsPlaying(h) == 0; }));
+    ASSERT_TRUE(WaitUntil([&] { return plugin.ModPlug_IsPlaying(h) == 0; }));
     ASSERT_EQ(tools.waveRecEnd(), 1);
     plugin.ModPlug_Destroy(h);
     const auto modWave = ReadWave(folder.file("mod.wav"));

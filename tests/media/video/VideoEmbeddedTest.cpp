@@ -49,20 +49,27 @@ TEST(VideoEmbedded, PlaysInsideAWidgetOfOurs)
     ASSERT_EQ(MciCode("put GoMci destination"), 0);
     ASSERT_EQ(MciCode("play GoMci"), 0);
     ASSERT_TRUE(WaitUntil([] { return MciNumber("status GoMci position") > 1500; }));
-    QThread::msleep(300);
-    QApplication::processEvents();
 
-    // Grab the whole screen, as the video window's screenshot does.
-    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    QDir().mkpath("/work/shots");
-    shot.save("/work/shots/video-embedded.png");
+    // Grab the whole screen, as the video window's screenshot does. The test
+    // pattern is colourful; an empty black box is one colour. The picture
+    // reaches the screen a little after the position moves: grab until it
+    // shows or the deadline passes.
+    QImage shot;
     const QPoint origin = screen.mapToGlobal(QPoint(0, 0));
-    QSet<QRgb> colours;
-    for (int y = 10; y < 230; y += 10)
-        for (int x = 10; x < 310; x += 10)
-            colours.insert(shot.pixel(origin.x() + x, origin.y() + y) & 0xF0F0F0);
-    // The test pattern is colourful; an empty black box is one colour.
-    EXPECT_GT(colours.size(), 8) << "distinct colours inside the widget";
+    auto coloursInside = [&] {
+        shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        QSet<QRgb> colours;
+        for (int y = 10; y < 230; y += 10)
+            for (int x = 10; x < 310; x += 10)
+                colours.insert(shot.pixel(origin.x() + x, origin.y() + y) & 0xF0F0F0);
+        return colours.size();
+    };
+    EXPECT_TRUE(WaitUntil([&] { return coloursInside() > 8; }))
+        << coloursInside() << " distinct colours inside the widget";
+    // For a look at it: SONOLUX_TEST_SHOTS names a folder to keep the picture in.
+    const QString shots = qEnvironmentVariable("SONOLUX_TEST_SHOTS");
+    if (!shots.isEmpty())
+        shot.save(QDir(shots).filePath(QStringLiteral("video-embedded.png")));
     EXPECT_EQ(MciCode("close all"), 0);
 }
 

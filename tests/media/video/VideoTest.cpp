@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 using namespace sonolux;
 using namespace sonolux::test;
 
@@ -76,9 +78,10 @@ TEST_F(Video, SeekPauseAndSpeed)
     ASSERT_TRUE(WaitUntil([] { return MciNumber("status GoMci position") > 1200; }));
     ASSERT_EQ(MciCode("pause GoMci"), 0);
     EXPECT_EQ(Mci("status GoMci mode"), QStringLiteral("paused"));
-    QThread::msleep(100);
+    // The player takes the pause before the command returns; a frame it was
+    // presenting then may still move the position by its length.
     const qint64 paused = MciNumber("status GoMci position");
-    QThread::msleep(200);
+    QTest::qWait(200); // at speed 2000 a running player would move 400 ms
     EXPECT_NEAR(double(MciNumber("status GoMci position")), double(paused), 50.0);
     ASSERT_EQ(MciCode("seek GoMci to 3000"), 0);
     EXPECT_NEAR(double(MciNumber("status GoMci position")), 3000.0, 50.0);
@@ -98,8 +101,9 @@ TEST_F(Video, PicturesHaveLengthZeroAndASize)
         EXPECT_EQ(MciNumber("status GoMci length"), 0);
         EXPECT_EQ(Mci("where GoMci source"), QStringLiteral("0 0 160 120"));
         ASSERT_EQ(MciCode("play GoMci"), 0);
-        QThread::msleep(200);
         // A picture stays on screen until it is closed.
+        EXPECT_TRUE(
+            HoldsStill([] { return Mci("status GoMci mode") == QLatin1String("playing"); }));
         EXPECT_EQ(Mci("status GoMci mode"), QStringLiteral("playing"));
         EXPECT_EQ(MciNumber("status GoMci position"), 0);
         EXPECT_EQ(MciCode("close GoMci"), 0);

@@ -1,5 +1,6 @@
 #include "media/waveaudio/FfmpegAudioSource.h"
 #include "tests/media/mci/MciTestSupport.h"
+#include "tests/support/TestOutput.h"
 #include "tests/support/fixtures/BadFileFixture.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/VideoFixture.h"
@@ -17,7 +18,7 @@ using namespace sonolux::test;
 namespace {
 
 // Plays run as fast as the machine allows.
-const bool kFastSink = qputenv("SONOLUX_AUDIO_SINK", "null-fast");
+const bool kFastSink = SelectFastSharedSink();
 
 class WaveAudio : public ::testing::Test
 {
@@ -98,12 +99,12 @@ TEST_F(WaveAudio, PauseResumeSeekAndPlayFromTo)
     ASSERT_EQ(MciCode("play GoMci from 1000"), 0);
     ASSERT_EQ(MciCode("pause GoMci"), 0);
     EXPECT_EQ(Mci("status GoMci mode"), QStringLiteral("paused"));
-    // A pause takes effect within one device buffer; from then on the
-    // position holds still.
-    QThread::msleep(100);
+    // A pause takes effect with the next mix; from then on the position
+    // holds still.
+    OutputStage::instance().waitForRunningMix();
     const qint64 paused = MciNumber("status GoMci position");
     EXPECT_GE(paused, 1000);
-    QThread::msleep(100);
+    EXPECT_TRUE(HoldsStill([] { return MciNumber("status GoMci position"); }));
     EXPECT_EQ(MciNumber("status GoMci position"), paused);
     ASSERT_EQ(MciCode("resume GoMci"), 0);
     ASSERT_TRUE(WaitForStop("GoMci"));
