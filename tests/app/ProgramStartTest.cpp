@@ -1,13 +1,12 @@
 #include "core/Preferences.h"
 #include "platform/Registry.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <csignal>
 
@@ -53,10 +52,7 @@ TEST(ProgramStart, SigtermEndsTheRunInAnOrderlyWay)
     // The instance lock is taken once the signal handlers are in place.
     const QString lock = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) +
                          QStringLiteral("/sonolux.lock");
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFile::exists(lock) && waited.elapsed() < 60000 && program.state() == QProcess::Running)
-        QThread::msleep(50);
+    test::WaitUntil([&] { return QFile::exists(lock) || program.state() != QProcess::Running; });
     ASSERT_TRUE(QFile::exists(lock));
 
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);

@@ -1,11 +1,11 @@
 #include "media/mci/MciDeviceTable.h"
 #include "media/mci/MciConfiguration.h"
 #include "platform/IniProfile.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -219,10 +219,7 @@ TEST_F(MciDeviceTableTest, NotifyPostsWhenThePlayEndsOrIsInterrupted)
 
     ASSERT_EQ(table.send("play GoMci notify", nullptr, &receiver), 0);
     device->playing_ = false; // the play reaches its end
-    for (int i = 0; i < 500 && receiver.flags.size() < 4; ++i) {
-        QThread::msleep(10);
-        QCoreApplication::processEvents();
-    }
+    ASSERT_TRUE(test::WaitUntil([&] { return receiver.flags.size() >= 4; }));
     ASSERT_EQ(receiver.flags.size(), 4u);
     EXPECT_EQ(receiver.flags.back(), MCI_NOTIFY_SUCCESSFUL);
 }
