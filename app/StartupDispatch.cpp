@@ -15,19 +15,31 @@ QString ArgumentFromArguments(const QStringList& argumentsAfterProgram)
     return argument;
 }
 
+bool IsPlaylistFileName(const QString& path)
+{
+    const QString extension = ExtensionOf(path).toLower();
+    return extension == QLatin1String("slx") || extension == QLatin1String("m3u") ||
+           extension == QLatin1String("m3u8");
+}
+
 StartupChoice ChooseStartup(const QString& argument, int runCounter, const QString& startPreference)
 {
     StartupChoice choice;
     choice.argument = argument;
     // A playlist given on the very first run opens as a playlist too: a user
     // who double-clicks a playlist before ever starting Sonolux expects it to
-    // play as a list, not to be added as a track.
-    if (ExtensionOf(argument).toLower() == QLatin1String("slx")) {
+    // play as a list, not to be added as a track. M3U files come from file
+    // managers handing Sonolux a playlist of another player.
+    if (IsPlaylistFileName(argument)) {
         choice.target = StartupTarget::OpenPlaylist;
         return choice;
     }
     if (!argument.isEmpty()) {
-        if (IsFolder(argument)) {
+        // A path that names nothing would otherwise be "scanned" to an empty
+        // list without a word, which reads as if Sonolux ignored the request.
+        if (!PathExists(argument)) {
+            choice.target = StartupTarget::MissingPath;
+        } else if (IsFolder(argument)) {
             choice.target = StartupTarget::ScanFolder;
             choice.argument = AddBackslash(argument);
         } else {

@@ -14,10 +14,15 @@ QString ArgumentFromArguments(const QStringList& argumentsAfterProgram);
 enum class StartupTarget
 {
     OpenPlaylist, // a playlist file: opened and played, main window minimised meanwhile
-    ScanFolder,   // a folder (or a path that cannot be read): scan window
+    ScanFolder,   // a folder: scan window, then the main window
     PlayFile,     // a media file: added and played in the mini view
+    MissingPath,  // a path that names nothing: said once, then the main window
     Welcome,      // no argument: the welcome window in WelcomeMode
 };
+
+// Whether a path names a playlist file Sonolux reads (SLX, M3U, M3U8), by
+// its extension.
+bool IsPlaylistFileName(const QString& path);
 
 struct StartupChoice
 {
@@ -27,8 +32,8 @@ struct StartupChoice
 };
 
 // Decides what start-up shows first. startPreference is the stored text of
-// "Start" (default "False"); isFolder tells whether a path is a folder (a
-// path that cannot be read counts as one).
+// "Start" (default "False"). A playlist name wins even when the file is
+// missing: opening it reports the missing playlist.
 StartupChoice ChooseStartup(const QString& argument, int runCounter,
                             const QString& startPreference);
 

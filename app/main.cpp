@@ -1,24 +1,10 @@
 // Sonolux: start-up, the one argument, and the orderly end.
-#include "app/StartupDispatch.h"
-#include "app/widgets/StartupSequence.h"
-#include "core/AppHooks.h"
-#include "core/AppState.h"
-#include "core/Preferences.h"
-#include "core/TextTable.h"
-#include "platform/Folders.h"
-#include "platform/Registry.h"
-#include "platform/SingleInstance.h"
+#include "app/widgets/ProgramSession.h"
 #include "platform/TerminationSignals.h"
 #include "ui/Sono.h"
 
-#include "browser/widgets/BrowserInstaller.h"
-#include "formats/widgets/FormatsInstaller.h"
-#include "playback/widgets/PlaybackInstaller.h"
-#include "playlist/widgets/PlaylistInstaller.h"
-
 #include <QApplication>
 #include <QDateTime>
-#include <QMessageBox>
 #include <QSessionManager>
 
 #include <clocale>
@@ -57,23 +43,6 @@ bool displayAvailable(QString* why)
     return true;
 }
 
-void showDamagedSettingsNotice()
-{
-    const QString notice = sonolux::RegistryStore::instance().takeDamageNotice();
-    if (notice.isEmpty())
-        return;
-    const QStringList files = notice.split(QLatin1Char('\n'));
-    const QString text =
-        sonolux::LanguageOffset() == 1000
-            ? QStringLiteral("The settings file %1 was damaged. It has been kept as %2 and Sonolux "
-                             "starts with its default settings.")
-            : QStringLiteral(
-                  "Le fichier de réglages %1 était endommagé. Il a été conservé sous le nom "
-                  "%2 et Sonolux démarre avec ses réglages par défaut.");
-    QMessageBox::information(nullptr, QStringLiteral("Orvane Sonolux"),
-                             text.arg(files.value(0), files.value(1)));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -101,30 +70,10 @@ int main(int argc, char** argv)
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    // The language is needed for the very first message.
-    SetLanguageOffset(1000 * ReadPrefInt(QStringLiteral("SonoLang"), 0));
-
-    SingleInstance instance;
-    if (!instance.acquire()) {
-        QApplication::restoreOverrideCursor();
-        QMessageBox::information(nullptr, QStringLiteral("Orvane Sonolux"), LoadText(343));
+    ProgramSession session(QApplication::arguments().mid(1));
+    if (!session.begin())
         return 1;
-    }
-    showDamagedSettingsNotice();
-
-    CreateProgramSubfolders();
-    AppState& app = appState();
-    RunState& run = runState();
-    LoadStartupFlags(app, run);
-    const QString argument = ArgumentFromArguments(QApplication::arguments().mid(1));
-    run.NbRun = ReadPrefInt(QStringLiteral("NbRun"), 0);
-
-    Sono sono;
-    InstallPlaylist(sono);
-    InstallPlayback(sono);
-    // The filter before the browser: the first folder listed shows the used types.
-    InstallFormats(sono);
-    InstallBrowser(sono);
+    Sono& sono = *session.mainWindow();
 
     // SIGTERM, SIGINT, the terminal hanging up and the session ending all run
     // the main window's closing, so nothing that must survive the run is lost.
@@ -133,10 +82,7 @@ int main(int argc, char** argv)
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &sono,
                      [&sono](QSessionManager&) { sono.close(); });
 
-    StartupSequence startup(sono);
-    startup.prepareMainWindow();
-    startup.run(ChooseStartup(argument, run.NbRun,
-                              ReadPref(QStringLiteral("Start"), QStringLiteral("False"))));
+    session.run();
     std::srand(static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
     QApplication::restoreOverrideCursor();
 

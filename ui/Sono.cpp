@@ -410,6 +410,7 @@ void Sono::closeEvent(QCloseEvent* event)
         if (window != this && window->isVisible())
             window->close();
     }
+    emit closed();
     QApplication::quit();
 }
 

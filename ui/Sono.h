@@ -49,6 +49,8 @@ signals:
     void languageChanged();
     // At the start of the closing sequence, before devices are closed.
     void closing();
+    // At its end: everything that survives the run is stored.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

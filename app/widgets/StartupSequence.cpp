@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -80,17 +81,33 @@ void StartupSequence::run(const StartupChoice& choice)
             hooks.openCurrentAndPlay();
         app.StartMinimize = keepMinimize;
         app.ShowTaskBar = keepTaskBar;
+        // Minimised only for the time of the opening, unless the user wants
+        // playlists to start minimised.
+        showMainWindow();
         break;
     }
     case StartupTarget::ScanFolder:
         run.ScanFolder = choice.argument;
         run.ScanCancel = false;
         QApplication::restoreOverrideCursor();
+        // The scan window returns once the tree is in the playlist (or the
+        // user cancelled); the main window was never shown, so it comes now.
         if (hooks.scanFolder)
             hooks.scanFolder(run.ScanFolder);
-        else
-            showMainWindow();
+        revealMainWindow();
         break;
+    case StartupTarget::MissingPath: {
+        QApplication::restoreOverrideCursor();
+        showMainWindow();
+        // Said over the main window without holding the start-up up.
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orvane Sonolux"),
+                                    LoadText(386) + QLatin1Char('\n') + choice.argument,
+                                    QMessageBox::Ok, &sono_);
+        box->setObjectName(QStringLiteral("MissingPathMessage"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        break;
+    }
     case StartupTarget::PlayFile:
         run.MiniView = true;
         QApplication::restoreOverrideCursor();
@@ -168,12 +185,8 @@ void StartupSequence::showMainWindow()
     }
     const AppState& app = appState();
     const RunState& run = runState();
-    if (!(app.StartMinimize && !app.CurrentPlaylist.isEmpty()) && run.ScanFolder.isEmpty()) {
-        if (!sono_.isVisible() || sono_.isMinimized())
-            sono_.showNormal();
-        sono_.raise();
-        sono_.activateWindow();
-    }
+    if (!(app.StartMinimize && !app.CurrentPlaylist.isEmpty()) && run.ScanFolder.isEmpty())
+        revealMainWindow();
     // Sonolux's first start greets the user with its welcome playlist, unless
     // a playlist was asked for.
     if (run.NbRun == 0 && app.CurrentPlaylist.isEmpty()) {
@@ -184,6 +197,14 @@ void StartupSequence::showMainWindow()
                 appHooks().openPlaylistFile(welcomeList);
         }
     }
+}
+
+void StartupSequence::revealMainWindow()
+{
+    if (!sono_.isVisible() || sono_.isMinimized())
+        sono_.showNormal();
+    sono_.raise();
+    sono_.activateWindow();
 }
 
 } // namespace sonolux

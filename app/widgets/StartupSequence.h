@@ -31,6 +31,10 @@ public:
     // and shows the main window, opens welcome.slx on the first run.
     void showMainWindow();
 
+    // Brings the main window on screen, restored and active: what the end of
+    // a folder scan does.
+    void revealMainWindow();
+
     WelcomeWindow* welcomeWindow() const { return welcome_; }
     FirstRunMessage* firstRunMessage() const { return message_; }
 

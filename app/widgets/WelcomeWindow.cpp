@@ -72,10 +72,7 @@ WelcomeWindow::WelcomeWindow(int mode, QWidget* parent)
     layout->addWidget(recentPanel_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(continue_, &QPushButton::clicked, this, [this] {
-        emit continueRequested();
-        accept();
-    });
+    connect(continue_, &QPushButton::clicked, this, &WelcomeWindow::chooseContinue);
     connect(hiddenDefault_, &QPushButton::clicked, continue_, &QPushButton::click);
     connect(open_, &QPushButton::clicked, this, &WelcomeWindow::chooseRecent);
 
@@ -131,11 +128,32 @@ void WelcomeWindow::relabel()
     open_->setText(LoadText(3));
 }
 
+void WelcomeWindow::chooseContinue()
+{
+    if (answered_)
+        return;
+    answered_ = true;
+    emit continueRequested();
+    accept();
+}
+
+void WelcomeWindow::reject()
+{
+    // The loading notice has no choice to make: the main window is already
+    // on its way.
+    if (mode_ == 1 || answered_) {
+        QDialog::reject();
+        return;
+    }
+    chooseContinue();
+}
+
 void WelcomeWindow::chooseRecent()
 {
     const int index = combo_->currentIndex();
-    if (index < 0 || index >= offered_.size())
+    if (answered_ || index < 0 || index >= offered_.size())
         return;
+    answered_ = true;
     const QString playlist = offered_[index];
     setCursor(Qt::BusyCursor);
     recentPanel_->hide();

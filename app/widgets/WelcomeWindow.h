@@ -29,6 +29,11 @@ public:
     // Sets the captions from the text table again (language switch).
     void relabel();
 
+    // Escape and the window manager's close act as "Continuer" wherever the
+    // user has a choice: leaving the window must never leave Sonolux with
+    // no window at all.
+    void reject() override;
+
 signals:
     // "Ouvrir": the chosen recent playlist.
     void openRequested(const QString& playlistPath);
@@ -39,6 +44,7 @@ private:
     void fillRecentList();
     void applyMode();
     void chooseRecent();
+    void chooseContinue();
 
     int mode_;
     QStringList offered_;
@@ -49,6 +55,7 @@ private:
     QPushButton* continue_ = nullptr;
     QPushButton* open_ = nullptr;
     QPushButton* hiddenDefault_ = nullptr;
+    bool answered_ = false; // a choice was made; later keys change nothing
 };
 
 } // namespace sonolux

@@ -27,6 +27,8 @@ TEST(StartupDispatch, ChoosesWhatComesFirst)
     const QString song = folder.write(QStringLiteral("song.xyz"), "data");
     const QString list = folder.write(QStringLiteral("My List.SLX"), "/a.mp3\r\n");
     const QString missing = folder.file(QStringLiteral("nothing-here"));
+    const QString m3u = folder.write(QStringLiteral("party.m3u"), "song.xyz\r\n");
+    const QString m3u8 = folder.write(QStringLiteral("Fête.M3U8"), "song.xyz\r\n");
 
     const struct
     {
@@ -46,8 +48,13 @@ TEST(StartupDispatch, ChoosesWhatComesFirst)
          folder.file(QStringLiteral("gone.slx")), 0},
         {"folder", folder.path(), 3, QStringLiteral("False"), StartupTarget::ScanFolder,
          folder.path() + QLatin1Char('/'), 0},
-        {"unreadable path scans", missing, 3, QStringLiteral("False"), StartupTarget::ScanFolder,
-         missing + QLatin1Char('/'), 0},
+        {"M3U playlist", m3u, 3, QStringLiteral("False"), StartupTarget::OpenPlaylist, m3u, 0},
+        {"M3U8 playlist, upper-case extension", m3u8, 0, QStringLiteral("False"),
+         StartupTarget::OpenPlaylist, m3u8, 0},
+        {"path naming nothing", missing, 3, QStringLiteral("False"), StartupTarget::MissingPath,
+         missing, 0},
+        {"path under a file", song + QStringLiteral("/inside"), 3, QStringLiteral("False"),
+         StartupTarget::MissingPath, song + QStringLiteral("/inside"), 0},
         {"file of any type plays", song, 3, QStringLiteral("False"), StartupTarget::PlayFile, song,
          0},
         {"nothing, later run", QString(), 4, QStringLiteral("False"), StartupTarget::Welcome,

@@ -1,0 +1,98 @@
+#include "app/widgets/ProgramSession.h"
+
+#include "app/StartupDispatch.h"
+#include "app/widgets/StartupSequence.h"
+#include "browser/widgets/BrowserInstaller.h"
+#include "core/AppHooks.h"
+#include "core/AppState.h"
+#include "core/Preferences.h"
+#include "core/TextTable.h"
+#include "formats/widgets/FormatsInstaller.h"
+#include "platform/Folders.h"
+#include "platform/Registry.h"
+#include "platform/SingleInstance.h"
+#include "playback/widgets/PlaybackInstaller.h"
+#include "playlist/widgets/PlaylistInstaller.h"
+#include "ui/Sono.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace sonolux {
+namespace {
+
+void showDamagedSettingsNotice()
+{
+    const QString notice = RegistryStore::instance().takeDamageNotice();
+    if (notice.isEmpty())
+        return;
+    const QStringList files = notice.split(QLatin1Char('\n'));
+    const QString text =
+        LanguageOffset() == 1000
+            ? QStringLiteral("The settings file %1 was damaged. It has been kept as %2 and Sonolux "
+                             "starts with its default settings.")
+            : QStringLiteral(
+                  "Le fichier de réglages %1 était endommagé. Il a été conservé sous le nom "
+                  "%2 et Sonolux démarre avec ses réglages par défaut.");
+    QMessageBox::information(nullptr, QStringLiteral("Orvane Sonolux"),
+                             text.arg(files.value(0), files.value(1)));
+}
+
+} // namespace
+
+ProgramSession::ProgramSession(const QStringList& argumentsAfterProgram)
+    : arguments_(argumentsAfterProgram)
+{}
+
+ProgramSession::~ProgramSession()
+{
+    // The hooks point into the main window's objects.
+    appHooks() = AppHooks{};
+    // The windows go before the lock, as in an orderly end.
+    startup_.reset();
+    sono_.reset();
+    instance_.reset();
+}
+
+bool ProgramSession::begin()
+{
+    // The language is needed for the very first message.
+    SetLanguageOffset(1000 * ReadPrefInt(QStringLiteral("SonoLang"), 0));
+
+    auto instance = std::make_unique<SingleInstance>();
+    if (!instance->acquire()) {
+        QApplication::restoreOverrideCursor();
+        QMessageBox::information(nullptr, QStringLiteral("Orvane Sonolux"), LoadText(343));
+        return false;
+    }
+    instance_ = std::move(instance);
+    showDamagedSettingsNotice();
+
+    CreateProgramSubfolders();
+    appState() = AppState{};
+    runState() = RunState{};
+    LoadStartupFlags(appState(), runState());
+    runState().NbRun = ReadPrefInt(QStringLiteral("NbRun"), 0);
+
+    sono_ = std::make_unique<Sono>();
+    InstallPlaylist(*sono_);
+    InstallPlayback(*sono_);
+    // The filter before the browser: the first folder listed shows the used types.
+    InstallFormats(*sono_);
+    InstallBrowser(*sono_);
+    // Once the main window has stored what survives the run, another start
+    // may begin: the lock goes with the window, not with the process.
+    QObject::connect(sono_.get(), &Sono::closed, sono_.get(), [this] { instance_.reset(); });
+
+    startup_ = std::make_unique<StartupSequence>(*sono_);
+    return true;
+}
+
+void ProgramSession::run()
+{
+    startup_->prepareMainWindow();
+    startup_->run(ChooseStartup(ArgumentFromArguments(arguments_), runState().NbRun,
+                                ReadPref(QStringLiteral("Start"), QStringLiteral("False"))));
+}
+
+} // namespace sonolux
