@@ -1,6 +1,7 @@
 #include "tags/widgets/FrmIDTag.h"
 
 #include "core/TextTable.h"
+#include "platform/widgets/WorkArea.h"
 #include "tags/CurrentTag.h"
 #include "tags/GenreTable.h"
 #include "tags/Lyrics3Block.h"
@@ -168,6 +169,7 @@ void FrmIDTag::OpenTagEditor(const QString& path)
         raise();
         activateWindow();
     } else {
+        CentreOnWorkArea(this);
         show();
     }
 }

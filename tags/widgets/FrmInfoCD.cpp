@@ -1,6 +1,7 @@
 #include "tags/widgets/FrmInfoCD.h"
 
 #include "core/TextTable.h"
+#include "platform/widgets/WorkArea.h"
 #include "tags/widgets/ClickableLabel.h"
 
 #include <QFrame>
@@ -101,6 +102,7 @@ FrmInfoCD::FrmInfoCD(TrackInfoPort port, CdDatabaseFile database, QWidget* paren
             [this](QTreeWidgetItem* item) { editTrackTitle(listCD_->indexOfTopLevelItem(item)); });
     relabel();
     load();
+    CentreOnWorkArea(this);
 }
 
 QLabel* FrmInfoCD::artistLabel() const
