@@ -6,9 +6,13 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <QMimeDatabase>
 #include <QPointer>
+#include <QTimer>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <deque>
@@ -171,6 +175,15 @@ void FolderScan::start(const QString& root, const QStringList& usedTypes)
     added_ = 0;
     lastFolder_.clear();
     std::thread([shared = shared_, root, usedTypes] {
+        // The walk yields the processor to the user interface: on a busy
+        // machine the window must keep answering while the tree is read.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
+        // The playlist shows each type's description: loading the desktop's
+        // type database here keeps that first load off the user interface.
+        const QMimeDatabase types;
+        for (const QString& type : usedTypes)
+            (void)types.mimeTypeForFile(QStringLiteral("x.") + type, QMimeDatabase::MatchExtension)
+                .comment();
         QueueSink sink(shared);
         WalkFolderTree(root, usedTypes, sink);
         std::lock_guard lock(shared->mutex);
@@ -197,45 +210,61 @@ void FolderScan::drain()
 {
     if (!running_ || !shared_)
         return;
-    std::deque<Shared::Item> items;
+    // Entries go in small slices until the turn's time is used up; the rest
+    // waits for the next turn, so timers, repaints and "Annuler" get through.
+    QElapsedTimer turn;
+    turn.start();
     QString folder;
     bool done = false;
-    {
-        std::lock_guard lock(shared_->mutex);
-        shared_->wakePending = false;
-        const std::size_t take =
-            std::min<std::size_t>(shared_->queue.size(), static_cast<std::size_t>(kEntriesPerTurn));
-        for (std::size_t i = 0; i < take; ++i) {
-            items.push_back(std::move(shared_->queue.front()));
-            shared_->queue.pop_front();
+    bool more = false;
+    bool any = false;
+    PlaylistModel& model = *playlist_.model();
+    for (;;) {
+        std::vector<Shared::Item> items;
+        {
+            std::lock_guard lock(shared_->mutex);
+            shared_->wakePending = false;
+            const std::size_t take =
+                std::min<std::size_t>(shared_->queue.size(), static_cast<std::size_t>(kSlice));
+            items.reserve(take);
+            for (std::size_t i = 0; i < take; ++i) {
+                items.push_back(std::move(shared_->queue.front()));
+                shared_->queue.pop_front();
+            }
+            folder = shared_->currentFolder;
+            more = !shared_->queue.empty();
+            done = shared_->done && !more;
+            if (more)
+                shared_->wakePending = true; // the timer below drains the rest
         }
-        folder = shared_->currentFolder;
-        done = shared_->done && shared_->queue.empty();
-        if (!shared_->queue.empty())
-            shared_->wake(); // the rest on the next turn
+        if (!items.empty()) {
+            std::vector<PlaylistItem> rows;
+            rows.reserve(items.size());
+            for (Shared::Item& item : items) {
+                PlaylistItem row;
+                row.name = std::move(item.file.name);
+                row.folder = item.folder;
+                row.size = item.file.size;
+                row.modified = item.file.modified;
+                row.typeIndex = model.typeIcons().slotFor(row.name);
+                rows.push_back(std::move(row));
+            }
+            added_ += static_cast<int>(rows.size());
+            playlist_.appendItems(std::move(rows));
+            any = true;
+        }
+        if (!more || turn.elapsed() >= kTurnMs)
+            break;
     }
-    if (!items.empty()) {
-        PlaylistModel& model = *playlist_.model();
-        std::vector<PlaylistItem> rows;
-        rows.reserve(items.size());
-        for (Shared::Item& item : items) {
-            PlaylistItem row;
-            row.name = std::move(item.file.name);
-            row.folder = item.folder;
-            row.size = item.file.size;
-            row.modified = item.file.modified;
-            row.typeIndex = model.typeIcons().slotFor(row.name);
-            rows.push_back(std::move(row));
-        }
-        added_ += static_cast<int>(rows.size());
-        playlist_.appendItems(std::move(rows));
+    if (any)
         emit entriesAdded(playlist_.count());
-    }
     if (folder != lastFolder_) {
         lastFolder_ = folder;
         emit folderChanged(folder);
     }
-    if (done)
+    if (more)
+        QTimer::singleShot(0, this, &FolderScan::drain);
+    else if (done)
         finish(false);
 }
 

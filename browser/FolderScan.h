@@ -39,9 +39,10 @@ public:
     // Entries this scan added to the playlist.
     int added() const { return added_; }
 
-    // At most this many entries go to the playlist per turn of the event
-    // loop, so that it keeps answering while a large batch arrives.
-    static constexpr int kEntriesPerTurn = 4000;
+    // Entries reach the playlist in slices of this many, for at most
+    // kTurnMs per turn of the event loop, so that it keeps answering.
+    static constexpr int kSlice = 500;
+    static constexpr int kTurnMs = 12;
 
     struct Shared;
 
