@@ -1,36 +1,19 @@
 // A track that is playing can be tagged: the write goes in place at the end
 // of the file, and the decoder that holds the file open plays on.
 #include "media/mp3/Mp3Library.h"
-#include "media/output/NullSink.h"
 #include "media/output/OutputStage.h"
 #include "tags/Lyrics3Block.h"
 #include "tags/TagApply.h"
 #include "tags/TagBlock.h"
 
+#include "tests/support/TestOutput.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/Mp3Fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QThread>
-
-#include <functional>
-
 namespace sonolux {
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int timeoutMs = 30000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 qint64 samplesOf(const QString& positionText)
 {
@@ -48,7 +31,7 @@ TEST(TaggingWhilePlaying, TagAndLyricsWrittenUnderThePlayer)
     const QString path = test::WriteMpeg(dir.path(), QStringLiteral("playing.mp3"), mpeg, &error);
     ASSERT_FALSE(path.isEmpty()) << error.toStdString();
 
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
+    OutputStage stage(test::RealTimeNullSink());
     Mp3Library lib(stage);
     ASSERT_EQ(lib.openmp3(path), 1);
     QString info;
@@ -57,7 +40,7 @@ TEST(TaggingWhilePlaying, TagAndLyricsWrittenUnderThePlayer)
     qint32 stream = 0;
     ASSERT_EQ(lib.playmp3(stream), 1);
     QString position;
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(test::WaitUntil([&] {
         lib.positionmp3(stream, position);
         return samplesOf(position) > 0;
     }));
@@ -68,7 +51,7 @@ TEST(TaggingWhilePlaying, TagAndLyricsWrittenUnderThePlayer)
     ASSERT_FALSE(lib.finished());
 
     // It plays on to its end, no further than before.
-    ASSERT_TRUE(waitFor([&] { return lib.finished(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return lib.finished(); }));
     lib.positionmp3(stream, position);
     EXPECT_EQ(samplesOf(position), total);
     lib.closemp3(stream);
