@@ -111,14 +111,17 @@ TEST(DecoderStream, SeekWhilePlayingJumpsAndGoesOnFromThere)
     DecoderStream stream(std::make_unique<CountingSource>(44100 * 60), stage);
     stream.play();
     ASSERT_TRUE(WaitUntil([&] { return stream.position() > 4410; }));
-    const std::int64_t target = 44100 * 40;
-    stream.seek(target);
-    EXPECT_EQ(stream.position(), target);
-    ASSERT_TRUE(WaitUntil([&] { return stream.position() > target + 4410; }));
-    EXPECT_LT(stream.position(), target + 44100 * 5); // never back near the old place
-    stream.seek(1000);                                // and backwards
-    ASSERT_TRUE(WaitUntil([&] { return stream.position() > 1000 + 4410; }));
-    EXPECT_LT(stream.position(), 44100 * 5);
+    // From each seek on, the position goes no further than the device took:
+    // it plays on from the target, never from the old place.
+    for (const std::int64_t target : {std::int64_t(44100 * 40), std::int64_t(1000)}) {
+        SCOPED_TRACE(target);
+        const auto renderedAtSeek = std::int64_t(stage.framesRendered());
+        stream.seek(target);
+        EXPECT_EQ(stream.position(), target);
+        ASSERT_TRUE(WaitUntil([&] { return stream.position() > target + 4410; }));
+        const auto heard = stream.position();
+        EXPECT_LE(heard - target, std::int64_t(stage.framesRendered()) - renderedAtSeek);
+    }
 }
 
 TEST(DecoderStream, PositionIsWhatIsHeardNotWhatWasDecoded)
@@ -128,9 +131,9 @@ TEST(DecoderStream, PositionIsWhatIsHeardNotWhatWasDecoded)
     stream.play();
     ASSERT_TRUE(WaitUntil([&] { return stream.position() > 22050; }));
     // The decoder runs a ring ahead of the device; the position must not.
+    const auto heard = stream.position();
     const auto rendered = std::int64_t(stage.framesRendered());
-    EXPECT_LE(stream.position(), rendered);
-    EXPECT_LT(stream.position(), 44100 * 5);
+    EXPECT_LE(heard, rendered - stage.latencyFrames());
 }
 
 TEST(DecoderStream, ConvertsTheRateAndKeepsPositionsInSourceFrames)
