@@ -174,6 +174,7 @@ void FolderScan::start(const QString& root, const QStringList& usedTypes)
     cancelled_ = false;
     added_ = 0;
     lastFolder_.clear();
+    sinceAppend_.invalidate();
     std::thread([shared = shared_, root, usedTypes] {
         // The walk yields the processor to the user interface: on a busy
         // machine the window must keep answering while the tree is read.
@@ -210,6 +211,19 @@ void FolderScan::drain()
 {
     if (!running_ || !shared_)
         return;
+    // A list view lays all its rows out again after each growth: the longer
+    // the playlist, the fewer growths per second, so that this work stays a
+    // small share of the time.
+    const qint64 spacing = std::min<qint64>(playlist_.count() / 1000, 150);
+    if (sinceAppend_.isValid() && sinceAppend_.elapsed() < spacing) {
+        {
+            std::lock_guard lock(shared_->mutex);
+            shared_->wakePending = true;
+        }
+        QTimer::singleShot(static_cast<int>(spacing - sinceAppend_.elapsed()), this,
+                           &FolderScan::drain);
+        return;
+    }
     // Entries go in small slices until the turn's time is used up; the rest
     // waits for the next turn, so timers, repaints and "Annuler" get through.
     QElapsedTimer turn;
@@ -256,11 +270,13 @@ void FolderScan::drain()
         if (!more || turn.elapsed() >= kTurnMs)
             break;
     }
-    if (any)
-        emit entriesAdded(playlist_.count());
     if (folder != lastFolder_) {
         lastFolder_ = folder;
         emit folderChanged(folder);
+    }
+    if (any) {
+        sinceAppend_.start();
+        emit entriesAdded(playlist_.count());
     }
     if (more)
         QTimer::singleShot(0, this, &FolderScan::drain);

@@ -2,6 +2,7 @@
 
 #include "browser/FolderReader.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -63,6 +64,7 @@ private:
     bool cancelled_ = false;
     int added_ = 0;
     QString lastFolder_;
+    QElapsedTimer sinceAppend_;
 };
 
 // The walk itself, without threads: calls sink for every folder's files in

@@ -1,7 +1,9 @@
 // Draws the main window with the browser pane on a folder to a PNG.
 #include "browser/FolderBrowser.h"
+#include "browser/FolderScan.h"
 #include "browser/widgets/BrowserInstaller.h"
 #include "browser/widgets/BrowserPane.h"
+#include "browser/widgets/FrmWait.h"
 #include "formats/widgets/FormatsInstaller.h"
 #include "playlist/widgets/PlaylistInstaller.h"
 #include "ui/Sono.h"
@@ -25,5 +27,18 @@ int main(int argc, char** argv)
     sono.show();
     app.processEvents();
     sono.grab().save(output);
+    // With a third argument: the scan window over that folder, as it runs.
+    if (argc > 3) {
+        FrmWait* wait = scanWindow();
+        QObject::connect(wait->scan(), &FolderScan::entriesAdded, wait, [wait, output] {
+            static bool taken = false;
+            if (!taken) {
+                taken = true;
+                wait->grab().save(
+                    QString(output).replace(QStringLiteral(".png"), QStringLiteral("-scan.png")));
+            }
+        });
+        ScanFolderWithWindow(QString::fromLocal8Bit(argv[3]), true);
+    }
     return 0;
 }
