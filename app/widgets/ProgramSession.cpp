@@ -8,6 +8,7 @@
 #include "core/Preferences.h"
 #include "core/TextTable.h"
 #include "formats/widgets/FormatsInstaller.h"
+#include "karaoke/widgets/KaraokeInstaller.h"
 #include "platform/Folders.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
@@ -77,6 +78,7 @@ bool ProgramSession::begin()
     sono_ = std::make_unique<Sono>();
     InstallPlaylist(*sono_);
     InstallPlayback(*sono_);
+    InstallKaraoke(*sono_);
     // The filter before the browser: the first folder listed shows the used types.
     InstallFormats(*sono_);
     InstallBrowser(*sono_);

@@ -1,0 +1,102 @@
+#include "karaoke/widgets/FrmKaraoke.h"
+#include "core/AppState.h"
+#include "core/Preferences.h"
+#include "tests/support/fixtures/MidiFixture.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace sonolux;
+using namespace sonolux::karaoke;
+
+namespace {
+
+struct Player
+{
+    QTemporaryDir dir;
+    QString track;
+    QVector<int> commands;
+    std::unique_ptr<FrmKaraoke> window;
+
+    explicit Player(const QByteArray& bytes, const QString& name = "Au clair.kar")
+    {
+        track = dir.filePath(name);
+        QFile f(track);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        f.close();
+        KaraokePlayerPort port;
+        port.currentPath = [this] { return track; };
+        port.karaokePath = [this] { return track; };
+        port.transportCommand = [this](int n) { commands.push_back(n); };
+        port.sliderRange = [](int* a, int* b) { *a = 0, *b = 60000; };
+        window = std::make_unique<FrmKaraoke>(port);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->resize(760, 480);
+        window->show();
+    }
+    template <class T> T* child(const char* name)
+    {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+};
+
+QByteArray song()
+{
+    return test::MakeSoftKaraoke(
+        {"\\Au ", "clair ", "de ", "la ", "lu", "ne, ", "/mon ", "a", "mi ", "Pier", "rot"},
+        "Au clair de la lune");
+}
+
+} // namespace
+
+TEST(FrmKaraoke, ShowsTheSongWithItsInformationAndRefusesOthers)
+{
+    {
+        Player p(song());
+        EXPECT_TRUE(runState().KaraokeWindowOpen);
+        EXPECT_TRUE(p.window->view().IsRunning());
+        EXPECT_EQ(p.window->windowTitle(), "Karaoke : Au clair.kar");
+        EXPECT_EQ(p.child<QLineEdit>("txtTitle")->text(), "Au clair de la lune");
+        EXPECT_EQ(p.child<QLineEdit>("txtArtist")->text(), "Auteur inconnu")
+            << "no second title line";
+        EXPECT_FALSE(p.child<QLabel>("lblRefused")->isVisible());
+        EXPECT_EQ(p.child<QComboBox>("Combo4")->currentIndex(), 22) << "the stored default";
+
+        p.window->setInfoPartShown(true);
+        p.window->setPicturePartShown(true);
+        p.window->view().SendPos(3800);
+        const QByteArray shots = qgetenv("SONOLUX_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            p.window->grab().save(
+                QDir(QString::fromLocal8Bit(shots)).filePath("karaoke-player.png"));
+
+        // Folding the information folds the picture too; unfolding the picture unfolds both.
+        p.window->setInfoPartShown(false);
+        EXPECT_FALSE(p.window->picturePartShown());
+        p.window->setPicturePartShown(true);
+        EXPECT_TRUE(p.window->infoPartShown());
+
+        // Keys reach the transport: F1 pause, F2 play, F3 previous, F4 next.
+        for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4})
+            QTest::keyClick(p.window->drawingArea(), key);
+        EXPECT_EQ(p.commands, (QVector<int>{1, 2, 3, 4}));
+
+        p.child<QComboBox>("Combo4")->setCurrentIndex(3);
+        EXPECT_EQ(ReadPrefInt("Bouncing", 0), 3);
+        p.window->close();
+        EXPECT_FALSE(runState().KaraokeWindowOpen);
+        EXPECT_FALSE(p.window->view().IsRunning());
+    }
+    Player refused("not a karaoke file", "notes.kar");
+    EXPECT_FALSE(refused.window->view().IsRunning());
+    EXPECT_TRUE(refused.child<QLabel>("lblRefused")->isVisible());
+    EXPECT_TRUE(refused.child<QLabel>("lblRefused")->text().contains("notes.kar"));
+}
