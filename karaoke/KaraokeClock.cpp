@@ -8,7 +8,8 @@
 
 namespace sonolux::karaoke {
 
-KaraokeClock::KaraokeClock(Now now) : now_(std::move(now))
+KaraokeClock::KaraokeClock(Now now, qint64 maxExtrapolationMs)
+    : now_(std::move(now)), maxExtrapolationMs_(maxExtrapolationMs)
 {
     if (!now_) {
         auto timer = std::make_shared<QElapsedTimer>();
@@ -31,27 +32,39 @@ void KaraokeClock::SendPos(qint64 ms)
         hasAnchor_ = true;
         running_ = false;
         lastShown_ = double(ms);
+        anchorPos_ = double(ms);
     } else {
         const double predicted = raw();
+        const bool wasRunning = running_;
         // The display may have drawn up to the predicted position already.
         if (running_)
             lastShown_ = std::max(lastShown_, predicted);
         running_ = ms != lastReport_;
-        // A seek is followed at once; a pause shows where the track stopped.
-        if (!running_ || std::abs(double(ms) - predicted) > kSeekMs)
-            lastShown_ = double(ms);
+        const double ahead = predicted - double(ms);
+        if (!running_ || !wasRunning || ahead < 0 || ahead > kBlockMs) {
+            // Paused, starting, behind the report or off by more than a
+            // block: the report is the position.
+            anchorPos_ = double(ms);
+            // A seek is followed at once; a pause shows where the track stopped.
+            if (!running_ || std::abs(ahead) > kSeekMs)
+                lastShown_ = double(ms);
+        } else {
+            // Reports move in steps of the output's blocks and lag the sound
+            // by up to a block: the clock keeps its own course along their
+            // upper edge, pulled gently towards them so it cannot drift away.
+            anchorPos_ = predicted - ahead * kDriftPull;
+        }
     }
     lastReport_ = ms;
-    anchorPos_ = ms;
     anchorTime_ = t;
 }
 
 double KaraokeClock::raw() const
 {
     if (!running_)
-        return double(anchorPos_);
-    const qint64 elapsed = std::clamp<qint64>(now_() - anchorTime_, 0, kMaxExtrapolationMs);
-    return double(anchorPos_ + elapsed);
+        return anchorPos_;
+    const qint64 elapsed = std::clamp<qint64>(now_() - anchorTime_, 0, maxExtrapolationMs_);
+    return anchorPos_ + double(elapsed);
 }
 
 double KaraokeClock::Position() const

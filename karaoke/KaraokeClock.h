@@ -7,9 +7,10 @@
 namespace sonolux::karaoke {
 
 // The display's idea of the playing position between two position reports.
-// The player reports the position being heard every 50 ms or so; drawing at
-// the screen's frame rate needs it in between, so the clock runs on from the
-// last report for as long as the reports keep moving. A report equal to the
+// The player reports the position being heard every 50 ms or so, in steps of
+// the output's blocks; drawing at the screen's frame rate needs it in between
+// and smoother, so the clock runs on by itself for as long as the reports
+// keep moving, following the upper edge of the reports. A report equal to the
 // one before means the track is paused or stopped, and the clock holds. Small
 // backward corrections (a report a few milliseconds behind the extrapolated
 // position) hold the display instead of moving it back, so the highlight never
@@ -19,25 +20,30 @@ class KaraokeClock
 public:
     using Now = std::function<qint64()>; // a monotonic clock in milliseconds
 
-    explicit KaraokeClock(Now now = {});
+    // `maxExtrapolationMs`: how far past the last report the clock runs on
+    // before holding (a stalled player must not let the lyrics run away); it
+    // must exceed the interval between reports.
+    explicit KaraokeClock(Now now = {}, qint64 maxExtrapolationMs = 250);
 
     void SendPos(qint64 ms);
     void Reset();
     double Position() const;
     bool HasPosition() const { return hasAnchor_; }
 
-    // How far past the last report the clock runs on before holding (a
-    // stalled player must not let the lyrics run away).
-    static constexpr qint64 kMaxExtrapolationMs = 250;
     static constexpr double kSeekMs = 120;
+    // The largest step between two reports that is still taken as their
+    // block granularity, and how much of the gap one report closes.
+    static constexpr double kBlockMs = 50;
+    static constexpr double kDriftPull = 0.02;
 
 private:
     double raw() const;
 
     Now now_;
+    qint64 maxExtrapolationMs_ = 250;
     bool hasAnchor_ = false;
     bool running_ = false;
-    qint64 anchorPos_ = 0;
+    double anchorPos_ = 0;
     qint64 anchorTime_ = 0;
     qint64 lastReport_ = 0;
     mutable double lastShown_ = 0;

@@ -145,17 +145,21 @@ TEST(KaraokeClock, RunsOnBetweenReportsHoldsWhenPausedFollowsSeeks)
         double shown;  // position expected right after
     };
     const Step steps[] = {
-        {0, 1000, 1000},   {50, 1050, 1050},      {66, 1050 - 1, 1066}, // runs on between reports
-        {100, 1098, 1098}, // a report behind what was shown holds the display
-        {116, -1, 1114},   {500, -1, 1098 + 250}, // a stalled player: at most 250 ms on
-        {550, 1300, 1348}, {600, 1300, 1300},     {700, -1, 1300}, // paused: same report, held
-        {750, 400, 400},   {800, 450, 450},       {820, -1, 470}, // seek backwards, then runs again
+        {0, 1000, 1000},       {50, 1050, 1050},
+        {66, -1, 1066},                           // runs on between reports
+        {100, 1090, 1100},     {116, -1, 1115.8}, // a report lagging by a block keeps the course
+        {150, 1160, 1160},                        // a report ahead is followed at once
+        {500, -1, 1160 + 250},                    // a stalled player: at most 250 ms on
+        {550, 1300, 1410},     {600, 1300, 1300},
+        {700, -1, 1300}, // then paused: the display shows the report
+        {750, 400, 400},       {800, 450, 450},
+        {820, -1, 470}, // seek backwards, then runs again
     };
     for (const Step& s : steps) {
         now = s.at;
         if (s.report >= 0)
             clock.SendPos(s.report);
-        EXPECT_DOUBLE_EQ(clock.Position(), s.shown) << "at " << s.at;
+        EXPECT_NEAR(clock.Position(), s.shown, 1e-9) << "at " << s.at;
     }
 }
 
