@@ -1,7 +1,10 @@
 #include "karaoke/widgets/KaraokeInstaller.h"
 
 #include "core/AppState.h"
+#include "core/TextTable.h"
+#include "karaoke/KaraokeClock.h"
 #include "karaoke/SyncFileLookup.h"
+#include "karaoke/widgets/FrmKOK.h"
 #include "karaoke/widgets/FrmKaraoke.h"
 #include "platform/Folders.h"
 #include "playback/PlaybackEngine.h"
@@ -12,11 +15,16 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
+#include <QTextEdit>
 
 namespace sonolux {
 
 using karaoke::FrmKaraoke;
+using karaoke::FrmKOK;
+using karaoke::KaraokeMakerPort;
 using karaoke::KaraokePlayerPort;
 
 void InstallKaraoke(Sono& sono)
@@ -36,13 +44,21 @@ void InstallKaraoke(Sono& sono)
     };
 
     auto player = std::make_shared<QPointer<FrmKaraoke>>();
+    auto maker = std::make_shared<QPointer<FrmKOK>>();
+    // The maker marks syllables between the playback timer's ticks (300 ms
+    // while only the maker is open): its clock runs on from the last one.
+    auto makerClock = std::make_shared<karaoke::KaraokeClock>(karaoke::KaraokeClock::Now(), 600);
 
     const auto previousSendPos = hooks.sendPos;
-    hooks.sendPos = [previousSendPos, player](qint64 position) {
+    hooks.sendPos = [previousSendPos, player, maker, makerClock](qint64 position) {
         if (previousSendPos)
             previousSendPos(position);
         if (*player)
             (*player)->SendPos(position);
+        if (*maker) {
+            makerClock->SendPos(position);
+            (*maker)->SendPos(position);
+        }
     };
     const auto previousTrackOpened = hooks.trackOpened;
     hooks.trackOpened = [previousTrackOpened, player] {
@@ -102,6 +118,60 @@ void InstallKaraoke(Sono& sono)
         *player = new FrmKaraoke(std::move(port), &sono);
         (*player)->show();
     });
+
+    // The maker: a menu-bar item of its own beside the player's.
+    auto* makerItem = new QAction(QStringLiteral("<< Karaoke Maker >>"), &sono);
+    makerItem->setObjectName(QStringLiteral("mnuKOK"));
+    sono.menuBar()->addAction(makerItem);
+    QObject::connect(
+        makerItem, &QAction::triggered, &sono, [&sono, engine, display, player, maker, makerClock] {
+            if (*maker) {
+                (*maker)->raise();
+                (*maker)->activateWindow();
+                return;
+            }
+            if (engine->CurrentPath().isEmpty()) {
+                QMessageBox::information(&sono, QStringLiteral("Orvane Sonolux"), LoadText(390));
+                return;
+            }
+            if (*player)
+                (*player)->close();
+            engine->CloseAll();
+            makerClock->Reset();
+            KaraokeMakerPort port;
+            port.currentPath = [engine] { return engine->CurrentPath(); };
+            port.displayName = [display] { return display->title(); };
+            port.lyricsText = [&sono] {
+                const auto* box = sono.findChild<QTextEdit*>(QStringLiteral("rtfKarak"));
+                return box ? box->toPlainText() : QString();
+            };
+            port.lyricsFolder = [] { return ProgramFolder() + QStringLiteral("/lyrics"); };
+            port.closeMedia = [engine] { engine->CloseAll(); };
+            port.play = [] {
+                if (Transport* t = installedTransport())
+                    t->command(2);
+            };
+            port.reopen = [engine] {
+                engine->OpenCurrent();
+                return engine->KaraokePath.isEmpty() ? engine->CurrentPath() : engine->KaraokePath;
+            };
+            port.position = [makerClock, display] {
+                return makerClock->HasPosition() ? qint64(makerClock->Position())
+                                                 : display->position().value;
+            };
+            port.setMainWindowAway = [&sono](bool away) {
+                if (away) {
+                    sono.showMinimized();
+                    sono.hide();
+                    sono.setEnabled(false);
+                } else {
+                    sono.setEnabled(true);
+                    sono.showNormal();
+                }
+            };
+            *maker = new FrmKOK(std::move(port), nullptr);
+            (*maker)->show();
+        });
 }
 
 } // namespace sonolux

@@ -1,0 +1,407 @@
+#include "karaoke/widgets/FrmKOK.h"
+
+#include "core/AppState.h"
+#include "core/TextTable.h"
+#include "karaoke/KaraokeFontHeight.h"
+#include "karaoke/KaraokeSongLoader.h"
+#include "karaoke/LrcFile.h"
+#include "karaoke/Syllables.h"
+#include "karaoke/SyncFileLookup.h"
+#include "platform/PathHelpers.h"
+#include "platform/SafeSaveFile.h"
+#include "platform/TextCodec.h"
+#include "tags/GenreTable.h"
+#include "tags/LyricsLookup.h"
+#include "tags/TagBlock.h"
+
+#include <QBoxLayout>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace sonolux::karaoke {
+namespace {
+
+QString text(int number, const char* fallback)
+{
+    const QString t = LoadText(number);
+    return t.isEmpty() ? QString::fromUtf8(fallback) : t;
+}
+
+QLineEdit* field(QWidget* parent, const QString& name, const QString& caption, int maxLength,
+                 QGridLayout* grid, int row, int column)
+{
+    auto* label = new QLabel(caption, parent);
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setMaxLength(maxLength);
+    edit->setAccessibleName(caption);
+    label->setBuddy(edit);
+    grid->addWidget(label, row, column);
+    grid->addWidget(edit, row, column + 1);
+    return edit;
+}
+
+QToolButton* tool(QToolBar* bar, const QString& name, const QString& tip,
+                  QStyle::StandardPixmap icon)
+{
+    auto* b = new QToolButton(bar);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setAccessibleName(tip);
+    b->setIcon(bar->style()->standardIcon(icon));
+    bar->addWidget(b);
+    return b;
+}
+
+} // namespace
+
+FrmKOK::FrmKOK(KaraokeMakerPort port, QWidget* parent)
+    : QWidget(parent, Qt::Window), port_(std::move(port))
+{
+    runState().KaraokeMakerOpen = true;
+    setObjectName(QStringLiteral("frmKOK"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const QString track = port_.currentPath ? port_.currentPath() : QString();
+    const QString display = port_.displayName ? port_.displayName() : FileNameOf(track);
+    setWindowTitle(QStringLiteral("Deravuded Adurave Revur = ") + display);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("tbrKOK"));
+    import_ = tool(bar, QStringLiteral("tbrKOK_import"), text(409, "Importer des paroles"),
+                   QStyle::SP_DialogOpenButton);
+    bar->addSeparator();
+    save_ =
+        tool(bar, QStringLiteral("tbrKOK_save"),
+             text(488, "Enregistrer le fichier de synchronisation"), QStyle::SP_DialogSaveButton);
+    test_ = tool(bar, QStringLiteral("tbrKOK_test"),
+                 text(489, "Tester le fichier de synchronisation"), QStyle::SP_MediaPlay);
+    lrc_ = tool(bar, QStringLiteral("tbrKOK_lrc"), QStringLiteral("LRC"),
+                QStyle::SP_FileDialogContentsView);
+    lrc_->setText(QStringLiteral("LRC"));
+    lrc_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addSeparator();
+    auto* close = tool(bar, QStringLiteral("tbrKOK_close"), text(214, "Fermer"),
+                       QStyle::SP_DialogCloseButton);
+    outer->addWidget(bar);
+
+    auto* body = new QHBoxLayout();
+    auto* left = new QVBoxLayout();
+    text1_ = new QPlainTextEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    text1_->setAccessibleName(QStringLiteral("Paroles"));
+    left->addWidget(text1_, 1);
+    auto* advice = new QLabel(text(487, ""), this);
+    advice->setObjectName(QStringLiteral("Label2"));
+    advice->setWordWrap(true);
+    left->addWidget(advice);
+    body->addLayout(left, 1);
+
+    auto* right = new QVBoxLayout();
+    command2_ = new QPushButton(text(484, "1. Préparer syllabes"), this);
+    command2_->setObjectName(QStringLiteral("Command2"));
+    command4_ = new QPushButton(text(485, "2. Démarrer lecture"), this);
+    command4_->setObjectName(QStringLiteral("Command4"));
+    command3_ = new QPushButton(QStringLiteral("3. Click"), this);
+    command3_->setObjectName(QStringLiteral("Command3"));
+    command3_->setMinimumHeight(90);
+    QFont big = command3_->font();
+    big.setPointSizeF(big.pointSizeF() * 1.8);
+    big.setBold(true);
+    command3_->setFont(big);
+    command1_ = new QPushButton(text(486, "4. Arrêter"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    for (QPushButton* b : {command2_, command4_, command3_, command1_})
+        right->addWidget(b);
+
+    auto* strip = new QHBoxLayout();
+    ancien_ = new QLabel(this);
+    ancien_->setObjectName(QStringLiteral("Ancien"));
+    ancien_->setAccessibleName(QStringLiteral("Ancien"));
+    ancien_->setStyleSheet(QStringLiteral("color: white; background: #303030; padding: 4px;"));
+    strip->addWidget(ancien_);
+    for (int k = 0; k < 4; ++k) {
+        label1_[size_t(k)] = new QLabel(QStringLiteral("-"), this);
+        label1_[size_t(k)]->setObjectName(QStringLiteral("Label1_%1").arg(k));
+        label1_[size_t(k)]->setAccessibleName(QStringLiteral("Syllabe %1").arg(k));
+        if (k == 0) {
+            label1_[0]->setFrameShape(QFrame::Box);
+            label1_[0]->setStyleSheet(QStringLiteral("font-weight: bold; padding: 4px;"));
+        }
+        strip->addWidget(label1_[size_t(k)]);
+    }
+    strip->addStretch(1);
+    for (QLabel* l : {ancien_, label1_[0], label1_[1], label1_[2], label1_[3]}) {
+        QFont f = l->font();
+        f.setPointSizeF(f.pointSizeF() * 1.5);
+        l->setFont(f);
+        l->setMinimumWidth(90);
+        l->setAlignment(Qt::AlignCenter);
+    }
+    left->insertLayout(1, strip);
+
+    auto* info = new QGridLayout();
+    txtTitle_ = field(this, QStringLiteral("txtTitle"), LoadText(209), 30, info, 0, 0);
+    txtArtist_ = field(this, QStringLiteral("txtArtist"), LoadText(210), 30, info, 1, 0);
+    txtAlbum_ = field(this, QStringLiteral("txtAlbum"), QStringLiteral("Album"), 30, info, 2, 0);
+    txtYear_ = field(this, QStringLiteral("txtYear"), LoadText(211), 4, info, 3, 0);
+    txtComment_ = field(this, QStringLiteral("txtComment"), LoadText(213), 30, info, 4, 0);
+    auto* genreLabel = new QLabel(LoadText(212), this);
+    combo1_ = new QComboBox(this);
+    combo1_->setObjectName(QStringLiteral("combo1"));
+    combo1_->setAccessibleName(LoadText(212));
+    genreLabel->setBuddy(combo1_);
+    QStringList genres;
+    FillGenreList(genres);
+    combo1_->addItems(genres);
+    info->addWidget(genreLabel, 5, 0);
+    info->addWidget(combo1_, 5, 1);
+    auto* update = new QPushButton(text(483, "Mettre à jour les informations"), this);
+    update->setObjectName(QStringLiteral("Command5"));
+    info->addWidget(update, 6, 0, 1, 2);
+    right->addLayout(info);
+    right->addStretch(1);
+    body->addLayout(right);
+    outer->addLayout(body, 1);
+
+    // The test's drawing area covers the window's top left while a test runs.
+    karDest_ = new QWidget(this);
+    karDest_->setObjectName(QStringLiteral("KarDest"));
+    karDest_->setAccessibleName(QStringLiteral("Karaoke"));
+    karDest_->hide();
+
+    connect(command2_, &QPushButton::clicked, this, [this] {
+        maker_.Prepare(text1_->toPlainText());
+        refresh();
+    });
+    connect(command4_, &QPushButton::clicked, this, [this] {
+        maker_.StartPlaying();
+        if (port_.play)
+            port_.play();
+        refresh();
+        command3_->setFocus();
+    });
+    connect(command3_, &QPushButton::clicked, this, &FrmKOK::mark);
+    connect(command1_, &QPushButton::clicked, this, [this] {
+        maker_.Stop();
+        if (port_.closeMedia)
+            port_.closeMedia();
+        refresh();
+    });
+    connect(import_, &QToolButton::clicked, this, [this] {
+        const QString chosen =
+            QFileDialog::getOpenFileName(this, text(409, "Importer des paroles"),
+                                         port_.lyricsFolder ? port_.lyricsFolder() : QString());
+        if (!chosen.isEmpty())
+            ImportLyrics(chosen);
+    });
+    connect(save_, &QToolButton::clicked, this, [this] {
+        SaveSyncFile();
+        maker_.Saved();
+        refresh();
+    });
+    connect(test_, &QToolButton::clicked, this, &FrmKOK::Test);
+    connect(lrc_, &QToolButton::clicked, this, [this] {
+        QString suggested = SyncFilePath();
+        suggested.chop(3);
+        const QString chosen = QFileDialog::getSaveFileName(
+            this, QStringLiteral("LRC"), suggested + "lrc", QStringLiteral("LRC (*.lrc)"));
+        if (!chosen.isEmpty())
+            ExportLrc(chosen);
+    });
+    connect(close, &QToolButton::clicked, this, &QWidget::close);
+    connect(update, &QPushButton::clicked, this, [this] {
+        const SyncFileLocation found =
+            FindSyncFile(port_.currentPath ? port_.currentPath() : QString(),
+                         port_.lyricsFolder ? port_.lyricsFolder() : QString());
+        if (!found.Path.endsWith(QLatin1String("kok")))
+            QMessageBox::information(this, windowTitle(),
+                                     text(490, "Fichier de synchronisation introuvable"));
+        else
+            WriteTagFromFields(found.Path);
+    });
+
+    // What is there already: the track's synchronisation file joined back
+    // into text, else the lyrics tab's text.
+    const SyncFileLocation found =
+        FindSyncFile(track, port_.lyricsFolder ? port_.lyricsFolder() : QString());
+    if (found.Path.endsWith(QLatin1String("kok"))) {
+        text1_->setPlainText(JoinSyllables(found.Path, maker_.Table())
+                                 .replace(QLatin1String("\r\n"), QLatin1String("\n")));
+        maker_ = KaraokeMaker(true);
+    } else if (port_.lyricsText) {
+        text1_->setPlainText(port_.lyricsText());
+    }
+    const QByteArray tag = ReadTagBlock(found.Path);
+    if (!tag.isEmpty()) {
+        const TagRecord r = ParseTagRecord(tag);
+        txtTitle_->setText(r.Title.trimmed());
+        txtArtist_->setText(r.Artist.trimmed());
+        txtAlbum_->setText(r.Album.trimmed());
+        txtYear_->setText(r.Year ? QString::number(r.Year) : QString());
+        txtComment_->setText(r.Comment.trimmed());
+        for (int i = 0; i < combo1_->count(); ++i)
+            if (combo1_->itemText(i).compare(r.GenreName, Qt::CaseInsensitive) == 0)
+                combo1_->setCurrentIndex(i);
+    }
+    if (port_.setMainWindowAway)
+        port_.setMainWindowAway(true);
+    resize(820, 520);
+    refresh();
+}
+
+FrmKOK::~FrmKOK()
+{
+    runState().KaraokeMakerOpen = false;
+}
+
+void FrmKOK::refresh()
+{
+    const MakerControls& c = maker_.Controls();
+    command2_->setEnabled(c.Prepare);
+    command4_->setEnabled(c.Play);
+    command3_->setEnabled(c.Click);
+    command1_->setEnabled(c.Stop);
+    import_->setEnabled(c.Import);
+    save_->setEnabled(c.Save);
+    test_->setEnabled(c.Test);
+    lrc_->setEnabled(maker_.Table().Count() > 0);
+    ancien_->setText(maker_.Previous());
+    const auto upcoming = maker_.Upcoming();
+    for (int k = 0; k < 4; ++k)
+        label1_[size_t(k)]->setText(upcoming[size_t(k)]);
+}
+
+void FrmKOK::mark()
+{
+    const qint64 at = port_.position ? port_.position() : 0;
+    if (maker_.Click(at) && port_.closeMedia)
+        port_.closeMedia();
+    refresh();
+}
+
+QString FrmKOK::SyncFilePath() const
+{
+    const QString display = port_.displayName ? port_.displayName() : QString();
+    const QString name = display.isEmpty()
+                             ? FileNameOf(port_.currentPath ? port_.currentPath() : QString())
+                             : display;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot < 0 ? name + QLatin1Char('.') : name.left(dot + 1);
+    return AddBackslash(port_.lyricsFolder ? port_.lyricsFolder() : QString()) + base +
+           QStringLiteral("kok");
+}
+
+bool FrmKOK::SaveSyncFile()
+{
+    const QString path = SyncFilePath();
+    // The new file replaces the old one whole, so no old bytes remain.
+    if (!maker_.Table().WriteSyncFile(path))
+        return false;
+    WriteTagFromFields(path);
+    return true;
+}
+
+bool FrmKOK::WriteTagFromFields(const QString& path)
+{
+    const QByteArray block =
+        BuildTagBlock(txtTitle_->text(), txtArtist_->text(), txtAlbum_->text(), txtYear_->text(),
+                      txtComment_->text(), combo1_->currentText());
+    const bool tagged = !ReadTagBlock(path).isEmpty();
+    return WriteTagBlock(path, tagged ? kTagBlockSize : 0, block);
+}
+
+bool FrmKOK::ExportLrc(const QString& path)
+{
+    KaraokeSong song = SongFromSyncFile(maker_.Table());
+    song.Title = txtTitle_->text().trimmed();
+    song.Artist = txtArtist_->text().trimmed();
+    return WriteFileAtomically(path, WriteLrc(song).toUtf8());
+}
+
+void FrmKOK::ImportLyrics(const QString& path)
+{
+    bool ok = false;
+    const RichTextDocument document = LoadLyricsFile(path, &ok);
+    if (!ok)
+        return;
+    text1_->setPlainText(document.plainText());
+    maker_.Imported();
+    refresh();
+}
+
+void FrmKOK::Test()
+{
+    if (karDest_->isVisible()) {
+        if (port_.closeMedia)
+            port_.closeMedia();
+        view_.stop_kar();
+        karDest_->hide();
+        return;
+    }
+    if (maker_.Unsaved()) {
+        QMessageBox::information(this, windowTitle(),
+                                 text(491, "Vous devez enregistrer le fichier de synchronisation "
+                                           "avant de pouvoir le tester."));
+        return;
+    }
+    karDest_->setGeometry(8, 40, std::max(200, width() - 16), std::max(120, height() / 2));
+    karDest_->show();
+    karDest_->raise();
+    view_.stop_kar();
+    const QString path = port_.reopen ? port_.reopen() : SyncFilePath();
+    karFond_ = QImage(karDest_->width(), int(karDest_->height() * 1.3), QImage::Format_RGB32);
+    karFond_.fill(Qt::black);
+    KarSettings s;
+    s.KarDest = karDest_;
+    s.KarFond = &karFond_;
+    s.Width = karDest_->width();
+    s.Height = karDest_->height();
+    s.FontHeight = KaraokeFontHeight(s.Width, s.Height);
+    s.Colors[0] = 0xFFFFFF; // white
+    s.Colors[1] = 0x000000; // black
+    s.Colors[2] = 0x0000FF; // red
+    s.Colors[3] = 0x000000; // black
+    s.DisplayType = 0;
+    view_.init_kar(s, path, QStringLiteral("arial"));
+    for (QLabel* l : label1_)
+        l->setText(QStringLiteral("-"));
+    ancien_->setText(QStringLiteral("-"));
+    if (port_.play)
+        port_.play();
+}
+
+void FrmKOK::SendPos(qint64 ms)
+{
+    view_.SendPos(qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max())));
+}
+
+void FrmKOK::closeEvent(QCloseEvent* event)
+{
+    if (maker_.Unsaved() &&
+        QMessageBox::question(
+            this, windowTitle(),
+            text(492, "Attention ! Le fichier de synchronisation n'a pas été enregistré. "
+                      "Souhaitez-vous fermer la fenêtre ?"),
+            QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    view_.stop_kar();
+    if (port_.setMainWindowAway)
+        port_.setMainWindowAway(false);
+    runState().KaraokeMakerOpen = false;
+    event->accept();
+}
+
+} // namespace sonolux::karaoke

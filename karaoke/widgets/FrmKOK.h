@@ -1,0 +1,95 @@
+#pragma once
+
+#include "karaoke/KaraokeMaker.h"
+#include "karaoke/widgets/KaraokeView.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+namespace sonolux::karaoke {
+
+// What the karaoke maker needs of the rest of the program.
+struct KaraokeMakerPort
+{
+    std::function<QString()> currentPath;
+    std::function<QString()> displayName; // the track's name as the main window shows it
+    std::function<QString()> lyricsText;  // the lyrics tab's plain text
+    std::function<QString()> lyricsFolder;
+    std::function<void()> closeMedia;
+    std::function<void()> play;
+    // Opens the current track again (so its new synchronisation file is
+    // found) and gives the path the display component should show.
+    std::function<QString()> reopen;
+    std::function<qint64()> position;            // the position heard, in milliseconds
+    std::function<void(bool)> setMainWindowAway; // hidden and disabled while the maker is open
+};
+
+// The karaoke maker: lyrics are cut into syllables, the song plays, and each
+// press of "3. Click" (or the space bar) marks the syllable being sung. The
+// result is saved as the track's synchronisation file with its tag, can be
+// tested at once, and exported as Enhanced LRC.
+class FrmKOK : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FrmKOK(KaraokeMakerPort port, QWidget* parent = nullptr);
+    ~FrmKOK() override;
+
+    KaraokeMaker& maker() { return maker_; }
+    KaraokeView& view() { return view_; }
+
+    // The synchronisation file of the current track in the lyrics folder.
+    QString SyncFilePath() const;
+    // Writes the table and the tag; false when the file could not be written.
+    bool SaveSyncFile();
+    // Writes the tag of the information fields into `path` (appended, or over
+    // the old one); files of 128 bytes or less are left alone.
+    bool WriteTagFromFields(const QString& path);
+    bool ExportLrc(const QString& path);
+    void ImportLyrics(const QString& path);
+    void Test();
+
+    void SendPos(qint64 ms);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void refresh();
+    void mark();
+
+    KaraokeMakerPort port_;
+    KaraokeMaker maker_;
+    KaraokeView view_;
+    QPlainTextEdit* text1_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QPushButton* command2_ = nullptr;
+    QPushButton* command3_ = nullptr;
+    QPushButton* command4_ = nullptr;
+    QLabel* ancien_ = nullptr;
+    std::array<QLabel*, 4> label1_{};
+    QLineEdit* txtTitle_ = nullptr;
+    QLineEdit* txtArtist_ = nullptr;
+    QLineEdit* txtAlbum_ = nullptr;
+    QLineEdit* txtYear_ = nullptr;
+    QLineEdit* txtComment_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    QToolButton* import_ = nullptr;
+    QToolButton* save_ = nullptr;
+    QToolButton* test_ = nullptr;
+    QToolButton* lrc_ = nullptr;
+    QWidget* karDest_ = nullptr;
+    QImage karFond_;
+};
+
+} // namespace sonolux::karaoke

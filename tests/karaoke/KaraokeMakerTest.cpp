@@ -1,0 +1,173 @@
+#include "karaoke/KaraokeMaker.h"
+#include "core/AppState.h"
+#include "karaoke/LrcFile.h"
+#include "karaoke/SyncFile.h"
+#include "karaoke/widgets/FrmKOK.h"
+#include "tags/TagBlock.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace sonolux;
+using namespace sonolux::karaoke;
+
+namespace {
+
+MakerControls controls(bool prepare, bool play, bool click, bool stop, bool import, bool save,
+                       bool test)
+{
+    return {prepare, play, click, stop, import, save, test};
+}
+
+} // namespace
+
+TEST(KaraokeMaker, StateTableAndStrip)
+{
+    KaraokeMaker m;
+    EXPECT_EQ(m.Controls(), controls(true, false, false, false, true, false, false)) << "opened";
+    m.Prepare(QStringLiteral("KA²RA²O²KE\ngo"));
+    EXPECT_EQ(m.Controls(), controls(false, true, false, false, true, false, false)) << "prepared";
+    EXPECT_EQ(m.Upcoming(), (std::array<QString, 4>{"KA", "RA", "O", "KE/"}));
+    EXPECT_TRUE(m.Previous().isEmpty());
+    m.StartPlaying();
+    EXPECT_EQ(m.Controls(), controls(false, false, true, true, false, false, false)) << "marking";
+
+    EXPECT_FALSE(m.Click(1000));
+    EXPECT_EQ(m.Previous(), "KA");
+    EXPECT_EQ(m.Upcoming(), (std::array<QString, 4>{"RA", "O", "KE/", "go"}));
+    for (qint64 t : {1500, 2000, 2500})
+        EXPECT_FALSE(m.Click(t));
+    EXPECT_TRUE(m.Click(3000)) << "the last syllable ends the marking";
+    EXPECT_EQ(m.Previous(), "go");
+    EXPECT_EQ(m.Upcoming(), (std::array<QString, 4>{"-", "-", "-", "-"}));
+    EXPECT_EQ(m.Selected(), 0);
+    EXPECT_EQ(m.Controls(), controls(true, false, false, false, false, true, false))
+        << "after the last";
+    EXPECT_FALSE(m.Click(9999)) << "no marking once over";
+    QVector<qint32> times;
+    for (int k = 1; k <= m.Table().Count(); ++k)
+        times << m.Table().Entries()[k].Time;
+    EXPECT_EQ(times, (QVector<qint32>{1000, 1500, 2000, 2500, 3000}));
+    m.Saved();
+    EXPECT_EQ(m.Controls(), controls(true, false, false, false, false, false, true))
+        << "after save";
+
+    // Stopping halfway leaves the rest at 0 and allows import and save.
+    KaraokeMaker half;
+    half.Prepare("a b c d");
+    half.StartPlaying();
+    half.Click(100);
+    half.Click(200);
+    half.Stop();
+    EXPECT_EQ(half.Controls(), controls(true, false, false, false, true, true, false))
+        << "after stop";
+    EXPECT_EQ(half.Table().Entries()[3].Time, 0);
+    EXPECT_EQ(half.Table().Entries()[4].Time, 0);
+    EXPECT_TRUE(half.Unsaved());
+}
+
+TEST(FrmKOK, MarksSavesWithOneTagAndExportsLrc)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("lyrics");
+    const QString track = dir.filePath("Ma chanson.mp3");
+    qint64 position = 0;
+    int closes = 0, plays = 0;
+    bool away = false;
+    KaraokeMakerPort port;
+    port.currentPath = [&] { return track; };
+    port.displayName = [] { return QStringLiteral("Ma chanson.mp3"); };
+    // Long enough for the file to pass 128 bytes and take a tag.
+    const QString lyrics =
+        QStringLiteral("Bon²jour\nles a²mis\nc'est u²ne chan²son pour vous mes a²mis");
+    port.lyricsText = [&] { return lyrics; };
+    port.lyricsFolder = [&] { return dir.filePath("lyrics"); };
+    port.closeMedia = [&] { ++closes; };
+    port.play = [&] { ++plays; };
+    port.position = [&] { return position; };
+    port.setMainWindowAway = [&](bool a) { away = a; };
+
+    auto* window = new FrmKOK(port);
+    window->setAttribute(Qt::WA_DeleteOnClose, false);
+    window->show();
+    EXPECT_TRUE(away);
+    EXPECT_TRUE(runState().KaraokeMakerOpen);
+    EXPECT_EQ(window->findChild<QPlainTextEdit*>("Text1")->toPlainText(), lyrics);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->findChild<QLineEdit*>("txtTitle")->setText("Bonjour");
+    window->findChild<QLineEdit*>("txtArtist")->setText("Moi");
+
+    QTest::mouseClick(window->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QPushButton*>("Command4"), Qt::LeftButton);
+    EXPECT_EQ(plays, 1);
+    auto* click = window->findChild<QPushButton*>("Command3");
+    EXPECT_TRUE(click->hasFocus()) << "the space bar marks too";
+    const int count = window->maker().Table().Count();
+    ASSERT_EQ(count, 15);
+    const QByteArray shots = qgetenv("SONOLUX_SCREENSHOT_DIR");
+    for (int k = 0; k < count; ++k) {
+        position = 1000 + 300 * k;
+        QTest::keyClick(click, Qt::Key_Space);
+        if (k == 4 && !shots.isEmpty())
+            window->grab().save(QDir(QString::fromLocal8Bit(shots)).filePath("karaoke-maker.png"));
+    }
+    EXPECT_EQ(closes, 1) << "the last mark closes the song";
+    EXPECT_EQ(window->findChild<QLabel*>("Ancien")->text(), "mis");
+    EXPECT_EQ(window->findChild<QLabel*>("Label1_0")->text(), "-");
+    EXPECT_TRUE(window->maker().Unsaved());
+
+    const QString kok = dir.filePath("lyrics/Ma chanson.kok");
+    EXPECT_EQ(window->SyncFilePath(), kok);
+    ASSERT_TRUE(window->SaveSyncFile());
+    ASSERT_TRUE(window->SaveSyncFile()) << "saving again replaces the file";
+    QFile f(kok);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes.count("TAG"), 1) << "exactly one tag block";
+    EXPECT_TRUE(bytes.endsWith(BuildTagBlock(
+        "Bonjour", "Moi", "", "", "", window->findChild<QComboBox*>("combo1")->currentText())));
+    SyncFile table;
+    ASSERT_TRUE(table.ReadSyncFile(kok));
+    EXPECT_EQ(table.Count(), 15);
+    EXPECT_EQ(table.Entries()[2], (SyncEntry{1300, "jour/"}));
+    EXPECT_EQ(table.Entries()[15], (SyncEntry{1000 + 300 * 14, "mis"}));
+
+    const QString lrc = dir.filePath("lyrics/Ma chanson.lrc");
+    ASSERT_TRUE(window->ExportLrc(lrc));
+    QFile l(lrc);
+    ASSERT_TRUE(l.open(QIODevice::ReadOnly));
+    const QString lrcText = QString::fromUtf8(l.readAll());
+    EXPECT_TRUE(lrcText.contains("[00:01.00]<00:01.00>Bon<00:01.30>jour\n"))
+        << lrcText.toStdString();
+    EXPECT_TRUE(lrcText.contains("[00:01.60]<00:01.60>les <00:01.90>a<00:02.20>mis\n"))
+        << lrcText.toStdString();
+
+    // Reopened, the maker shows the syllables joined back.
+    window->maker().Saved();
+    window->close();
+    EXPECT_FALSE(away);
+    EXPECT_FALSE(runState().KaraokeMakerOpen);
+    delete window;
+    FrmKOK again(port);
+    EXPECT_EQ(again.findChild<QPlainTextEdit*>("Text1")->toPlainText(), lyrics);
+    EXPECT_EQ(again.findChild<QLineEdit*>("txtTitle")->text(), "Bonjour");
+    EXPECT_TRUE(again.maker().Controls().Test);
+
+    // A synchronisation file of 128 bytes or less gets no tag.
+    SyncFile small;
+    small.SetSyllables({{1, "a"}});
+    const QString tiny = dir.filePath("tiny.kok");
+    ASSERT_TRUE(small.WriteSyncFile(tiny));
+    again.WriteTagFromFields(tiny);
+    EXPECT_EQ(QFileInfo(tiny).size(), small.Serialize().size());
+}
