@@ -29,4 +29,16 @@ SyncFileLocation FindSyncFile(const QString& trackPath, const QString& lyricsFol
     return {trackPath, QString()};
 }
 
+QString FindLrcFile(const QString& trackPath, const QString& lyricsFolder, const QString& baseName)
+{
+    const QString base = baseName.isEmpty() ? TrackBaseName(trackPath) : baseName;
+    for (const QString& folder :
+         {lyricsFolder.isEmpty() ? QString() : AddBackslash(lyricsFolder), FolderOf(trackPath)}) {
+        const QString candidate = folder + base + QLatin1String("lrc");
+        if (!folder.isEmpty() && FileExists(candidate))
+            return candidate;
+    }
+    return {};
+}
+
 } // namespace sonolux::karaoke

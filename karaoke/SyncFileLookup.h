@@ -20,4 +20,9 @@ QString TrackBaseName(const QString& trackPath);
 SyncFileLocation FindSyncFile(const QString& trackPath, const QString& lyricsFolder,
                               const QString& baseName = {});
 
+// The track's LRC lyrics: `lyricsFolder` + baseName + "lrc", then the
+// track's folder + baseName + "lrc"; empty when neither exists.
+QString FindLrcFile(const QString& trackPath, const QString& lyricsFolder,
+                    const QString& baseName = {});
+
 } // namespace sonolux::karaoke

@@ -41,6 +41,17 @@ void InstallKaraoke(Sono& sono)
                                   LyricsBaseName(path, display->title()));
         *syncPath = found.Path;
         *syncKind = found.Kind;
+        // Without a synchronisation file, timed lyrics in LRC beside the
+        // track (or in the lyrics folder) are shown by the player.
+        if (found.Kind.isEmpty()) {
+            const QString lrc =
+                karaoke::FindLrcFile(path, ProgramFolder() + QStringLiteral("/lyrics"),
+                                     LyricsBaseName(path, display->title()));
+            if (!lrc.isEmpty()) {
+                *syncPath = lrc;
+                *syncKind = QStringLiteral("LRC");
+            }
+        }
     };
 
     auto player = std::make_shared<QPointer<FrmKaraoke>>();

@@ -1,0 +1,90 @@
+#include "core/AppHooks.h"
+#include "core/AppState.h"
+#include "karaoke/SyncFile.h"
+#include "karaoke/widgets/FrmKaraoke.h"
+#include "karaoke/widgets/KaraokeInstaller.h"
+#include "playback/PlaybackEngine.h"
+#include "playback/widgets/PlaybackInstaller.h"
+#include "playlist/Playlist.h"
+#include "tests/support/fixtures/MidiFixture.h"
+#include "ui/Sono.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace sonolux;
+using namespace sonolux::karaoke;
+
+// A KAR file played by the program: the player window shows it, follows the
+// heard position sent on the playback timer's ticks, and a synchronisation
+// file beside a track is found and preferred.
+TEST(KaraokeEndToEnd, PlayerFollowsAPlayingKarFile)
+{
+    QTemporaryDir dir;
+    const QString kar = dir.filePath("Au clair.kar");
+    {
+        QFile f(kar);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(test::MakeSoftKaraoke(
+            {"\\Au ", "clair ", "de ", "la ", "lu", "ne, ", "/mon ", "a", "mi ", "Pier", "rot"},
+            "Au clair de la lune"));
+    }
+    playlistStore().clear();
+    Sono sono;
+    InstallPlayback(sono);
+    InstallKaraoke(sono);
+    auto* engine = sono.findChild<PlaybackEngine*>();
+    ASSERT_TRUE(engine);
+    ASSERT_EQ(playlistStore().AddPlaylistItem(kar), 1);
+    appHooks().transportCommand(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isOpen() && engine->Playing; }, 20000));
+    EXPECT_EQ(engine->KaraokePath, kar) << "no synchronisation file: the track itself";
+    EXPECT_TRUE(engine->KaraokeKind.isEmpty());
+
+    sono.menuAction(QStringLiteral("mnuKaraoke"))->trigger();
+    auto* player = sono.findChild<FrmKaraoke*>();
+    ASSERT_TRUE(player);
+    EXPECT_TRUE(runState().KaraokeWindowOpen);
+    EXPECT_TRUE(player->view().IsRunning());
+    // The timer's ticks bring the heard position; the display moves past the first syllables.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return player->view().Position() > 1200; }, 20000));
+    const QByteArray shots = qgetenv("SONOLUX_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        player->grab().save(
+            QDir(QString::fromLocal8Bit(shots)).filePath("karaoke-player-playing.png"));
+    player->close();
+    EXPECT_FALSE(runState().KaraokeWindowOpen);
+
+    // A synchronisation file beside the track is found when the track opens.
+    SyncFile table;
+    table.SetSyllables({{500, "Au "}, {1000, "clair/"}});
+    const QString kok = dir.filePath("Au clair.kok");
+    ASSERT_TRUE(table.WriteSyncFile(kok));
+    appHooks().transportCommand(0);
+    appHooks().transportCommand(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isOpen(); }, 20000));
+    EXPECT_EQ(engine->KaraokePath, kok);
+    EXPECT_EQ(engine->KaraokeKind, "KDT");
+
+    // Without one, LRC lyrics beside the track are shown.
+    QFile::remove(kok);
+    const QString lrc = dir.filePath("Au clair.lrc");
+    {
+        QFile f(lrc);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[00:00.50]<00:00.50>Au <00:01.00>clair\n");
+    }
+    appHooks().transportCommand(0);
+    appHooks().transportCommand(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isOpen(); }, 20000));
+    EXPECT_EQ(engine->KaraokePath, lrc);
+    EXPECT_EQ(engine->KaraokeKind, "LRC");
+    engine->CloseAll();
+    appHooks() = AppHooks();
+    playlistStore().clear();
+}
