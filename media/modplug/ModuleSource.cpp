@@ -59,6 +59,10 @@ ModuleSource::load(const QString& path, const ModRenderSettings& settings, QStri
         return fail(QStringLiteral("Not a module this player knows: %1").arg(path));
     }
     auto& m = *source->module_;
+    // A song whose order list is empty (or holds only skip and end marks)
+    // loads but has nothing to play: say so rather than fail silently later.
+    if (m.get_num_orders() <= 0 || !(m.get_duration_seconds() > 0))
+        return fail(QStringLiteral("The module has no orders to play: %1").arg(path));
     m.set_repeat_count(0);
     // After a seek, notes struck before the new position go on sounding.
     m.ctl_set_boolean("seek.sync_samples", true);

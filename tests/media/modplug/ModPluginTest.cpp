@@ -176,7 +176,11 @@ TEST_F(ModPluginTest, BadFilesFailWithATextAndNothingElseBreaks)
         QString path;
         const char* words;
     };
+    ModuleSong empty;
+    empty.patterns = 0;
     const Case cases[] = {
+        {files.write("no orders.s3m", MakeS3m(empty)), "no orders"},
+        {files.write("only an end mark.it", MakeIt(empty)), "no orders"},
         {files.file("missing.mod"), "not found"},
         {WriteEmptyFile(files.file("empty.xm")), "empty"},
         {files.write("garbage.it", GarbageBytes(5000, 9)), "Not a module"},
