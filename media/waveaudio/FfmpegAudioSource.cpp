@@ -1,6 +1,7 @@
 #include "media/waveaudio/FfmpegAudioSource.h"
 
 #include "media/mci/MciErrors.h"
+#include "media/waveaudio/MeasuredLength.h"
 #include "media/waveaudio/MediaProbe.h"
 
 #include <QFile>
@@ -60,6 +61,13 @@ std::unique_ptr<FfmpegAudioSource> FfmpegAudioSource::open(const QString& path, 
         s->length_ = av_rescale_q(st->duration, st->time_base, {1, s->rate_});
     else if (s->fmt_->duration != AV_NOPTS_VALUE && s->fmt_->duration > 0)
         s->length_ = av_rescale(s->fmt_->duration, s->rate_, AV_TIME_BASE);
+    // Headers lie (truncated downloads, rounded byte rates, wrong VBR
+    // headers); when the claim is doubtful the packets are counted once.
+    if (ClaimedLengthIsDoubtful(s->fmt_, s->stream_, s->length_, s->rate_, fi.size())) {
+        const std::int64_t measured = MeasureLengthFrames(path, s->rate_);
+        if (measured > 0)
+            s->length_ = measured;
+    }
 
     // A file whose first block does not decode (an empty WAVE, a damaged
     // stream) is refused now rather than failing silently when it plays.

@@ -3,10 +3,12 @@
 #include "tests/support/TestOutput.h"
 #include "tests/support/fixtures/BadFileFixture.h"
 #include "tests/support/fixtures/FixtureFolder.h"
+#include "tests/support/fixtures/Mp3Fixture.h"
 #include "tests/support/fixtures/VideoFixture.h"
 #include "tests/support/fixtures/WaveFixture.h"
 
 #include <QFile>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -258,5 +260,87 @@ TEST_F(WaveAudio, StreamsChangingShapeMidwayPlayEverySection)
         }
         EXPECT_GT(left, 0.05);
         EXPECT_GT(right, 0.05);
+    }
+}
+
+namespace {
+
+// A WAVE file as other writers leave it: no "fact" chunk with the true
+// sample count, and the byte rate in the header rounded down by `factor`.
+QByteArray WithRoundedByteRate(QByteArray wav, double factor)
+{
+    qsizetype pos = 12;
+    while (pos + 8 <= wav.size()) {
+        const QByteArray id = wav.mid(pos, 4);
+        const quint32 size = qFromLittleEndian<quint32>(wav.constData() + pos + 4);
+        if (id == "fmt ") {
+            const quint32 rate = qFromLittleEndian<quint32>(wav.constData() + pos + 16);
+            qToLittleEndian<quint32>(quint32(rate * factor), wav.data() + pos + 16);
+        } else if (id == "fact") {
+            wav.replace(pos, 4, "junk");
+        } else if (id == "data") {
+            break;
+        }
+        pos += 8 + size + (size & 1);
+    }
+    return wav;
+}
+
+// The frame count in an MP3's Xing header replaced.
+QByteArray WithXingFrames(QByteArray mp3, quint32 frames)
+{
+    qsizetype at = mp3.indexOf("Xing");
+    if (at < 0)
+        at = mp3.indexOf("Info");
+    if (at < 0 || !(qFromBigEndian<quint32>(mp3.constData() + at + 4) & 1))
+        return {};
+    qToBigEndian<quint32>(frames, mp3.data() + at + 8);
+    return mp3;
+}
+
+} // namespace
+
+// Lengths come from the audio, not from what a header claims: a WAVE file
+// cut short (its data chunk says 7.4 s, 22 ms are there), compressed WAVE
+// files with a rounded byte rate, an MP3 whose Xing header counts ninety
+// minutes. The length is what plays, and the position at the end is the
+// length.
+TEST_F(WaveAudio, LengthsComeFromTheAudioNotTheHeader)
+{
+    WaveTone longTone;
+    longTone.seconds = 7.4;
+    const QByteArray full = MakeWave(longTone);
+    const QString cut = folder.write("cut short.wav", full.left(44 + 3880));
+
+    QStringList paths{cut};
+    for (const char* codec : {"adpcm_ima_wav", "adpcm_ms", "libmp3lame"}) {
+        const QString made = folder.file(QStringLiteral("made %1.wav").arg(codec));
+        ASSERT_TRUE(WriteTestAudio(made, 5.0, 44100, 2, QString::fromLatin1(codec))) << codec;
+        paths << folder.write(QStringLiteral("rounded %1.wav").arg(codec),
+                              WithRoundedByteRate(ReadAll(made), 0.98));
+    }
+    MpegTone vbr;
+    vbr.tone.seconds = 5;
+    vbr.vbr = true;
+    const QString mp3 = WriteMpeg(folder.path(), "vbr.mp3", vbr);
+    ASSERT_FALSE(mp3.isEmpty());
+    const QByteArray wrongXing = WithXingFrames(ReadAll(mp3), 206718); // 90 minutes
+    ASSERT_FALSE(wrongXing.isEmpty());
+    paths << folder.write("wrong xing.mp3", wrongXing);
+
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        long error = 0;
+        auto source = FfmpegAudioSource::open(path, &error);
+        ASSERT_TRUE(source);
+        const double heardMs = DecodeAll(*source).size() / 2 * 1000.0 / source->sampleRate();
+
+        ASSERT_EQ(MciCode("open " + Quoted(path) + " alias GoMci"), 0);
+        const qint64 length = MciNumber("status GoMci length");
+        EXPECT_NEAR(double(length), heardMs, 60.0);
+        ASSERT_EQ(MciCode("play GoMci"), 0);
+        ASSERT_TRUE(WaitForStop("GoMci"));
+        EXPECT_EQ(MciNumber("status GoMci position"), length);
+        EXPECT_EQ(MciCode("close GoMci"), 0);
     }
 }
