@@ -4,6 +4,7 @@
 #include "media/mci/MciConfiguration.h"
 #include "media/sequencer/SequencerDevice.h"
 #include "media/video/VideoDevice.h"
+#include "media/waveaudio/MediaProbe.h"
 #include "media/waveaudio/WaveAudioDevice.h"
 
 #include <QCoreApplication>
@@ -30,6 +31,12 @@ MciDeviceTable& MciDevices()
         });
         t->registerDriver(QStringLiteral("mcicda.drv"),
                           [](const QString&) { return std::make_unique<CdAudioDevice>(); });
+        t->setContentSniffer([](const QString& path) {
+            MediaInfo info;
+            if (ProbeMedia(path, &info) != MCI_NO_ERROR)
+                return QString();
+            return info.hasVideo ? QStringLiteral("MPEGVideo") : QStringLiteral("waveaudio");
+        });
         // Devices hold decoder threads, output streams and windows: close
         // them while the application and the output stage still exist.
         qAddPostRoutine([] { MciDevices().closeAll(); });

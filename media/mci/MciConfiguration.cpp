@@ -111,6 +111,14 @@ QString MciDeviceTypeForExtension(const QString& extension)
     return ReadIniString(MciWinIniPath(), kExtensionsSection, extension.toLower());
 }
 
+QString MciSeededDeviceTypeForExtension(const QString& extension)
+{
+    for (const Pair& p : kExtensions)
+        if (extension.compare(QLatin1String(p.key), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(p.value);
+    return QString();
+}
+
 QString FindInstalledMciDeviceType(const QString& deviceType)
 {
     if (deviceType.isEmpty())

@@ -25,6 +25,10 @@ void SeedMciConfiguration();
 // when [mci extensions] has none.
 QString MciDeviceTypeForExtension(const QString& extension);
 
+// The device type the first start wrote for an extension; empty for one it
+// did not write.
+QString MciSeededDeviceTypeForExtension(const QString& extension);
+
 // The key of [mci] that equals `deviceType` without regard to case (the key
 // as written), or empty when the device type is not installed.
 QString FindInstalledMciDeviceType(const QString& deviceType);

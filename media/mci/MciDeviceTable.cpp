@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QStringList>
 #include <QThread>
 
 namespace sonolux {
@@ -25,6 +26,17 @@ void post(QObject* target, int flags, int id)
 {
     if (target)
         QCoreApplication::postEvent(target, new MciNotifyEvent(flags, id));
+}
+
+// Extensions of containers that hold sound alone as often as pictures.
+bool isSharedContainer(const QString& extension)
+{
+    static const QStringList shared{
+        QStringLiteral("ogg"), QStringLiteral("ogv"), QStringLiteral("oga"), QStringLiteral("ogx"),
+        QStringLiteral("mp4"), QStringLiteral("m4a"), QStringLiteral("m4v"), QStringLiteral("webm"),
+        QStringLiteral("mkv"), QStringLiteral("mka"), QStringLiteral("asf"), QStringLiteral("wma"),
+        QStringLiteral("wmv")};
+    return shared.contains(extension, Qt::CaseInsensitive);
 }
 
 QString extensionOf(const QString& path)
@@ -152,9 +164,19 @@ long MciDeviceTable::open(const MciCommand& c, QString* answer)
         if (!info.isFile())
             return MCIERR_FILE_NOT_FOUND;
         if (type.isEmpty()) {
-            type = MciDeviceTypeForExtension(extensionOf(element));
+            const QString extension = extensionOf(element);
+            type = MciDeviceTypeForExtension(extension);
             if (type.isEmpty())
                 return MCIERR_EXTENSION_NOT_FOUND;
+            // An entry the user changed is their choice; only the one the
+            // first start wrote defers to the content.
+            if (sniffer_ && isSharedContainer(extension) &&
+                type.compare(MciSeededDeviceTypeForExtension(extension), Qt::CaseInsensitive) ==
+                    0) {
+                const QString byContent = sniffer_(element);
+                if (!byContent.isEmpty())
+                    type = byContent;
+            }
         }
     }
     const QString name = !c.alias.isEmpty() ? c.alias : (element.isEmpty() ? type : element);

@@ -43,6 +43,10 @@ private:
 // Creates a device for a device type (the [mci] key as written).
 using MciDriverFactory = std::function<std::unique_ptr<MciDevice>(const QString& deviceType)>;
 
+// Names the device type a file's content calls for ("waveaudio" for sound
+// alone, "MPEGVideo" for moving pictures), or empty when it cannot tell.
+using MciContentSniffer = std::function<QString(const QString& path)>;
+
 // The open devices of the program by name (alias, or the element or device
 // type they were opened with), and the commands on them. Program thread only.
 class MciDeviceTable
@@ -57,6 +61,11 @@ public:
 
     // Drivers by driver file name, lower case ("mciwave.drv").
     void registerDriver(const QString& driverFile, MciDriverFactory factory);
+
+    // Containers whose extension says nothing about pictures (Ogg, MP4 and
+    // M4A, WebM and Matroska, ASF) are given to the device their content
+    // calls for, unless the user changed the extension table's entry.
+    void setContentSniffer(MciContentSniffer sniffer) { sniffer_ = std::move(sniffer); }
 
     long send(const QString& command, QString* answer, QObject* callback);
 
@@ -85,6 +94,7 @@ private:
 
     std::map<int, Entry> devices_; // by device id
     QHash<QString, MciDriverFactory> drivers_;
+    MciContentSniffer sniffer_;
     int nextId_ = 1;
     QTimer notifyTimer_;
 };

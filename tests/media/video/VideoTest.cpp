@@ -6,6 +6,8 @@
 #include "tests/support/fixtures/PictureFixture.h"
 #include "tests/support/fixtures/VideoFixture.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -118,6 +120,55 @@ TEST_F(Video, FilesWithoutPictureGoToTheAudioEngine)
     EXPECT_EQ(Mci("capability GoMci has video"), QStringLiteral("false"));
     EXPECT_EQ(Mci("capability GoMci device type"), QStringLiteral("waveaudio"));
     EXPECT_NEAR(double(MciNumber("status GoMci length")), 1000.0, 60.0);
+}
+
+// Containers that carry sound alone as often as pictures go to the device
+// their content calls for: an Ogg file with Theora pictures is a video, an
+// MP4 with sound alone plays on the wave device.
+TEST_F(Video, SharedContainersChooseTheDeviceByContent)
+{
+    const QString theora = QStringLiteral("libtheora");
+    const QString vorbis = QStringLiteral("libvorbis");
+    const struct
+    {
+        const char* name;
+        bool video;
+        bool audio;
+        QString videoCodec;
+        QString audioCodec;
+        const char* deviceType;
+    } cases[] = {
+        {"pictures only.ogg", true, false, theora, {}, "digitalvideo"},
+        {"pictures and sound.ogg", true, true, theora, vorbis, "digitalvideo"},
+        {"sound only.ogg", false, true, {}, vorbis, "waveaudio"},
+        {"pictures and sound.m4a", true, true, {}, {}, "digitalvideo"},
+        {"sound only.mp4", false, true, {}, {}, "waveaudio"},
+        {"sound only.mkv", false, true, {}, {}, "waveaudio"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoClip clip;
+        clip.seconds = 1.0;
+        clip.withVideo = c.video;
+        clip.withAudio = c.audio;
+        clip.videoCodec = c.videoCodec;
+        clip.audioCodec = c.audioCodec;
+        // FFmpeg picks the container by the name; an .m4a holds what an .mp4 does.
+        const QString name = QString::fromLatin1(c.name);
+        QString extension = name.mid(name.lastIndexOf('.'));
+        if (extension == ".m4a")
+            extension = ".mp4";
+        const QString made = folder.file("made" + extension);
+        ASSERT_TRUE(WriteTestVideo(made, clip));
+        const QString path = folder.file(name);
+        ASSERT_TRUE(QFile::rename(made, path));
+        ASSERT_EQ(MciCode("open " + Quoted(path) + " alias GoMci"), 0);
+        EXPECT_EQ(Mci("capability GoMci device type"), QString::fromLatin1(c.deviceType));
+        EXPECT_EQ(Mci("capability GoMci has video"),
+                  c.video ? QStringLiteral("true") : QStringLiteral("false"));
+        EXPECT_NEAR(double(MciNumber("status GoMci length")), 1000.0, 100.0);
+        EXPECT_EQ(MciCode("close GoMci"), 0);
+    }
 }
 
 TEST_F(Video, DamagedVideosGiveErrors)
