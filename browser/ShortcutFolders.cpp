@@ -21,7 +21,7 @@ ShortcutFolders ShortcutFolders::read(const QString& file)
     if (!ok)
         return shortcuts;
     // A hand-edited count cannot make us read forever.
-    const int bounded = std::min(count, 10000);
+    const int bounded = std::min(count, 1000);
     for (int i = 0; i < bounded; ++i) {
         const QString value =
             ReadIniString(file, QStringLiteral("shortcuts"), QStringLiteral("short%1").arg(i));

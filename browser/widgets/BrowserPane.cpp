@@ -1,10 +1,11 @@
 #include "browser/widgets/BrowserPane.h"
 
-#include "core/TextTable.h"
 #include "browser/FolderBrowser.h"
 #include "browser/ShortcutFolders.h"
+#include "core/TextTable.h"
 #include "platform/Folders.h"
 #include "platform/PathHelpers.h"
+#include "playlist/widgets/PlaylistDialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -285,7 +286,8 @@ void BrowserPane::chooseDrive(int index)
     if (!info.isDir() || !info.isReadable() || !info.isExecutable() ||
         (volume.isValid() && !volume.isReady())) {
         browser_.model()->setRows({});
-        QMessageBox::warning(this, QApplication::applicationDisplayName(), LoadText(320));
+        playlistDialogs().message(this, QMessageBox::Warning,
+                                  QApplication::applicationDisplayName(), LoadText(320));
         return;
     }
     const QString last = lastFolderOnDrive_.value(index);

@@ -1,8 +1,8 @@
 #include "browser/widgets/FrmWait.h"
 
+#include "browser/FolderScan.h"
 #include "core/AppState.h"
 #include "core/TextTable.h"
-#include "browser/FolderScan.h"
 #include "formats/FormatFilter.h"
 #include "platform/PathHelpers.h"
 #include "platform/widgets/WorkArea.h"

@@ -5,6 +5,7 @@
 #include "browser/widgets/FrmWait.h"
 #include "formats/FormatFilter.h"
 #include "formats/widgets/FormatsInstaller.h"
+#include "playback/widgets/PlaybackInstaller.h"
 #include "playlist/Playlist.h"
 #include "playlist/widgets/JList.h"
 #include "playlist/widgets/PlaylistInstaller.h"
@@ -34,6 +35,7 @@ Sono& mainWindow()
     static Sono* sono = [] {
         auto* window = new Sono;
         InstallPlaylist(*window);
+        InstallPlayback(*window);
         InstallFormats(*window);
         formatFilter().clearUsed();
         formatFilter().addUsed({"mp3", "wav"});
@@ -183,4 +185,21 @@ TEST(BrowserWidgets, BrowserDragAddsOnlyOverTheEmptyPartOfThePlaylist)
     postDrop(view->viewport(), QPoint(20, view->viewport()->height() - 10), &below);
     ASSERT_TRUE(QTest::qWaitFor([] { return playlistStore().count() == 2; }, 20000));
     EXPECT_EQ(playlistStore().fullPath(2), second);
+}
+
+TEST(BrowserWidgets, TheDropOnThePositionSliderAddsLikeTheDropOnThePlaylist)
+{
+    Sono& sono = mainWindow();
+    playlistStore().clear();
+    FixtureFolder folder;
+    const QString song = folder.write(QStringLiteral("song.wav"), "x");
+    folder.write(QStringLiteral("dir/inner.mp3"), "x");
+    auto* slider = sono.findChild<QWidget*>(QStringLiteral("Slider1"));
+    ASSERT_TRUE(slider);
+    QMimeData data;
+    data.setUrls(
+        {QUrl::fromLocalFile(song), QUrl::fromLocalFile(folder.file(QStringLiteral("dir")))});
+    postDrop(slider, QPoint(5, 5), &data);
+    ASSERT_TRUE(QTest::qWaitFor([] { return playlistStore().count() == 2; }, 60000));
+    EXPECT_EQ(playlistPaths(), (QStringList{song, folder.file(QStringLiteral("dir/inner.mp3"))}));
 }
