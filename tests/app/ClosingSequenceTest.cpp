@@ -5,6 +5,7 @@
 #include "platform/TerminationSignals.h"
 #include "ui/Sono.h"
 
+#include "tests/support/WaitUntil.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 
 #include <gtest/gtest.h>
@@ -83,8 +84,7 @@ TEST_F(ClosingSequenceTest, ClosingWhileMinimisedStoresNoPlacement)
 {
     Sono sono;
     sono.showMinimized();
-    QApplication::processEvents();
-    ASSERT_TRUE(sono.isMinimized());
+    ASSERT_TRUE(test::WaitUntil([&] { return sono.isMinimized(); }));
     sono.close();
     EXPECT_EQ(pref("NbRun"), QStringLiteral("1"));
     for (const char* name : {"SonoLeft", "SonoTop", "SonoWidth", "SonoHeight", "JTabW"})
@@ -95,7 +95,7 @@ TEST_F(ClosingSequenceTest, ClosingWhileMaximisedKeepsTheLastNormalPlacement)
 {
     Sono sono;
     sono.showMaximized();
-    QApplication::processEvents();
+    ASSERT_TRUE(test::WaitUntil([&] { return sono.isMaximized(); }));
     sono.close();
     EXPECT_EQ(pref("SonoWidth"), QStringLiteral("<none>"));
     EXPECT_NE(pref("JTabW"), QStringLiteral("<none>"));
