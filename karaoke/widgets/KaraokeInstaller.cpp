@@ -5,11 +5,13 @@
 #include "karaoke/KaraokeClock.h"
 #include "karaoke/SyncFileLookup.h"
 #include "karaoke/widgets/FrmKOK.h"
+#include "karaoke/widgets/FrmKarOut.h"
 #include "karaoke/widgets/FrmKaraoke.h"
 #include "platform/Folders.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/Transport.h"
 #include "tags/LyricsLookup.h"
+#include "tags/widgets/LyricsTab.h"
 #include "ui/Sono.h"
 
 #include <QAction>
@@ -19,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace sonolux {
 
@@ -53,6 +56,19 @@ void InstallKaraoke(Sono& sono)
             }
         }
     };
+
+    // The lyrics tab takes the lyrics of MIDI karaoke files from here; it may
+    // join the main window after this, so the hook is also offered once the
+    // start-up is done.
+    const auto offerLyrics = [&sono] {
+        if (auto* tab = sono.findChild<LyricsTab*>())
+            tab->setKaraokeLyrics([&sono](const QString& path) {
+                return karaoke::FrmKarOut::ExtractKarLyrics(
+                    path, &sono, sono.findChild<QTextEdit*>(QStringLiteral("rtfKarak")));
+            });
+    };
+    offerLyrics();
+    QTimer::singleShot(0, &sono, offerLyrics);
 
     auto player = std::make_shared<QPointer<FrmKaraoke>>();
     auto maker = std::make_shared<QPointer<FrmKOK>>();

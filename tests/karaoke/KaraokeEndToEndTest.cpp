@@ -1,6 +1,7 @@
 #include "core/AppHooks.h"
 #include "core/AppState.h"
 #include "karaoke/SyncFile.h"
+#include "karaoke/widgets/FrmKarOut.h"
 #include "karaoke/widgets/FrmKaraoke.h"
 #include "karaoke/widgets/KaraokeInstaller.h"
 #include "playback/PlaybackEngine.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -87,4 +89,29 @@ TEST(KaraokeEndToEnd, PlayerFollowsAPlayingKarFile)
     engine->CloseAll();
     appHooks() = AppHooks();
     playlistStore().clear();
+}
+
+// The lyrics tab's extraction: the waiting window comes and goes, the main
+// window is enabled again, and an unknown format leaves its notice in the box.
+TEST(KaraokeEndToEnd, ExtractionWindowAndNotice)
+{
+    QTemporaryDir dir;
+    const QString mid = dir.filePath("lyrics.mid");
+    test::MidiWriter w;
+    const int t = w.addTrack();
+    w.meta(t, 0, 0x05, "Hel");
+    w.meta(t, 10, 0x05, "lo");
+    {
+        QFile f(mid);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(w.bytes());
+    }
+    QWidget main;
+    QTextEdit box;
+    main.show();
+    EXPECT_EQ(FrmKarOut::ExtractKarLyrics(mid, &main, &box), "Hello");
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(box.toPlainText().startsWith("Le format karaoke"))
+        << box.toPlainText().toStdString();
+    EXPECT_EQ(FrmKarOut::ExtractKarLyrics(dir.filePath("missing.kar"), &main, nullptr), QString());
 }

@@ -1,0 +1,49 @@
+#include "karaoke/widgets/FrmKarOut.h"
+
+#include "core/TextTable.h"
+#include "karaoke/KarLyricsExtraction.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace sonolux::karaoke {
+
+FrmKarOut::FrmKarOut(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("FrmKarOut"));
+    auto* layout = new QVBoxLayout(this);
+    label_ = new QLabel(LoadText(218), this);
+    label_->setObjectName(QStringLiteral("Label1"));
+    label_->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label_);
+    setAutoFillBackground(true);
+    resize(260, 70);
+}
+
+QString FrmKarOut::ExtractKarLyrics(const QString& path, QWidget* mainWindow, QTextEdit* lyricsBox)
+{
+    FrmKarOut window(mainWindow);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.move(screen->availableGeometry().center() - window.rect().center());
+    window.show();
+    window.repaint();
+    QApplication::processEvents();
+    if (mainWindow)
+        mainWindow->setEnabled(false);
+    const KarExtraction result = ExtractKarLyricsFile(
+        path,
+        [lyricsBox](const QString& notice) {
+            if (lyricsBox)
+                lyricsBox->setPlainText(notice);
+        },
+        [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    if (mainWindow)
+        mainWindow->setEnabled(true);
+    window.close();
+    return result.text;
+}
+
+} // namespace sonolux::karaoke

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QTextEdit;
+
+namespace sonolux::karaoke {
+
+// The small window "please wait" shown while the lyrics of a MIDI karaoke
+// file are taken out; the main window is disabled meanwhile and keeps its
+// timers running.
+class FrmKarOut : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FrmKarOut(QWidget* parent = nullptr);
+
+    // Shows the window, extracts the lyrics of `path` and closes it again.
+    // The notice of the unknown-format scan goes into `lyricsBox` when given.
+    static QString ExtractKarLyrics(const QString& path, QWidget* mainWindow, QTextEdit* lyricsBox);
+
+private:
+    QLabel* label_ = nullptr;
+};
+
+} // namespace sonolux::karaoke
