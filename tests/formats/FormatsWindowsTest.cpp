@@ -4,14 +4,18 @@
 #include "formats/FormatFilter.h"
 #include "formats/MciRegistrations.h"
 #include "formats/widgets/FormatsDialogs.h"
+#include "formats/widgets/FormatsInstaller.h"
 #include "formats/widgets/FrmFiltre.h"
 #include "formats/widgets/MCIsetup.h"
 #include "media/mci/MciApi.h"
 #include "platform/IniProfile.h"
+#include "playback/PlaybackFormats.h"
+#include "ui/Sono.h"
 
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/WaveFixture.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -239,4 +243,37 @@ TEST(MCIsetup, AChangedDeviceTypePlaysTheExtensionAtOnceAndAfterARestart)
     RegisterMciExtensions();
     ASSERT_EQ(mciSendString(open), 0);
     mciSendString(QStringLiteral("close W"));
+}
+
+TEST(FormatsInstaller, TheEngineChoosesItsDeviceFromTheAppliedFilter)
+{
+    FreshConfiguration config;
+    Sono sono;
+    InstallFormats(sono);
+    FrmFiltre* dialog = formatsDialog();
+    ASSERT_TRUE(dialog);
+    const auto choice = [](const char* extension) {
+        return ChooseDevice(QLatin1String(extension), playbackFormats().modExtensionTable(),
+                            playbackFormats().mp3LibrarySwitch());
+    };
+    EXPECT_EQ(choice("mod"), DeviceChoice::ModPlugin);
+    EXPECT_EQ(choice("mp3"), DeviceChoice::Mp3Library);
+
+    // The menu item opens the dialog; unchecking and applying changes the engine's choice.
+    sono.menuAction(QStringLiteral("mnuPattern"))->trigger();
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->moduleCheck(3)->setChecked(false);
+    dialog->mp3Check()->setChecked(false);
+    dialog->button(QStringLiteral("Command1(0)"))->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(choice("mod"), DeviceChoice::Mci);
+    EXPECT_EQ(choice("xm"), DeviceChoice::ModPlugin);
+    EXPECT_EQ(choice("mp3"), DeviceChoice::MciWithTag);
+    formatFilter().apply(
+        [] {
+            std::array<bool, 16> all{};
+            all.fill(true);
+            return all;
+        }(),
+        true);
 }
