@@ -2,12 +2,13 @@
 #   make run   - installs what is missing, builds and starts Sonolux
 #   make test  - installs what is missing, builds and runs the whole test suite headless
 # Quality gates (CI runs them):
-#   make fuzz          - every libFuzzer target of fuzz/ for FUZZ_SECONDS each (build-fuzz/)
+#   make test-sanitize - the whole suite built with AddressSanitizer + UBSan (build-asan/)
+#   make fuzz          - every libFuzzer target of fuzz/ for FUZZ_SECONDS each (same build)
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 300
 
-.PHONY: deps configure build run test fuzz bench format clean
+.PHONY: deps configure build run test test-sanitize fuzz bench format clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -24,6 +25,9 @@ run: build
 test: build
 	bash scripts/run-tests.sh $(BUILD_DIR)
 
+test-sanitize: deps
+	JOBS=$(JOBS) bash scripts/test-sanitize.sh
+
 fuzz: deps
 	JOBS=$(JOBS) bash scripts/run-fuzzers.sh $(FUZZ_SECONDS)
 
@@ -34,4 +38,4 @@ format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz
+	rm -rf $(BUILD_DIR) build-asan

@@ -1,32 +1,24 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets of fuzz/ with clang in their own build folder
-# and runs each one for a while over a copy of its seed corpus; the
-# repository is only read. Prints the executions per target and fails when a
-# target crashes, leaks, hangs or trips a sanitizer; the input that did it is
-# kept in <build>/fuzz-findings/<target>/.
+# Builds the libFuzzer targets of fuzz/ with clang in the instrumented build
+# folder (shared with scripts/test-sanitize.sh) and runs each one for a
+# while over a copy of its seed corpus; the repository is only read. Prints
+# the executions per target and fails when a target crashes, leaks, hangs or
+# trips a sanitizer; the input that did it is kept in
+# <build>/fuzz-findings/<target>/.
 #
 #   scripts/run-fuzzers.sh [seconds-per-target] [target...]
 #
-# SONOLUX_FUZZ_BUILD_DIR chooses the build folder (default: build-fuzz).
+# SONOLUX_INSTRUMENTED_BUILD_DIR chooses the build folder (default:
+# build-asan, shared with the sanitizer suite).
 set -euo pipefail
 
 seconds=${1:-30}
 shift || true
 root=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=${SONOLUX_FUZZ_BUILD_DIR:-$root/build-fuzz}
+build_dir=${SONOLUX_INSTRUMENTED_BUILD_DIR:-$root/build-asan}
 jobs=${JOBS:-$(nproc)}
 
-launcher=()
-if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
-
-# Debug keeps Qt's and our assertions; -O1 keeps the fuzzers fast enough.
-cmake -S "$root" -B "$build_dir" -G Ninja \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-  -DSONOLUX_FUZZ=ON -DSONOLUX_BUILD_TESTS=OFF -DSONOLUX_BUILD_BENCHMARKS=OFF \
-  "${launcher[@]}" >/dev/null
+bash "$root/scripts/configure-instrumented.sh" "$build_dir"
 cmake --build "$build_dir" -j "$jobs" --target sonolux_fuzzers
 
 mapfile -t targets < "$build_dir/fuzz/targets.txt"
