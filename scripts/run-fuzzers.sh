@@ -40,24 +40,37 @@ export QT_LOGGING_RULES="*=false"
 export SDL_AUDIODRIVER=dummy SONOLUX_AUDIO_SINK=null QT_QPA_PLATFORM=offscreen
 unset DBUS_SESSION_BUS_ADDRESS PULSE_SERVER DISPLAY
 
-failed=()
-printf '%-34s %12s  %s\n' target executions result
-for t in "${targets[@]}"; do
-  exe="$build_dir/fuzz/$t"
-  if [ ! -x "$exe" ]; then
-    echo "no fuzz target named $t" >&2
-    failed+=("$t")
-    continue
-  fi
-  run="$work/$t"
+# Runs one target; its exit status is left in $work/<target>/rc.
+run_target() {
+  local t=$1 run="$work/$1" rc=0
   mkdir -p "$run/corpus" "$run/tmp" "$run/findings"
   if [ -d "$root/fuzz/corpus/$t" ]; then
     cp -R "$root/fuzz/corpus/$t/." "$run/corpus/"
   fi
-  rc=0
-  TMPDIR="$run/tmp" "$exe" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 \
-    -print_final_stats=1 -artifact_prefix="$run/findings/" "$run/corpus" \
+  TMPDIR="$run/tmp" "$build_dir/fuzz/$t" -max_total_time="$seconds" -timeout=25 \
+    -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$run/findings/" "$run/corpus" \
     >"$run/log" 2>&1 || rc=$?
+  echo "$rc" >"$run/rc"
+}
+
+# Each target is one process on one core: as many run at once as there are
+# cores (FUZZ_JOBS to choose).
+parallel=${FUZZ_JOBS:-$(nproc)}
+for t in "${targets[@]}"; do
+  if [ ! -x "$build_dir/fuzz/$t" ]; then
+    echo "no fuzz target named $t" >&2
+    exit 1
+  fi
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n || true; done
+  run_target "$t" &
+done
+wait
+
+failed=()
+printf '%-34s %12s  %s\n' target executions result
+for t in "${targets[@]}"; do
+  run="$work/$t"
+  rc=$(cat "$run/rc")
   execs=$(sed -n 's/^stat::number_of_executed_units: *\([0-9]*\).*/\1/p' "$run/log" | tail -n 1)
   if [ "$rc" -eq 0 ]; then
     printf '%-34s %12s  %s\n' "$t" "${execs:-?}" ok
