@@ -1,5 +1,7 @@
 #include "media/mp3/Mp3Source.h"
 
+#include "media/mp3/MpegFrameSync.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -32,6 +34,59 @@ QString ChannelModeText(int mode)
     }
 }
 
+// Where the audio begins: past the ID3v2 tags (read tag by tag, so that
+// large cover pictures are skipped, not read) and any stray bytes after them.
+qint64 AudioStart(QFile& file)
+{
+    qint64 tags = 0;
+    for (;;) {
+        if (!file.seek(tags))
+            return -1;
+        const QByteArray header = file.read(10);
+        const qint64 size = Id3v2TagsSize(header);
+        if (size <= 0)
+            break;
+        tags += size;
+    }
+    constexpr qint64 kSearched = 1024 * 1024;
+    if (!file.seek(tags))
+        return -1;
+    const QByteArray head = file.read(kSearched);
+    const qint64 start = FindMpegAudioStart(head, tags + head.size() >= file.size());
+    return start < 0 ? -1 : tags + start;
+}
+
+// The file as libmpg123 reads it: from the first frame on.
+struct FromOffset
+{
+    QFile file;
+    qint64 base = 0;
+};
+
+mpg123_ssize_t ReadFromOffset(void* handle, void* buffer, size_t bytes)
+{
+    auto* h = static_cast<FromOffset*>(handle);
+    return mpg123_ssize_t(h->file.read(static_cast<char*>(buffer), qint64(bytes)));
+}
+
+off_t SeekFromOffset(void* handle, off_t offset, int whence)
+{
+    auto* h = static_cast<FromOffset*>(handle);
+    qint64 target = offset;
+    if (whence == SEEK_CUR)
+        target += h->file.pos() - h->base;
+    else if (whence == SEEK_END)
+        target += h->file.size() - h->base;
+    if (target < 0 || !h->file.seek(h->base + target))
+        return -1;
+    return off_t(target);
+}
+
+void CloseFromOffset(void* handle)
+{
+    delete static_cast<FromOffset*>(handle);
+}
+
 } // namespace
 
 std::unique_ptr<Mp3Source> Mp3Source::open(const QString& path, QString* errorText)
@@ -47,11 +102,18 @@ std::unique_ptr<Mp3Source> Mp3Source::open(const QString& path, QString* errorTe
         return fail(QStringLiteral("File not found: %1").arg(path));
     if (file.size() == 0)
         return fail(QStringLiteral("The file is empty: %1").arg(path));
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::ReadOnly))
-            return fail(QStringLiteral("Cannot read %1: %2").arg(path, probe.errorString()));
-    }
+    auto input = std::make_unique<FromOffset>();
+    input->file.setFileName(path);
+    if (!input->file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("Cannot read %1: %2").arg(path, input->file.errorString()));
+    // libmpg123 takes the first header-like bytes for the stream, and stray
+    // bytes after a tag then decode as noise at a rate of their own. It is
+    // given the file from the first of several frames that agree.
+    input->base = AudioStart(input->file);
+    if (input->base < 0)
+        return fail(QStringLiteral("No MPEG audio found in %1").arg(path));
+    if (!input->file.seek(input->base))
+        return fail(QStringLiteral("Cannot read %1: %2").arg(path, input->file.errorString()));
 
     int error = MPG123_OK;
     mpg123_handle* handle = mpg123_new(nullptr, &error);
@@ -67,9 +129,18 @@ std::unique_ptr<Mp3Source> Mp3Source::open(const QString& path, QString* errorTe
     mpg123_param(handle, MPG123_PREFRAMES, 8, 0);
     mpg123_param(handle, MPG123_RESYNC_LIMIT, 64 * 1024, 0);
 
-    const QByteArray name = QFile::encodeName(path);
-    if (mpg123_open_fixed(handle, name.constData(), MPG123_STEREO, MPG123_ENC_FLOAT_32) !=
+    mpg123_format_none(handle);
+    const long* rates = nullptr;
+    size_t rateCount = 0;
+    mpg123_rates(&rates, &rateCount);
+    for (size_t i = 0; i < rateCount; ++i)
+        mpg123_format(handle, rates[i], MPG123_STEREO, MPG123_ENC_FLOAT_32);
+    if (mpg123_replace_reader_handle(handle, ReadFromOffset, SeekFromOffset, CloseFromOffset) !=
         MPG123_OK)
+        return fail(QStringLiteral("The MPEG decoder cannot start: %1")
+                        .arg(QString::fromUtf8(mpg123_strerror(handle))));
+    // From here the decoder owns the input and closes it.
+    if (mpg123_open_handle(handle, input.release()) != MPG123_OK)
         return fail(QStringLiteral("No MPEG audio found in %1 (%2)")
                         .arg(path, QString::fromUtf8(mpg123_strerror(handle))));
     long rate = 0;

@@ -8,6 +8,8 @@
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/Mp3Fixture.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -235,6 +237,63 @@ TEST_F(Mp3LibraryTest, SeekBeyondTheEndEndsTheTrack)
     QString error;
     lib.erreurmp3(error);
     EXPECT_FALSE(error.isEmpty());
+}
+
+namespace {
+
+// An ID3v2.2 tag (three-letter frame names), as old taggers wrote it.
+QByteArray Id3v22Tag(const QByteArray& title)
+{
+    QByteArray frames = "TT2" + QByteArray(1, 0) + QByteArray(1, 0) +
+                        QByteArray(1, char(title.size() + 1)) + QByteArray(1, 0) + title;
+    frames += QByteArray(32, '\0'); // padding
+    const int size = int(frames.size());
+    QByteArray tag("ID3\x02\x00\x00", 6);
+    for (int shift : {21, 14, 7, 0})
+        tag += char((size >> shift) & 0x7F);
+    return tag + frames;
+}
+
+// Stray bytes that look like two MPEG 1 Layer I frames at 448 kbit/s.
+QByteArray LayerOneLookalikes()
+{
+    QByteArray frame("\xFF\xFF\xE0\x00", 4);
+    frame += QByteArray(484 - 4, '\0');
+    return frame + frame + QByteArray("\x00\x17\x00", 3);
+}
+
+} // namespace
+
+// Stray bytes between the tag and the audio must not be taken for the
+// stream: the file reads as the MPEG 2 Layer III it holds, not as a few
+// milliseconds of Layer I noise.
+TEST_F(Mp3LibraryTest, StrayBytesAfterATagAreNotTakenForTheStream)
+{
+    FixtureFolder folder;
+    QFile mono(Mp3Files::get()["mono"].path);
+    ASSERT_TRUE(mono.open(QIODevice::ReadOnly));
+    const QByteArray audio = mono.readAll();
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"tag then stray bytes.mp3", Id3v22Tag("Stray") + LayerOneLookalikes() + audio},
+        {"stray bytes alone.mp3", LayerOneLookalikes() + audio},
+        {"two tags.mp3", Id3v22Tag("One") + Id3v22Tag("Two") + audio},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(lib.openmp3(folder.write(QString::fromLatin1(c.name), c.bytes)), 1);
+        QString info;
+        ASSERT_EQ(lib.infomp3(info), 1);
+        EXPECT_EQ(info, QStringLiteral("Mono,22050,2,3,64,44100")) << info.toStdString();
+    }
+    // A file with no run of agreeing frames is refused, to be played by
+    // another decoder.
+    EXPECT_EQ(lib.openmp3(folder.write("lookalikes only.mp3",
+                                       Id3v22Tag("x") + LayerOneLookalikes().repeated(3))),
+              0);
 }
 
 TEST_F(Mp3LibraryTest, DamagedAndMissingFilesFailWithAText)
