@@ -388,6 +388,12 @@ void PlaybackEngine::OpenMp3()
     Mp3Library& mp3 = Mp3Library::instance();
     const bool ok = mp3.openmp3(CurrentPath()) != 0;
     if (!ok) {
+        // A file the MPEG library makes no sense of (no run of agreeing
+        // frames) may still play through the wave device's decoder.
+        OpenMci(true);
+        if (!openFailed_)
+            return;
+        DeviceKind = kDeviceMp3;
         showMp3Error();
         openFailed_ = true;
     }
