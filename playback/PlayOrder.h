@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 namespace sonolux {
 
 // Which playlist entry the transport's Previous and Next lead to.
@@ -22,5 +24,16 @@ PlayOrderStep NextEntry(int current, int count, bool loop, bool shuffle, double 
 // loop on, or a stop with index 0 with loop off (the next Play then opens
 // the first entry).
 PlayOrderStep PreviousEntry(int current, int count, bool loop);
+
+// Where unattended play goes after the entry at `current` failed to play.
+// failedInARow has one flag per entry (index 0 is position 1): the entries
+// that failed since the last one that played, `current` included. The
+// order is the one Next follows: the following entry (wrapping with loop
+// on, a stop after the last with loop off), or with shuffle a draw among the
+// entries not yet failed. Coming back to an entry that already failed means
+// every entry has been tried: a stop, so a list of damaged files is never
+// tried again and again. For a stop, position is `current`.
+PlayOrderStep NextAfterFailure(int current, const std::vector<char>& failedInARow, bool loop,
+                               bool shuffle, double r);
 
 } // namespace sonolux

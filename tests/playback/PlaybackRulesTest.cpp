@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 namespace sonolux {
 namespace {
@@ -73,6 +74,37 @@ TEST(PlayOrderTest, ShuffleDrawsFromTheWholeListIncludingTheCurrentEntry)
     EXPECT_EQ(NextEntry(4, 4, false, true, 0.0).position, 1);
     EXPECT_EQ(NextEntry(4, 4, false, true, 0.9999).position, 4);
     EXPECT_FALSE(NextEntry(4, 4, false, true, 0.3).stop);
+}
+
+TEST(PlayOrderTest, AfterAFailureUnattendedPlayMovesOnUntilEveryEntryFailed)
+{
+    struct Case
+    {
+        const char* what;
+        int current;
+        std::vector<char> failed; // one flag per entry, current included
+        bool loop, shuffle;
+        double r;
+        bool stop;
+        int position;
+    };
+    const Case cases[] = {
+        {"the entry after a damaged one", 2, {0, 1, 0}, false, false, 0.0, false, 3},
+        {"a damaged last entry ends the list, loop off", 3, {0, 0, 1}, false, false, 0.0, true, 3},
+        {"... and wraps with loop on", 3, {0, 0, 1}, true, false, 0.0, false, 1},
+        {"failures in a row go on", 2, {1, 1, 0, 0}, true, false, 0.0, false, 3},
+        {"back at a failed entry: all failed", 3, {1, 1, 1}, true, false, 0.0, true, 3},
+        {"a single damaged entry with loop on", 1, {1}, true, false, 0.0, true, 1},
+        {"shuffle draws among the untried", 1, {1, 0, 1, 0}, false, true, 0.0, false, 2},
+        {"... up to the last untried", 1, {1, 0, 1, 0}, false, true, 0.9999, false, 4},
+        {"shuffle stops once all failed", 2, {1, 1, 1}, true, true, 0.5, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PlayOrderStep step = NextAfterFailure(c.current, c.failed, c.loop, c.shuffle, c.r);
+        EXPECT_EQ(step.stop, c.stop);
+        EXPECT_EQ(step.position, c.position);
+    }
 }
 
 TEST(PlayOrderTest, PreviousFollowsTheLoopRule)
