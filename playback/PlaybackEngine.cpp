@@ -165,6 +165,7 @@ void PlaybackEngine::OpenCurrent()
 {
     CloseAll();
     openFailed_ = false;
+    playFailed_ = false;
     if (video_.isVisible && video_.isVisible() && video_.setCaption)
         video_.setCaption(LoadText(345));
 
@@ -529,13 +530,18 @@ void PlaybackEngine::Play()
     // library reports its own failure (below).
     if (openFailed_ && DeviceKind != kDeviceMp3) {
         Playing = false;
+        // A picture shown before would otherwise stay, captioned as opening.
+        if (video_.hide)
+            video_.hide();
         return;
     }
     if (DeviceKind == kDeviceMp3) {
         if (video_.hide)
             video_.hide();
-        if (Mp3Library::instance().playmp3(streamWord_) == 0)
+        if (Mp3Library::instance().playmp3(streamWord_) == 0) {
+            playFailed_ = true;
             showMp3Error();
+        }
         PositionUpdates = true;
         Playing = true;
         return;
@@ -572,8 +578,10 @@ void PlaybackEngine::Play()
         } else if (video_.hide) {
             video_.hide();
         }
-        if (!waitUntilReady(generation))
+        if (!waitUntilReady(generation)) {
+            playFailed_ = generation == generation_;
             return;
+        }
         Playing = true;
         const int full = video_.fullScreenFlag ? video_.fullScreenFlag() : 0;
         if (full == 1)
@@ -587,21 +595,26 @@ void PlaybackEngine::Play()
         video_.hide();
     if (length == 0) {
         Playing = false;
+        playFailed_ = true;
         display_.setCaption(display_.caption() + LoadText(359));
         return;
     }
     Playing = true;
     if (animation) {
         QueryCommand(QStringLiteral("status"), QStringLiteral("window handle"));
-        if (!waitUntilReady(generation))
+        if (!waitUntilReady(generation)) {
+            playFailed_ = generation == generation_;
             return;
+        }
         QString parameters;
         if (AnimationPlayParameters(Speed, &parameters))
             SendCommand(QStringLiteral("play"), parameters);
         return;
     }
-    if (!waitUntilReady(generation))
+    if (!waitUntilReady(generation)) {
+        playFailed_ = generation == generation_;
         return;
+    }
     SendCommand(QStringLiteral("play"));
 }
 

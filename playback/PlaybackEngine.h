@@ -96,6 +96,10 @@ public:
     void setReadyTimeoutMs(int ms) { readyTimeoutMs_ = ms; }
     // True when the last OpenCurrent failed to open its file.
     bool lastOpenFailed() const { return openFailed_; }
+    // True when the current entry cannot be played: its file was refused,
+    // or the device opened it but could not start it (no length, never
+    // ready). A play overtaken by another command is no failure.
+    bool trackFailed() const { return openFailed_ || playFailed_; }
     // True from a successful OpenCurrent to the next CloseAll.
     bool isOpen() const { return open_; }
     // The lower-case extension of CurrentPath.
@@ -138,6 +142,7 @@ private:
     quint64 generation_ = 0; // grows with every close: a wait knows it was overtaken
     int readyTimeoutMs_ = 15000;
     bool openFailed_ = false;
+    bool playFailed_ = false;
     bool open_ = false;
 };
 
