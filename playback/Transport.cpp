@@ -12,6 +12,9 @@
 
 #include <QStringList>
 
+#include <utility>
+#include <vector>
+
 #include <cmath>
 #include <cstdlib>
 
@@ -47,11 +50,23 @@ Transport::Transport(PlaybackEngine& engine, QObject* parent)
       random_([] { return std::rand() / (static_cast<double>(RAND_MAX) + 1.0); })
 {
     connect(&engine_.playbackTimer(), &QTimer::timeout, this, &Transport::tick);
+    moveOn_.setSingleShot(true);
+    moveOn_.setInterval(0);
+    connect(&moveOn_, &QTimer::timeout, this, &Transport::moveOnAfterFailure);
 }
 
 // --- Commands ---------------------------------------------------------------
 
 void Transport::command(int number)
+{
+    moveOn_.stop();
+    failedInARow_.clear();
+    const bool wasUnattended = std::exchange(unattended_, false);
+    run(number);
+    unattended_ = wasUnattended;
+}
+
+void Transport::run(int number)
 {
     Playlist& list = engine_.playlist();
     // With nothing chosen yet, Next starts at the first entry.
@@ -68,6 +83,7 @@ void Transport::command(int number)
             break;
         engine_.OpenCurrent();
         engine_.Play();
+        checkOutcome();
         break;
     case Previous: {
         list.setActivePosition(0);
@@ -107,6 +123,38 @@ void Transport::makeCurrent(int position)
     engine_.setCurrentPath(AddBackslash(item->folder) + item->name);
     engine_.OpenCurrent();
     engine_.Play();
+    checkOutcome();
+}
+
+void Transport::checkOutcome()
+{
+    if (!engine_.trackFailed()) {
+        failedInARow_.clear();
+        return;
+    }
+    // Marked " [Erreur]" by the engine; the list goes on once that shows.
+    failedInARow_.insert(engine_.CurrentPath());
+    moveOn_.start();
+}
+
+void Transport::moveOnAfterFailure()
+{
+    Playlist& list = engine_.playlist();
+    std::vector<char> failed(static_cast<std::size_t>(list.count()));
+    for (int position = 1; position <= list.count(); ++position)
+        failed[position - 1] = failedInARow_.contains(list.fullPath(position)) ? 1 : 0;
+    const PlayOrderStep step = NextAfterFailure(engine_.CurrentIndex(), failed, loop(), shuffle_,
+                                                random_ ? random_() : 0.0);
+    const bool wasUnattended = std::exchange(unattended_, true);
+    list.setActivePosition(0);
+    if (step.stop) {
+        failedInARow_.clear();
+        stopAtEnd(step.position);
+    } else {
+        makeCurrent(step.position);
+    }
+    unattended_ = wasUnattended;
+    emit commandDone(Next);
 }
 
 void Transport::stopAtEnd(int index)
@@ -241,8 +289,11 @@ void Transport::endCheck()
     // itself: with loop on, a list of such tracks would otherwise spin.
     if (range.maximum <= range.minimum)
         return;
-    if (range.value == range.maximum && !runState().KaraokeMakerOpen)
-        command(Next);
+    if (range.value == range.maximum && !runState().KaraokeMakerOpen) {
+        const bool wasUnattended = std::exchange(unattended_, true);
+        run(Next);
+        unattended_ = wasUnattended;
+    }
 }
 
 void Transport::tick()

@@ -3,6 +3,9 @@
 #include "playback/SpeedRules.h"
 
 #include <QObject>
+#include <QSet>
+#include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -34,7 +37,15 @@ public:
 
     explicit Transport(PlaybackEngine& engine, QObject* parent = nullptr);
 
+    // A command given by the user (or a window acting for the user): it
+    // takes over from unattended play.
     void command(int number);
+
+    // True while the transport plays on by itself: the track before ended,
+    // or failed and the next entry is tried. Errors found then are shown
+    // where they do not stop the music (status bar, caption), never as a
+    // message box waiting for someone who may not be there.
+    bool unattended() const { return unattended_; }
 
     bool loop() const;
     bool shuffle() const { return shuffle_; }
@@ -72,7 +83,10 @@ signals:
     void videoWindowUnloadRequested();
 
 private:
+    void run(int number);
     void makeCurrent(int position);
+    void checkOutcome();
+    void moveOnAfterFailure();
     void stopAtEnd(int index);
     void pauseOrResume();
     void endCheck();
@@ -80,6 +94,11 @@ private:
     PlaybackEngine& engine_;
     bool shuffle_ = false;
     std::function<double()> random_;
+    bool unattended_ = false;
+    // The entries (by path) that failed one after another since the last
+    // one that played; the next one is tried once the failure has shown.
+    QSet<QString> failedInARow_;
+    QTimer moveOn_;
 };
 
 // The transport of the run, once the playback is installed (nullptr before):

@@ -6,6 +6,7 @@
 #include "core/TextTable.h"
 #include "media/mp3/Mp3Library.h"
 #include "media/output/OutputStage.h"
+#include "platform/PathHelpers.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/Transport.h"
 #include "playback/widgets/DisplayPanel.h"
@@ -59,8 +60,15 @@ void InstallPlayback(Sono& sono)
         sono.statusBar()->showMessage(LoadText(499), 20000);
     }
 
-    engine->hooks().showLibraryError = [&sono](const QString& title, const QString& text) {
-        QMessageBox::information(&sono, title, text);
+    // A file the user started gets the library's message box; while the
+    // list plays on by itself the error goes to the status bar, beside the
+    // entry's " [Erreur]" caption, so boxes never pile up unattended.
+    engine->hooks().showLibraryError = [&sono, transport](const QString& title,
+                                                          const QString& text) {
+        if (transport->unattended())
+            sono.statusBar()->showMessage(FileNameOf(title) + QStringLiteral(" : ") + text);
+        else
+            QMessageBox::information(&sono, title, text);
     };
 
     // The video window.

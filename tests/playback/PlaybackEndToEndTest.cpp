@@ -18,6 +18,7 @@
 #include "tests/support/fixtures/MidiFixture.h"
 #include "tests/support/fixtures/ModuleFixture.h"
 #include "tests/support/fixtures/Mp3Fixture.h"
+#include "tests/support/fixtures/PictureFixture.h"
 #include "tests/support/fixtures/VideoFixture.h"
 #include "tests/support/fixtures/WaveFixture.h"
 
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <vector>
 
 namespace sonolux {
@@ -59,6 +61,7 @@ protected:
         engine_ = std::make_unique<PlaybackEngine>(playlistStore(), display_);
         engine_->hooks().showLibraryError = [this](const QString&, const QString& text) {
             libraryErrors_.push_back(text);
+            libraryErrorsUnattended_.push_back(transport_ && transport_->unattended());
         };
         transport_ = std::make_unique<Transport>(*engine_);
         QObject::connect(engine_.get(), &PlaybackEngine::opened, [this] {
@@ -146,6 +149,7 @@ protected:
     std::vector<int> opened_;
     std::vector<bool> failed_;
     std::vector<QString> libraryErrors_;
+    std::vector<bool> libraryErrorsUnattended_;
 };
 
 FixtureFolder* PlaybackEndToEnd::folder_ = nullptr;
@@ -249,6 +253,106 @@ TEST_F(PlaybackEndToEnd, AFailingTrackAfterAVideoIsReportedAndNotPlayed)
     EXPECT_TRUE(engine_->lastOpenFailed());
     EXPECT_FALSE(engine_->Playing);
     EXPECT_TRUE(display_.caption().endsWith(LoadText(359)));
+}
+
+TEST_F(PlaybackEndToEnd, ADamagedEntryInTheMiddleIsPassedAndTheListPlaysToItsEnd)
+{
+    ASSERT_TRUE(MpegEncodersAvailable());
+    const struct
+    {
+        const char* what;
+        QString damaged;
+    } cases[] = {
+        {"refused by the audio device",
+         folder_->write(QStringLiteral("middle.wav"), GarbageBytes(4096, 11))},
+        {"refused by the MPEG library",
+         folder_->write(QStringLiteral("middle.mp3"), GarbageBytes(3000, 12))},
+    };
+    const QString first = wave(QStringLiteral("first.wav"), 0.6);
+    const QString last = mpeg(QStringLiteral("last.mp3"), 3, 0.6);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        playlistStore().clear();
+        opened_.clear();
+        failed_.clear();
+        libraryErrorsUnattended_.clear();
+        add(first);
+        add(c.damaged);
+        add(last);
+
+        transport_->command(Transport::Next); // the user starts the list, then leaves
+        ASSERT_TRUE(playsUntilStopped(3, 60'000)) << "opened " << opened_.size();
+        EXPECT_EQ(opened_, (std::vector<int>{1, 2, 3}));
+        EXPECT_EQ(failed_, (std::vector<bool>{false, true, false}));
+        EXPECT_EQ(engine_->CurrentIndex(), 3);
+        // Library errors met while nobody is there are not boxes to click.
+        for (bool unattended : libraryErrorsUnattended_)
+            EXPECT_TRUE(unattended);
+    }
+}
+
+TEST_F(PlaybackEndToEnd, AListOfDamagedFilesIsTriedOnceEachThenStops)
+{
+    const struct
+    {
+        const char* what;
+        bool loop;
+        bool shuffle;
+    } cases[] = {
+        {"loop on", true, false},
+        {"loop on, shuffle", true, true},
+        {"loop off, shuffle", false, true},
+    };
+    const QString damaged[] = {
+        folder_->write(QStringLiteral("d1.wav"), GarbageBytes(2048, 21)),
+        folder_->write(QStringLiteral("d2.mp3"), GarbageBytes(2048, 22)),
+        folder_->write(QStringLiteral("d3.mid"), GarbageBytes(2048, 23)),
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        playlistStore().clear();
+        opened_.clear();
+        for (const QString& path : damaged)
+            add(path);
+        appState().Loop = c.loop;
+        if (transport_->shuffle() != c.shuffle)
+            transport_->toggleShuffle();
+        int stops = 0;
+        const QMetaObject::Connection stopped = QObject::connect(
+            transport_.get(), &Transport::videoWindowUnloadRequested, [&stops] { ++stops; });
+
+        transport_->command(Transport::Next);
+        EXPECT_TRUE(WaitUntil([&] { return stops > 0; }, 30'000)) << "opened " << opened_.size();
+        QObject::disconnect(stopped);
+        EXPECT_EQ(opened_.size(), 3u);
+        EXPECT_EQ(std::set<int>(opened_.begin(), opened_.end()), (std::set<int>{1, 2, 3}));
+        EXPECT_FALSE(engine_->isOpen());
+    }
+    if (transport_->shuffle())
+        transport_->toggleShuffle();
+}
+
+TEST_F(PlaybackEndToEnd, ARefusedVideoAfterAPictureTakesTheVideoWindowAway)
+{
+    bool shown = false;
+    QString caption;
+    VideoWindowPort& port = engine_->video();
+    port.isVisible = [&shown] { return shown; };
+    port.placeVideo = [&shown] { return shown = true; };
+    port.hide = [&shown] { shown = false; };
+    port.unload = [&shown] { shown = false; };
+    port.setCaption = [&caption](const QString& text) { caption = text; };
+    const QString picture = folder_->file(QStringLiteral("photo.png"));
+    ASSERT_TRUE(WriteTestPicture(picture));
+    add(picture);
+    add(folder_->write(QStringLiteral("refused.mp4"), GarbageBytes(4096, 31)));
+
+    transport_->command(Transport::Next);
+    ASSERT_TRUE(shown) << "the picture is on screen";
+    transport_->command(Transport::Next);
+    ASSERT_TRUE(engine_->lastOpenFailed());
+    EXPECT_FALSE(shown) << "left on screen, captioned " << caption.toStdString();
+    engine_->video() = VideoWindowPort{};
 }
 
 TEST_F(PlaybackEndToEnd, AFileMciRefusesIsRetriedWithHashesForTildes)
