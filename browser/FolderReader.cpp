@@ -78,6 +78,11 @@ FolderContents ReadFolder(const QByteArray& folder, const QStringList& usedTypes
     const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return contents;
+    struct stat self;
+    if (fstat(fd, &self) == 0) {
+        contents.device = self.st_dev;
+        contents.inode = self.st_ino;
+    }
     DIR* dir = fdopendir(fd);
     if (!dir) {
         close(fd);

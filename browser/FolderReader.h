@@ -33,6 +33,8 @@ struct SubfolderEntry
 struct FolderContents
 {
     bool readable = false;
+    dev_t device = 0; // the folder's own identity, for walks that must not loop
+    ino_t inode = 0;
     std::vector<SubfolderEntry> subfolders;
     std::vector<MediaFileEntry> files;
     int skippedNames = 0; // names that are not valid UTF-8

@@ -68,12 +68,9 @@ struct FolderIdentity
 };
 
 // Each real folder is walked once, whatever links lead to it.
-bool firstVisit(std::set<FolderIdentity>& seen, const QByteArray& path)
+bool firstVisit(std::set<FolderIdentity>& seen, const FolderContents& contents)
 {
-    struct stat facts;
-    if (stat(path.constData(), &facts) != 0 || !S_ISDIR(facts.st_mode))
-        return false;
-    return seen.insert({facts.st_dev, facts.st_ino}).second;
+    return contents.readable && seen.insert({contents.device, contents.inode}).second;
 }
 
 // The worker's sink: files go into the shared queue, the owner is woken
@@ -114,11 +111,11 @@ bool WalkFolderTree(const QString& root, const QStringList& usedTypes, ScanSink&
     const QString rootFolder = withSlash(root);
     const QByteArray rootBytes = NativePath(rootFolder);
     std::set<FolderIdentity> seen;
-    if (!firstVisit(seen, rootBytes))
-        return true; // a missing root adds nothing
     FolderReadOptions options;
     options.hiddenSubfolders = true;
     FolderContents rootContents = ReadFolder(rootBytes, usedTypes, options);
+    if (!firstVisit(seen, rootContents))
+        return true; // a missing root adds nothing
 
     // Pre-order walk with an explicit stack: a folder's files, then its sub-folders.
     std::vector<QString> stack;
@@ -129,13 +126,12 @@ bool WalkFolderTree(const QString& root, const QStringList& usedTypes, ScanSink&
             return false;
         const QString folder = std::move(stack.back());
         stack.pop_back();
-        const QByteArray bytes = NativePath(folder);
-        if (!firstVisit(seen, bytes))
-            continue;
         sink.folderStarted(folder);
-        FolderContents contents = ReadFolder(bytes, usedTypes, options);
+        FolderContents contents = ReadFolder(NativePath(folder), usedTypes, options);
         if (sink.shouldStop())
             return false;
+        if (!firstVisit(seen, contents))
+            continue;
         if (!contents.files.empty())
             sink.files(folder, std::move(contents.files));
         for (auto it = contents.subfolders.rbegin(); it != contents.subfolders.rend(); ++it)
