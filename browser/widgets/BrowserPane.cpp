@@ -62,6 +62,17 @@ QString withSlash(const QString& folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+// The list and the volume list show where the keyboard is: their own
+// background while they have the focus, the buttons' colour otherwise.
+void showFocus(QWidget* widget, bool focused)
+{
+    QPalette palette = widget->palette();
+    const QPalette standard = QApplication::palette(widget);
+    palette.setColor(QPalette::Base,
+                     focused ? standard.color(QPalette::Base) : standard.color(QPalette::Button));
+    widget->setPalette(palette);
+}
+
 } // namespace
 
 BrowserPane::BrowserPane(FolderBrowser& browser, QWidget* parent)
@@ -179,6 +190,10 @@ BrowserPane::BrowserPane(FolderBrowser& browser, QWidget* parent)
     connect(lstBrowse_, &QComboBox::activated, this,
             [this](int index) { browser_.BrowseFolder(withSlash(lstBrowse_->itemText(index))); });
     lstBrowse_->lineEdit()->installEventFilter(this);
+    drive1_->installEventFilter(this);
+    for (QWidget* widget : {static_cast<QWidget*>(details_), static_cast<QWidget*>(list_),
+                            static_cast<QWidget*>(drive1_)})
+        showFocus(widget, false);
     connect(&browser_, &FolderBrowser::folderShown, this, &BrowserPane::folderShown);
 
     fillDriveList();
@@ -431,6 +446,11 @@ bool BrowserPane::handleViewport(QAbstractItemView* view, QEvent* event)
 
 bool BrowserPane::eventFilter(QObject* watched, QEvent* event)
 {
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        (watched == details_ || watched == list_ || watched == drive1_)) {
+        showFocus(static_cast<QWidget*>(watched), event->type() == QEvent::FocusIn);
+        return false;
+    }
     if (watched == lstBrowse_->lineEdit() && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
