@@ -112,26 +112,30 @@ TEST_F(ModPluginTest, PlaysToTheEndThenStopsPlaying)
 
 TEST_F(ModPluginTest, StopPausesAndSetCurrentPositionSeeks)
 {
+    // Paced like a sound card: on the fast sink the song can reach its end
+    // between seeing it play and stopping it.
+    OutputStage pacedStage(RealTimeNullSink());
+    ModPlugin paced(pacedStage);
     ModuleSong song;
     song.patterns = 2;
-    const quint32 h = plugin.ModPlug_CreateEx(kParameters);
-    ASSERT_EQ(plugin.ModPlug_Load(h, files.write("song.it", MakeIt(song))), 1);
-    ASSERT_EQ(plugin.ModPlug_SetCurrentPosition(h, 9000), 1);
-    EXPECT_EQ(plugin.ModPlug_GetCurrentPosition(h), 9000);
-    EXPECT_EQ(plugin.ModPlug_GetMsPosition(h), 9000);
-    ASSERT_EQ(plugin.ModPlug_SetCurrentPosition(h, 999999), 1);
-    EXPECT_EQ(plugin.ModPlug_GetMsPosition(h), plugin.ModPlug_GetMaxPosition(h));
-    ASSERT_EQ(plugin.ModPlug_SetCurrentPosition(h, 3000), 1);
-    ASSERT_EQ(plugin.ModPlug_Play(h), 1);
-    ASSERT_TRUE(WaitUntil([&] { return plugin.ModPlug_GetMsPosition(h) > 6000; }));
-    ASSERT_EQ(plugin.ModPlug_Stop(h), 1);
-    EXPECT_EQ(plugin.ModPlug_IsPlaying(h), 0);
-    stage.waitForRunningMix(); // a block being mixed as Stop came still counts
-    const qint32 at = plugin.ModPlug_GetMsPosition(h);
-    EXPECT_TRUE(HoldsStill([&] { return plugin.ModPlug_GetMsPosition(h); }));
-    EXPECT_EQ(plugin.ModPlug_GetMsPosition(h), at);
-    EXPECT_LT(at, plugin.ModPlug_GetMaxPosition(h));
-    plugin.ModPlug_Destroy(h);
+    const quint32 h = paced.ModPlug_CreateEx(kParameters);
+    ASSERT_EQ(paced.ModPlug_Load(h, files.write("song.it", MakeIt(song))), 1);
+    ASSERT_EQ(paced.ModPlug_SetCurrentPosition(h, 9000), 1);
+    EXPECT_EQ(paced.ModPlug_GetCurrentPosition(h), 9000);
+    EXPECT_EQ(paced.ModPlug_GetMsPosition(h), 9000);
+    ASSERT_EQ(paced.ModPlug_SetCurrentPosition(h, 999999), 1);
+    EXPECT_EQ(paced.ModPlug_GetMsPosition(h), paced.ModPlug_GetMaxPosition(h));
+    ASSERT_EQ(paced.ModPlug_SetCurrentPosition(h, 3000), 1);
+    ASSERT_EQ(paced.ModPlug_Play(h), 1);
+    ASSERT_TRUE(WaitUntil([&] { return paced.ModPlug_GetMsPosition(h) > 3300; }));
+    ASSERT_EQ(paced.ModPlug_Stop(h), 1);
+    EXPECT_EQ(paced.ModPlug_IsPlaying(h), 0);
+    pacedStage.waitForRunningMix(); // a block being mixed as Stop came still counts
+    const qint32 at = paced.ModPlug_GetMsPosition(h);
+    ASSERT_TRUE(WaitForOutputFrames(pacedStage, 4410)); // the device plays on, silent
+    EXPECT_EQ(paced.ModPlug_GetMsPosition(h), at);
+    EXPECT_LT(at, paced.ModPlug_GetMaxPosition(h));
+    paced.ModPlug_Destroy(h);
 }
 
 TEST_F(ModPluginTest, InfoTextIsTheSongMessageOrTheSampleNames)
