@@ -132,9 +132,11 @@ void Transport::checkOutcome()
         failedInARow_.clear();
         return;
     }
-    // Marked " [Erreur]" by the engine; the list goes on once that shows.
+    // Marked " [Erreur]" by the engine; the list goes on once that shows,
+    // unless the karaoke maker holds the track, as it does at a track's end.
     failedInARow_.insert(engine_.CurrentPath());
-    moveOn_.start();
+    if (!runState().KaraokeMakerOpen)
+        moveOn_.start();
 }
 
 void Transport::moveOnAfterFailure()

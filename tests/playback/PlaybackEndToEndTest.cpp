@@ -466,6 +466,17 @@ TEST_F(PlaybackEndToEnd, KaraokeWindowsSetTheTickAndTheMakerHoldsTheTrack)
     EXPECT_TRUE(WaitUntil([&] { return engine_->playbackTimer().interval() == 300; }));
 }
 
+TEST_F(PlaybackEndToEnd, TheKaraokeMakerHoldsADamagedTrackToo)
+{
+    add(folder_->write(QStringLiteral("k-broken.wav"), GarbageBytes(4096, 41)));
+    add(wave(QStringLiteral("k-fine.wav"), 0.6));
+    runState().KaraokeMakerOpen = true;
+    transport_->command(Transport::Next);
+    ASSERT_TRUE(engine_->trackFailed());
+    EXPECT_TRUE(HoldsStill([&] { return openedCount(); }, 1000));
+    EXPECT_EQ(engine_->CurrentIndex(), 1);
+}
+
 TEST_F(PlaybackEndToEnd, ADamagedMp3ShowsTheLibraryErrorAndNeverAdvancesByItself)
 {
     appState().Loop = true;
