@@ -284,6 +284,14 @@ TEST_P(StartupPaths, EndsWithTheMainWindowShownAndClosingFreesTheLock)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !tips || !tips->isVisible(); }, kPatienceMs))
             << "the welcome window goes when the main window comes";
         c.check(files, sono);
+        // For a look at how each start ends: SONOLUX_TEST_SHOTS names a folder.
+        const QString shots = qEnvironmentVariable("SONOLUX_TEST_SHOTS");
+        if (!shots.isEmpty()) {
+            sono.grab().save(shots + QStringLiteral("/start-%1.png").arg(QLatin1String(c.name)));
+            for (QMessageBox* box : sono.findChildren<QMessageBox*>())
+                box->grab().save(
+                    shots + QStringLiteral("/start-%1-message.png").arg(QLatin1String(c.name)));
+        }
 
         EXPECT_FALSE(SingleInstance().acquire()) << "a second start is refused while it runs";
         sono.close();
