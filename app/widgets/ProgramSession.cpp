@@ -14,6 +14,7 @@
 #include "platform/SingleInstance.h"
 #include "playback/widgets/PlaybackInstaller.h"
 #include "playlist/widgets/PlaylistInstaller.h"
+#include "tags/widgets/TagsInstaller.h"
 #include "ui/Sono.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ bool ProgramSession::begin()
     sono_ = std::make_unique<Sono>();
     InstallPlaylist(*sono_);
     InstallPlayback(*sono_);
+    InstallTags(*sono_);
     InstallKaraoke(*sono_);
     // The filter before the browser: the first folder listed shows the used types.
     InstallFormats(*sono_);

@@ -1,0 +1,226 @@
+#include "tags/widgets/TagsInstaller.h"
+
+#include "media/cdaudio/CdTrackFileWatcher.h"
+#include "playback/PlaybackEngine.h"
+#include "playback/PlaybackHooks.h"
+#include "playback/TrackDisplay.h"
+#include "playlist/Playlist.h"
+#include "tags/CdDatabaseFile.h"
+#include "tags/CurrentTag.h"
+#include "tags/TagBlock.h"
+#include "tags/widgets/FilePropertiesSheet.h"
+#include "tags/widgets/FrmIDTag.h"
+#include "tags/widgets/FrmInfoCD.h"
+#include "tags/widgets/LyricsTab.h"
+#include "tags/widgets/PropertiesPanel.h"
+#include "ui/Sono.h"
+
+#include <QAction>
+#include <QLayout>
+#include <QMenu>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+
+namespace sonolux {
+namespace {
+
+// The tag of a file as the engine shows it. The engine reads the tag of the
+// track it opens: that is the current tag.
+std::optional<TagFields> readTagForEngine(const QString& path)
+{
+    bool error = false;
+    const QByteArray text = ReadTagBlock(path, &error);
+    if (error)
+        return std::nullopt;
+    const TagRecord record = ParseTagRecord(text);
+    CurrentTag() = record;
+    if (text.isEmpty())
+        return std::nullopt;
+    TagFields fields;
+    fields.title = record.Title;
+    fields.artist = record.Artist;
+    fields.album = record.Album;
+    fields.year = QString::number(record.Year);
+    fields.comment = record.Comment;
+    fields.genre = record.GenreName;
+    // One character per byte, so the genre byte keeps its value.
+    fields.rawText = QString::fromLatin1(text);
+    return fields;
+}
+
+TrackInfoPort portFor(Sono& sono, PlaybackEngine* engine)
+{
+    TrackInfoPort port;
+    port.deviceKind = [engine] { return engine->DeviceKind; };
+    port.currentPath = [engine] { return engine->CurrentPath(); };
+    port.cdSection = [engine] { return CdDatabaseFile::SectionOf(engine->CdIdentity); };
+    port.cdTrackCount = [engine] { return engine->CdTrackCount; };
+    port.cdTrack = [engine] { return engine->CdTrack; };
+    port.query = [engine](const QString& command, const QString& item) {
+        return engine->QueryCommand(command, item);
+    };
+    port.send = [engine](const QString& command, const QString& parameters) {
+        engine->SendCommand(command, parameters);
+    };
+    port.closeMedia = [engine] { engine->CloseAll(); };
+    port.showHint = [&sono](const QString& hint) { sono.statusBar()->showMessage(hint); };
+    port.displayName = [engine] { return engine->display().title(); };
+    port.setDisplayName = [engine](const QString& name) {
+        TrackDisplay& display = engine->display();
+        display.setTitle(name);
+        display.setCaption(QStringLiteral("Orvane Sonolux : ") + name);
+        display.setTrayTip(name.left(63));
+    };
+    port.entryText = [engine] { return engine->entryTitle(); };
+    port.playlistEmpty = [engine] { return engine->playlist().count() == 0; };
+    return port;
+}
+
+// Keeps one caption of the engine's track display, so that the next refresh
+// of the panel shows what the user just stored.
+void setDisplayCaption(PlaybackEngine* engine, int index, const QString& caption)
+{
+    TrackProperties p = engine->display().properties();
+    p.captions[index] = caption;
+    engine->display().setProperties(p);
+}
+
+} // namespace
+
+InstalledTags InstallTags(Sono& sono)
+{
+    auto* engine = sono.findChild<PlaybackEngine*>();
+    if (!engine)
+        return {};
+    PlaybackHooks& hooks = engine->hooks();
+    hooks.readTag = readTagForEngine;
+    hooks.cdDatabase = [](const QString& identityHex, int trackIndex, QString* artist,
+                          QString* title, QString* trackName) {
+        const CdDatabaseFile database;
+        *artist = database.artist(identityHex);
+        *title = database.title(identityHex);
+        *trackName = database.trackTitle(identityHex, trackIndex);
+    };
+    // The CD's tracks appear as files while a disc (or the disc image) is there.
+    new CdTrackFileWatcher(3000, &sono);
+
+    const TrackInfoPort port = portFor(sono, engine);
+    auto* properties = new PropertiesPanel(port, CdDatabaseFile(), &sono);
+    auto* lyrics = new LyricsTab(port, CdDatabaseFile(), properties, &sono);
+    QTabWidget* tabs = sono.leftTabs();
+    for (const auto& [index, pane] : {std::pair<int, QWidget*>{1, lyrics}, {2, properties}}) {
+        tabs->widget(index)->layout()->addWidget(pane);
+        tabs->setTabEnabled(index, true);
+    }
+
+    // The panel shows the engine's track display.
+    auto showProperties = [engine, properties] {
+        const TrackProperties& p = engine->display().properties();
+        properties->setProperties(p.captions, p.hints);
+    };
+    QObject::connect(&engine->display(), &TrackDisplay::changed, properties, showProperties);
+    showProperties();
+    QObject::connect(properties, &PropertiesPanel::cdEntryWritten, properties,
+                     [engine, properties](const QString&, const QString&) {
+                         for (int i = 0; i < 3; ++i)
+                             setDisplayCaption(engine, i, properties->caption(i));
+                     });
+    QObject::connect(properties, &PropertiesPanel::propertiesRequested, properties,
+                     [&sono](const QString& path) { ShowFileProperties(&sono, path); });
+
+    // The tag editor, one for the run, hidden when closed.
+    auto* editor = new FrmIDTag(&sono);
+    editor->setWindowFlag(Qt::Window);
+    auto openEditor = [engine, editor] { editor->OpenTagEditor(engine->CurrentPath()); };
+    QObject::connect(properties, &PropertiesPanel::tagEditorRequested, editor, openEditor);
+    QObject::connect(editor, &FrmIDTag::applied, editor,
+                     [engine](const QString& title, const QString& artist, const QString& albumYear,
+                              const QString& genreComment) {
+                         TrackProperties p = engine->display().properties();
+                         p.captions[1] = title;
+                         p.captions[2] = artist;
+                         p.captions[6] = albumYear;
+                         p.captions[7] = genreComment;
+                         engine->display().setProperties(p);
+                     });
+
+    // The CD information window lives while a CD track is open.
+    auto info = std::make_shared<QPointer<FrmInfoCD>>();
+    QObject::connect(properties, &PropertiesPanel::cdInformationRequested, properties,
+                     [&sono, engine, port, info, properties] {
+                         if (*info) {
+                             (*info)->raise();
+                             (*info)->activateWindow();
+                             return;
+                         }
+                         auto* window = new FrmInfoCD(port, CdDatabaseFile(), &sono);
+                         window->setAttribute(Qt::WA_DeleteOnClose);
+                         QObject::connect(
+                             window, &FrmInfoCD::entryWritten, properties,
+                             [engine, port, properties](const QString& key, const QString& value) {
+                                 int label = -1;
+                                 if (key == QLatin1String("artist"))
+                                     label = 0;
+                                 else if (key == QLatin1String("title"))
+                                     label = 1;
+                                 else if (key == CdDatabaseFile::TrackKey(port.cdTrack()))
+                                     label = 2;
+                                 if (label < 0)
+                                     return;
+                                 properties->setCaption(label, value);
+                                 setDisplayCaption(engine, label, value);
+                             });
+                         *info = window;
+                         window->show();
+                     });
+    hooks.unloadCdInformation = [info] {
+        if (*info)
+            (*info)->close();
+    };
+
+    // The lyrics tab follows the open track while it is shown.
+    auto lyricsShown = [tabs, lyrics] {
+        return tabs->currentWidget() == lyrics || tabs->currentWidget()->isAncestorOf(lyrics);
+    };
+    QObject::connect(tabs, &QTabWidget::currentChanged, lyrics, [engine, lyrics, lyricsShown](int) {
+        if (!lyricsShown())
+            return;
+        if (engine->playlist().count() > 0)
+            lyrics->showWaiting();
+        lyrics->RefreshLyrics();
+    });
+    QObject::connect(engine, &PlaybackEngine::opened, lyrics, [lyrics, lyricsShown] {
+        if (lyricsShown())
+            lyrics->RefreshLyrics();
+    });
+
+    // The main window's lyrics menu pops up over the box and formats it.
+    if (QMenu* menu = sono.menu(QStringLiteral("mnuLyrics"))) {
+        lyrics->rtfKarak()->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(
+            lyrics->rtfKarak(), &QWidget::customContextMenuRequested, lyrics,
+            [lyrics, menu](const QPoint& at) { menu->popup(lyrics->rtfKarak()->mapToGlobal(at)); });
+    }
+    const std::pair<const char*, std::function<void()>> items[] = {
+        {"mnuAlign(0)", [lyrics] { lyrics->alignLyrics(0); }},
+        {"mnuAlign(1)", [lyrics] { lyrics->alignLyrics(1); }},
+        {"mnuAlign(2)", [lyrics] { lyrics->alignLyrics(2); }},
+        {"mnuGras", [lyrics] { lyrics->styleLyrics(0); }},
+        {"mnuItalic", [lyrics] { lyrics->styleLyrics(1); }},
+        {"mnuUnder", [lyrics] { lyrics->styleLyrics(2); }},
+    };
+    for (const auto& [name, run] : items) {
+        QAction* action = sono.menuAction(QLatin1String(name));
+        if (!action)
+            continue;
+        action->setCheckable(false);
+        action->setEnabled(true);
+        QObject::connect(action, &QAction::triggered, lyrics, run);
+    }
+
+    return {properties, lyrics};
+}
+
+} // namespace sonolux
