@@ -1,17 +1,27 @@
 // Draws the track information windows with sample content and saves one
 // picture of each into a folder, for looking at them as a user does:
 // tags_screenshot <folder>
+#include "playback/PlaybackEngine.h"
+#include "playback/widgets/PlaybackInstaller.h"
+#include "playlist/Playlist.h"
+#include "playlist/widgets/PlaylistInstaller.h"
 #include "tags/CurrentTag.h"
+#include "tags/TagApply.h"
+#include "tags/TagBlock.h"
 #include "tags/rtf/RtfReader.h"
 #include "tags/rtf/TextDocumentConversion.h"
 #include "tags/widgets/FrmIDTag.h"
 #include "tags/widgets/FrmInfoCD.h"
 #include "tags/widgets/LyricsTab.h"
 #include "tags/widgets/PropertiesPanel.h"
+#include "tags/widgets/TagsInstaller.h"
+#include "tests/support/fixtures/Mp3Fixture.h"
+#include "ui/Sono.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextEdit>
 
@@ -102,5 +112,32 @@ int main(int argc, char** argv)
         "\\ul\\cf1 s'envole une chanson\\ulnone\\cf0\\par\\pard\\qr hm hm\\par}";
     FillTextDocument(*tab.rtfKarak()->document(), ReadRtf(rtf));
     save(tab, folder, "lyrics-tab-formatted");
+
+    // The main window with an MP3 open: its properties, then its lyrics.
+    test::MpegTone mpeg;
+    const QString mp3 =
+        test::WriteMpeg(home.path(), QStringLiteral("Mira - Sous le ciel.mp3"), mpeg);
+    if (mp3.isEmpty())
+        return 0;
+    ApplyTagEdit(mp3,
+                 BuildTagBlock(QStringLiteral("Sous le ciel de Paris"),
+                               QStringLiteral("Mira Solène"), QStringLiteral("Chansons d'hier"),
+                               QStringLiteral("1954"), QStringLiteral("Live"),
+                               QStringLiteral("Chanson")),
+                 QStringLiteral("Sous le ciel de Paris\nS'envole une chanson\nHum hum"));
+    Sono sono;
+    InstallPlaylist(sono);
+    InstallPlayback(sono);
+    InstallTags(sono);
+    auto* engine = sono.findChild<PlaybackEngine*>();
+    engine->playlist().AddPlaylistItem(mp3);
+    engine->setCurrentIndex(1);
+    engine->OpenCurrent();
+    sono.resize(900, 560);
+    sono.leftTabs()->setCurrentIndex(2);
+    save(sono, folder, "main-properties");
+    sono.leftTabs()->setCurrentIndex(1);
+    save(sono, folder, "main-lyrics");
+    engine->CloseAll();
     return 0;
 }
