@@ -51,8 +51,10 @@ long VideoDevice::open(const QString& element, bool)
         return e;
     if (!info_.hasVideo)
         return MciDeviceTable::kUseAudioDriver;
-    if (!info_.stillPicture && info_.durationMs <= 0)
+    if (!info_.stillPicture && info_.durationMs <= 0 && !info_.durationIsEstimate)
         return MCIERR_INVALID_FILE;
+    learnedMs_ = 0;
+    endSeen_ = false;
     path_ = element;
     return MCI_NO_ERROR;
 }
@@ -196,12 +198,22 @@ qint64 VideoDevice::playerPositionMs() const
     if (!mpv_)
         return pendingMs_;
     int eof = 0;
-    if (mpv_get_property(mpv_, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof)
+    const bool atEnd = mpv_get_property(mpv_, "eof-reached", MPV_FORMAT_FLAG, &eof) >= 0 && eof;
+    if (atEnd && !info_.durationIsEstimate)
         return lengthMs();
     double t = 0;
     if (mpv_get_property(mpv_, "time-pos", MPV_FORMAT_DOUBLE, &t) < 0)
-        return pendingMs_;
-    return std::clamp<qint64>(qint64(std::llround(t * 1000)), 0, lengthMs());
+        return atEnd ? lengthMs() : pendingMs_;
+    const qint64 here = std::max<qint64>(0, qint64(std::llround(t * 1000)));
+    if (info_.durationIsEstimate) {
+        // The guessed length says nothing: the stream plays to its own end,
+        // and what has played is how long it is at least.
+        learnedMs_ = std::max(learnedMs_, here);
+        if (atEnd)
+            endSeen_ = true;
+        return atEnd ? lengthMs() : here;
+    }
+    return std::min(here, lengthMs());
 }
 
 void VideoDevice::checkEnd() const
@@ -212,7 +224,9 @@ void VideoDevice::checkEnd() const
     mpv_get_property(mpv_, "eof-reached", MPV_FORMAT_FLAG, &eof);
     const qint64 here = playerPositionMs();
     const qint64 end = toMs_ ? std::min(*toMs_, lengthMs()) : lengthMs();
-    if (eof || here >= end) {
+    const bool pastEnd =
+        info_.durationIsEstimate && !endSeen_ ? toMs_ && here >= *toMs_ : here >= end;
+    if (eof || pastEnd) {
         int yes = 1;
         mpv_set_property(mpv_, "pause", MPV_FORMAT_FLAG, &yes);
         state_ = State::Stopped;
@@ -417,7 +431,11 @@ qint64 VideoDevice::positionMs() const
 
 qint64 VideoDevice::lengthMs() const
 {
-    return info_.stillPicture ? 0 : info_.durationMs;
+    if (info_.stillPicture)
+        return 0;
+    if (info_.durationIsEstimate)
+        return endSeen_ ? learnedMs_ : std::max(info_.durationMs, learnedMs_);
+    return info_.durationMs;
 }
 
 QString VideoDevice::mode() const

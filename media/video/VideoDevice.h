@@ -95,6 +95,10 @@ private:
     mutable State state_ = State::Stopped;
     mutable std::optional<qint64> heldMs_;
     mutable std::optional<qint64> toMs_;
+    // Streams without a trustworthy length: the furthest point played, and
+    // whether the end was reached (the length is then known).
+    mutable qint64 learnedMs_ = 0;
+    mutable bool endSeen_ = false;
 };
 
 } // namespace sonolux

@@ -96,6 +96,8 @@ long ProbeMedia(const QString& path, MediaInfo* info)
     if (!info->hasAudio && !info->hasVideo)
         return MCIERR_INVALID_FILE;
     if (!info->stillPicture) {
+        info->durationIsEstimate = fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE ||
+                                   fmt->duration == AV_NOPTS_VALUE || fmt->duration <= 0;
         if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
             info->durationMs = fmt->duration / 1000;
         else if (audio >= 0 && fmt->streams[audio]->duration != AV_NOPTS_VALUE)

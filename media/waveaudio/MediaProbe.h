@@ -16,6 +16,9 @@ struct MediaInfo
     int width = 0;
     int height = 0;
     qint64 durationMs = 0;
+    // The duration is a guess from a bit rate (raw elementary streams carry
+    // no length): only playing to the end tells.
+    bool durationIsEstimate = false;
     int sampleRate = 0;
     int channels = 0;
     int bitsPerSample = 0; // 0 for compressed audio

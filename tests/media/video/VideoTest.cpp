@@ -171,6 +171,31 @@ TEST_F(Video, SharedContainersChooseTheDeviceByContent)
     }
 }
 
+// A raw MPEG-1 video stream has no length of its own; FFmpeg's guess from
+// the bit rate is a fraction of it. It plays to its real end, which is then
+// its length, and a stream too short for any guess still opens.
+TEST_F(Video, RawStreamsPlayToTheirEndAndLearnTheirLength)
+{
+    for (const double seconds : {4.0, 0.5}) {
+        SCOPED_TRACE(seconds);
+        VideoClip clip;
+        clip.seconds = seconds;
+        clip.withAudio = false;
+        clip.videoCodec = QStringLiteral("mpeg1video");
+        clip.format = QStringLiteral("mpeg1video");
+        const QString path = folder.file(QStringLiteral("raw %1.mpg").arg(seconds));
+        ASSERT_TRUE(WriteTestVideo(path, clip));
+        ASSERT_EQ(MciCode("open " + Quoted(path) + " alias GoMci"), 0);
+        EXPECT_EQ(Mci("capability GoMci has video"), QStringLiteral("true"));
+        ASSERT_EQ(MciCode("play GoMci"), 0);
+        ASSERT_TRUE(WaitForStop("GoMci"));
+        const qint64 length = MciNumber("status GoMci length");
+        EXPECT_NEAR(double(length), seconds * 1000.0, 100.0);
+        EXPECT_EQ(MciNumber("status GoMci position"), length);
+        EXPECT_EQ(MciCode("close GoMci"), 0);
+    }
+}
+
 TEST_F(Video, DamagedVideosGiveErrors)
 {
     const QString good = folder.file("good.mp4");
