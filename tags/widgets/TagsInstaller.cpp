@@ -74,6 +74,11 @@ TrackInfoPort portFor(Sono& sono, PlaybackEngine* engine)
         display.setTrayTip(name.left(63));
     };
     port.entryText = [engine] { return engine->entryTitle(); };
+    // The karaoke maker is the karaoke subsystem's; its menu item opens it.
+    port.openKaraokeMaker = [&sono] {
+        if (auto* item = sono.findChild<QAction*>(QStringLiteral("mnuKOK")))
+            item->trigger();
+    };
     port.playlistEmpty = [engine] { return engine->playlist().count() == 0; };
     return port;
 }
