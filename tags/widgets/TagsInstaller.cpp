@@ -129,8 +129,11 @@ InstalledTags InstallTags(Sono& sono)
     showProperties();
     QObject::connect(properties, &PropertiesPanel::cdEntryWritten, properties,
                      [engine, properties](const QString&, const QString&) {
+                         // All three at once: the display's change refills the panel.
+                         TrackProperties p = engine->display().properties();
                          for (int i = 0; i < 3; ++i)
-                             setDisplayCaption(engine, i, properties->caption(i));
+                             p.captions[i] = properties->caption(i);
+                         engine->display().setProperties(p);
                      });
     QObject::connect(properties, &PropertiesPanel::propertiesRequested, properties,
                      [&sono](const QString& path) { ShowFileProperties(&sono, path); });
