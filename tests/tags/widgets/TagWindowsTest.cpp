@@ -4,6 +4,7 @@
 #include "tags/TagBlock.h"
 #include "tags/widgets/FrmIDTag.h"
 #include "tags/widgets/FrmInfoCD.h"
+#include "tags/widgets/LyricsFileDialog.h"
 
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/tags/TaggedFileParts.h"
@@ -100,6 +101,14 @@ TEST(FrmIDTag, ApplyWritesTheFileAndReportsTheCaptions)
     ASSERT_TRUE(editor.apply());
     EXPECT_EQ(sizeOf(path), before);
     EXPECT_TRUE(ReadLyricsBlock(path).trimmed().isEmpty());
+}
+
+TEST(LyricsFileDialog, TableFiltersBecomeDialogFilters)
+{
+    EXPECT_EQ(
+        DialogFilterOf(QStringLiteral("Paroles (*.rtf;*.doc;*.txt)|*.rtf;*.doc;*.txt|Tout|*")),
+        QStringLiteral("Paroles (*.rtf *.doc *.txt);;Tout (*)"));
+    EXPECT_TRUE(DialogFilterOf(QString()).isEmpty());
 }
 
 TEST(FrmInfoCD, ShowsAndEditsTheDatabase)
