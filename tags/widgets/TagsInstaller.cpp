@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QLayout>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -187,6 +188,27 @@ InstalledTags InstallTags(Sono& sono)
         if (*info)
             (*info)->close();
     };
+
+    // Menu-bar items of their own, offered while the open track has a tag to
+    // edit or is a CD track.
+    auto* id3Item = new QAction(QStringLiteral("<< ID3 Tag Edit >>"), &sono);
+    id3Item->setObjectName(QStringLiteral("mnuID3"));
+    auto* cdItem = new QAction(QStringLiteral("<< CD Informations >>"), &sono);
+    cdItem->setObjectName(QStringLiteral("mnuCDInfo"));
+    for (QAction* item : {id3Item, cdItem}) {
+        item->setVisible(false);
+        sono.menuBar()->addAction(item);
+    }
+    QObject::connect(id3Item, &QAction::triggered, editor, openEditor);
+    QObject::connect(cdItem, &QAction::triggered, properties,
+                     &PropertiesPanel::cdInformationRequested);
+    QObject::connect(engine, &PlaybackEngine::trackMenusChanged, id3Item,
+                     [id3Item, cdItem](bool, bool id3Edit, bool cdInfo) {
+                         id3Item->setVisible(id3Edit);
+                         id3Item->setEnabled(id3Edit);
+                         cdItem->setVisible(cdInfo);
+                         cdItem->setEnabled(cdInfo);
+                     });
 
     // The lyrics tab follows the open track while it is shown.
     auto lyricsShown = [tabs, lyrics] {

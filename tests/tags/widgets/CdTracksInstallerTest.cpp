@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFile>
 #include <QTreeWidget>
 
@@ -64,6 +65,9 @@ TEST(CdTracksInstaller, TrackNamesFromTheDatabaseAndTrackFilesWithTheDisc)
     EXPECT_EQ(ReadIniString(ini, section, QStringLiteral("1")), QStringLiteral("Valse lente"));
     EXPECT_EQ(ReadIniString(ini, section, QStringLiteral("numtracks")), QStringLiteral("3"));
     EXPECT_EQ(engine.display().properties().captions[2], QStringLiteral("Valse lente"));
+
+    EXPECT_TRUE(sono.findChild<QAction*>(QStringLiteral("mnuCDInfo"))->isVisible());
+    EXPECT_FALSE(sono.findChild<QAction*>(QStringLiteral("mnuID3"))->isVisible());
 
     // Label 3 shows the CD window with every track.
     panel.clickLabel(3);

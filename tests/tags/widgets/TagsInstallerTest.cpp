@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -57,6 +58,12 @@ TEST(TagsInstaller, TagEditorFromTheRunningProgram)
     EXPECT_EQ(panel.caption(6), QStringLiteral("LP - 1990"));
     EXPECT_EQ(panel.caption(7), QStringLiteral("Rock - c"));
     EXPECT_EQ(CurrentTag().Title, QStringLiteral("Old"));
+
+    // The menu bar offers the tag editor while an MP3 is open.
+    auto* id3Item = sono.findChild<QAction*>(QStringLiteral("mnuID3"));
+    ASSERT_NE(id3Item, nullptr);
+    EXPECT_TRUE(id3Item->isVisible());
+    EXPECT_FALSE(sono.findChild<QAction*>(QStringLiteral("mnuCDInfo"))->isVisible());
 
     // Label 8 opens the editor on the playing file.
     QTest::mouseClick(panel.label(8), Qt::LeftButton);
