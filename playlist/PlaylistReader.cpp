@@ -49,7 +49,12 @@ public:
     {
         if (!force && !pacer_.due())
             return;
-        flush();
+        // A tree view lays out every row again after each growth, so the
+        // rows go to the list in batches at least as large as the list
+        // already is: the first rows show at once, and all the relayouts
+        // together cost about two of the whole list.
+        if (pending_.size() >= static_cast<std::size_t>(playlist_.count()))
+            flush();
         if (progress_) {
             if (totalBytes > 0)
                 progress_->setValue(static_cast<int>(1 + bytesRead * 999 / totalBytes));

@@ -9,16 +9,40 @@
 #include <QPixmap>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <limits>
 
 namespace sonolux {
 namespace {
 
-QString LowerExtensionOfName(const QString& fileName)
+QStringView ExtensionOfName(const QString& fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
+    return dot < 0 ? QStringView() : QStringView(fileName).mid(dot + 1);
 }
+
+// Whether extension, lowered, equals the lower-case known one, without
+// building a string. Only ASCII letters are lowered here: any other letter
+// answers false and leaves the question to the full lookup.
+bool SameAsAsciiLowered(QStringView extension, const QString& known)
+{
+    if (extension.size() != known.size())
+        return false;
+    for (qsizetype i = 0; i < extension.size(); ++i) {
+        char16_t c = extension[i].unicode();
+        if (c >= 0x80)
+            return false;
+        if (c >= u'A' && c <= u'Z')
+            c = static_cast<char16_t>(c + (u'a' - u'A'));
+        if (c != known[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+// A playlist mixes a handful of types: comparing with each of the first few
+// is cheaper than hashing the extension of every entry.
+constexpr qsizetype kScannedSlots = 16;
 
 // A sheet with a folded corner, for types the icon theme does not know.
 QIcon PlainPageIcon()
@@ -79,10 +103,20 @@ TypeIconCache::TypeIconCache(TypeTextLookup typeText) : lookup_(std::move(typeTe
 
 std::uint16_t TypeIconCache::slotFor(const QString& fileName)
 {
-    const QString extension = LowerExtensionOfName(fileName);
+    const QStringView raw = ExtensionOfName(fileName);
     // Playlists come in runs of one type; skip the hash for those.
-    if (hasLast_ && extension == lastExtension_)
+    if (hasLast_ && SameAsAsciiLowered(raw, lastExtension_))
         return lastSlot_;
+    const qsizetype scanned = std::min(extensions_.size(), kScannedSlots);
+    for (qsizetype known = 0; known < scanned; ++known) {
+        if (SameAsAsciiLowered(raw, extensions_.at(known))) {
+            lastExtension_ = extensions_.at(known);
+            lastSlot_ = static_cast<std::uint16_t>(known);
+            hasLast_ = true;
+            return lastSlot_;
+        }
+    }
+    const QString extension = raw.toString().toLower();
     auto found = slots_.constFind(extension);
     std::uint16_t slot = 0;
     if (found != slots_.constEnd()) {

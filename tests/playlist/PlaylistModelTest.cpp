@@ -3,6 +3,7 @@
 #include "core/AppHooks.h"
 #include "playlist/ColumnTexts.h"
 #include "playlist/Playlist.h"
+#include "playlist/TypeIconCache.h"
 #include "tests/support/fixtures/PlaylistFixture.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,34 @@ TEST(PlaylistColumnTexts, DateTextReadsYearFirstAndFallsBackToTheZeroDate)
     const qint64 noon =
         QDateTime(QDate(2021, 3, 7), QTime(12, 0), QTimeZone::utc()).toSecsSinceEpoch();
     EXPECT_EQ(DateText(noon), QStringLiteral("2021/03/07"));
+}
+
+TEST(PlaylistTypeSlots, OneSlotPerExtensionWhateverItsCaseOrHowManyThereAre)
+{
+    TypeIconCache types([](const QString& extension) { return QStringLiteral("T ") + extension; });
+    const std::uint16_t mp3 = types.slotFor(QStringLiteral("a.mp3"));
+    const std::uint16_t ogg = types.slotFor(QStringLiteral("b.ogg"));
+    EXPECT_NE(mp3, ogg);
+    // Interleaved, in every case, and with dots earlier in the name.
+    for (const char* name : {"c.MP3", "d.Mp3", "e.f.mp3", "MP3.mp3"})
+        EXPECT_EQ(types.slotFor(QString::fromLatin1(name)), mp3) << name;
+    EXPECT_EQ(types.slotFor(QStringLiteral("g.OGG")), ogg);
+    EXPECT_EQ(types.slotFor(QStringLiteral("h.mp")), types.slotFor(QStringLiteral("i.MP")));
+    EXPECT_NE(types.slotFor(QStringLiteral("h.mp")), mp3);
+    // No extension and an empty one share the slot without extension.
+    EXPECT_EQ(types.slotFor(QStringLiteral("noext")), types.slotFor(QStringLiteral("dot.")));
+    // Letters beyond ASCII are lowered too.
+    EXPECT_EQ(types.slotFor(QStringLiteral(u"j.ÄB")), types.slotFor(QStringLiteral(u"k.äb")));
+    // Past the first few types each extension still finds its own slot again.
+    std::vector<std::uint16_t> seen;
+    for (int i = 0; i < 40; ++i)
+        seen.push_back(types.slotFor(QStringLiteral("x.e%1").arg(i)));
+    for (int i = 39; i >= 0; --i) {
+        EXPECT_EQ(types.slotFor(QStringLiteral("y.E%1").arg(i)), seen[i]) << i;
+        EXPECT_EQ(types.extension(seen[i]), QStringLiteral("e%1").arg(i));
+        EXPECT_EQ(types.typeText(seen[i]), QStringLiteral("T e%1").arg(i));
+    }
+    EXPECT_EQ(types.slotFor(QStringLiteral("z.Mp3")), mp3);
 }
 
 TEST(PlaylistColumnTexts, TypeTextFallsBackToTheWordAndTheExtensionInCapitals)
