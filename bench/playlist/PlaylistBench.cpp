@@ -20,6 +20,7 @@
 
 #include <malloc.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -107,6 +108,41 @@ long ResidentKilobytes()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+double HeapInUseMegabytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+double ProcessCpuSeconds()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// The floor in processor time: on a loaded machine the wall clock mostly
+// measures the other programs, the processor time what this one does.
+double StatFloorCpuSeconds()
+{
+    static const double floor = [] {
+        double best = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            const double start = ProcessCpuSeconds();
+            struct stat st = {};
+            long long total = 0;
+            for (const QByteArray& path : corpus().paths) {
+                if (::stat(path.constData(), &st) == 0)
+                    total += st.st_size;
+            }
+            benchmark::DoNotOptimize(total);
+            best = std::min(best, ProcessCpuSeconds() - start);
+        }
+        return best;
+    }();
+    return floor;
+}
+
 Sono& window()
 {
     static Sono* sono = [] {
@@ -141,10 +177,13 @@ void BM_MemoryFor100kEntries(benchmark::State& state)
         playlistStore().clear();
         malloc_trim(0);
         const long before = ResidentKilobytes();
+        const double heapBefore = HeapInUseMegabytes();
         OpenPlaylistFile(corpus().slx);
         QCoreApplication::processEvents();
         const long after = ResidentKilobytes();
         state.counters["rss_added_MB"] = (after - before) / 1024.0;
+        // What the entries hold, without the heap's free space.
+        state.counters["heap_added_MB"] = HeapInUseMegabytes() - heapBefore;
         state.counters["entries"] = playlistStore().count();
     }
 }
@@ -154,19 +193,38 @@ void BM_OpenSlx100k(benchmark::State& state)
     corpus();
     window();
     const double floor = StatFloorSeconds();
+    const double cpuFloor = StatFloorCpuSeconds();
     double total = 0;
+    double cpuTotal = 0;
+    double firstRowsTotal = 0;
     for (auto _ : state) {
         state.PauseTiming();
         playlistStore().clear();
-        state.ResumeTiming();
         QElapsedTimer clock;
+        qint64 firstRowsNs = -1;
+        const QMetaObject::Connection firstRows =
+            QObject::connect(playlistStore().model(), &QAbstractItemModel::rowsInserted, [&] {
+                if (firstRowsNs < 0)
+                    firstRowsNs = clock.nsecsElapsed();
+            });
+        state.ResumeTiming();
+        const double cpuStart = ProcessCpuSeconds();
         clock.start();
         OpenPlaylistFile(corpus().slx);
         total += clock.nsecsElapsed() / 1e9;
+        cpuTotal += ProcessCpuSeconds() - cpuStart;
+        state.PauseTiming();
+        QObject::disconnect(firstRows);
+        firstRowsTotal += firstRowsNs / 1e6;
+        state.ResumeTiming();
     }
+    const double rounds = static_cast<double>(state.iterations());
     state.counters["entries"] = playlistStore().count();
     state.counters["floor_s"] = floor;
-    state.counters["x_floor"] = total / static_cast<double>(state.iterations()) / floor;
+    state.counters["x_floor"] = total / rounds / floor;
+    state.counters["x_floor_cpu"] = cpuTotal / rounds / cpuFloor;
+    // When the view gets its first rows (painted in the same turn of the event loop).
+    state.counters["first_rows_ms"] = firstRowsTotal / rounds;
 }
 
 // The reader alone, into a playlist no view shows: what the window adds is
@@ -175,20 +233,25 @@ void BM_ReadLinesWithoutWindow100k(benchmark::State& state)
 {
     corpus();
     const double floor = StatFloorSeconds();
+    const double cpuFloor = StatFloorCpuSeconds();
     double total = 0;
+    double cpuTotal = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto list = std::make_unique<Playlist>();
         state.ResumeTiming();
+        const double cpuStart = ProcessCpuSeconds();
         QElapsedTimer clock;
         clock.start();
         benchmark::DoNotOptimize(ReadPlaylistLines(corpus().slx, *list).added);
         total += clock.nsecsElapsed() / 1e9;
+        cpuTotal += ProcessCpuSeconds() - cpuStart;
         state.PauseTiming();
         list.reset();
         state.ResumeTiming();
     }
     state.counters["x_floor"] = total / static_cast<double>(state.iterations()) / floor;
+    state.counters["x_floor_cpu"] = cpuTotal / static_cast<double>(state.iterations()) / cpuFloor;
 }
 
 void BM_SaveSlx100k(benchmark::State& state)
