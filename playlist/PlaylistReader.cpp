@@ -14,6 +14,9 @@
 namespace sonolux {
 namespace {
 
+// More rows than a maximised window shows at once.
+constexpr std::size_t kFirstScreenful = 80;
+
 class LineReader
 {
 public:
@@ -47,7 +50,9 @@ public:
     // run, when it is time to.
     void pace(qint64 bytesRead, qint64 totalBytes, bool force = false)
     {
-        if (!force && !pacer_.due())
+        // The first screenful shows as soon as it is read.
+        const bool firstRows = playlist_.count() == 0 && pending_.size() >= kFirstScreenful;
+        if (!force && !firstRows && !pacer_.due())
             return;
         // A tree view lays out every row again after each growth, so the
         // rows go to the list in batches at least as large as the list
