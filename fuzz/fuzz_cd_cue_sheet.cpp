@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (toc->tracks.isEmpty())
         std::abort();
     for (const CdTrack& track : toc->tracks) {
-        if (track.sectors <= 0 || track.startSector + track.sectors > toc->leadoutSector)
+        if (track.startSector < 0 || track.sectors <= 0 ||
+            track.startSector + track.sectors > toc->leadoutSector)
             std::abort();
         toc->track(track.number);
         CdTrackFileInfo info;

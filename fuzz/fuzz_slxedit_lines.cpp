@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A file opened and saved unchanged keeps its bytes.
     const DecodedPlaylist decoded = decodePlaylistBytes(fileBytes);
-    if (encodePlaylistText(decoded.text, decoded.encoding) != fileBytes)
+    if (encodePlaylistText(decoded.text, decoded.encoding, decoded.byteOrderMark) != fileBytes)
         std::abort();
 
     const QStringList lines = playlistLines(decoded.text);
@@ -29,6 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString normalised = normaliseLines(rebuilt);
     if (normaliseLines(normalised) != normalised || playlistLines(normalised) != rebuiltLines)
         std::abort();
-    encodePlaylistText(normalised, decoded.encoding);
+    encodePlaylistText(normalised, decoded.encoding, decoded.byteOrderMark);
     return 0;
 }
