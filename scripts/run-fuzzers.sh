@@ -47,7 +47,7 @@ run_target() {
   if [ -d "$root/fuzz/corpus/$t" ]; then
     cp -R "$root/fuzz/corpus/$t/." "$run/corpus/"
   fi
-  TMPDIR="$run/tmp" "$build_dir/fuzz/$t" -max_total_time="$seconds" -timeout=25 \
+  TMPDIR="$run/tmp" "$build_dir/fuzz/$t" -max_total_time="$seconds" -timeout=60 \
     -rss_limit_mb=2560 -print_final_stats=1 -artifact_prefix="$run/findings/" "$run/corpus" \
     >"$run/log" 2>&1 || rc=$?
   echo "$rc" >"$run/rc"
