@@ -489,6 +489,28 @@ TEST_F(PlaybackEndToEnd, ADamagedMp3ShowsTheLibraryErrorAndNeverAdvancesByItself
     EXPECT_EQ(opened_.size(), 1u);
 }
 
+// A file named .mp3 that the MPEG library makes no sense of (here, WAVE
+// audio under the wrong name) plays through the wave device instead of
+// failing.
+TEST_F(PlaybackEndToEnd, AnMp3TheLibraryRefusesPlaysThroughTheWaveDevice)
+{
+    WaveTone tone;
+    tone.seconds = 1.0;
+    add(folder_->write(QStringLiteral("wave inside.mp3"), MakeWave(tone)));
+    engine_->setCurrentIndex(1);
+    engine_->setCurrentPath(playlistStore().fullPath(1));
+    engine_->OpenCurrent();
+    ASSERT_TRUE(engine_->isOpen());
+    EXPECT_FALSE(engine_->lastOpenFailed());
+    EXPECT_EQ(engine_->DeviceKind, kDeviceAudio);
+    EXPECT_TRUE(libraryErrors_.empty());
+    const PositionRange range = display_.position();
+    EXPECT_NEAR(double(range.maximum - range.minimum), 1000.0, 50.0);
+    engine_->Play();
+    EXPECT_TRUE(WaitUntil([&] { return !engine_->isOpen(); })) << "never ended";
+    EXPECT_TRUE(libraryErrors_.empty());
+}
+
 // The same promises for every kind of track, whichever device or library
 // plays it: it opens with a length, plays, holds still while paused, lands
 // where the slider puts it, goes on from there and ends by itself.
