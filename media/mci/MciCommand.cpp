@@ -499,6 +499,29 @@ long parsePut(const QVector<Token>& t, qsizetype i, MciCommand* c)
     return error;
 }
 
+long parseCapture(const QVector<Token>& t, qsizetype i, MciCommand* c)
+{
+    long error = MCI_NO_ERROR;
+    bool file = false;
+    while (i < t.size() && !error) {
+        if (takeFlag(t, i, c, &error))
+            continue;
+        if (!is(t[i], "as"))
+            return MCIERR_UNRECOGNIZED_KEYWORD;
+        if (file)
+            return MCIERR_DUPLICATE_FLAGS;
+        ++i;
+        if (i >= t.size() || t[i].text.isEmpty())
+            return MCIERR_MISSING_PARAMETER;
+        c->captureFile = t[i].text;
+        file = true;
+        ++i;
+    }
+    if (!error && !file)
+        return MCIERR_MISSING_PARAMETER;
+    return error;
+}
+
 } // namespace
 
 QString MciQuoted(const QString& name)
@@ -517,13 +540,14 @@ long ParseMciCommand(const QString& text, MciCommand* c)
         return MCIERR_MISSING_COMMAND_STRING;
     using V = MciCommand::Verb;
     static const std::pair<const char*, V> verbs[] = {
-        {"open", V::Open},     {"close", V::Close},
-        {"play", V::Play},     {"pause", V::Pause},
-        {"resume", V::Resume}, {"stop", V::Stop},
-        {"seek", V::Seek},     {"set", V::Set},
-        {"status", V::Status}, {"capability", V::Capability},
-        {"info", V::Info},     {"where", V::Where},
-        {"window", V::Window}, {"put", V::Put},
+        {"open", V::Open},       {"close", V::Close},
+        {"play", V::Play},       {"pause", V::Pause},
+        {"resume", V::Resume},   {"stop", V::Stop},
+        {"seek", V::Seek},       {"set", V::Set},
+        {"status", V::Status},   {"capability", V::Capability},
+        {"info", V::Info},       {"where", V::Where},
+        {"window", V::Window},   {"put", V::Put},
+        {"capture", V::Capture},
     };
     bool known = false;
     for (const auto& [word, verb] : verbs)
@@ -562,6 +586,8 @@ long ParseMciCommand(const QString& text, MciCommand* c)
         return parseWindow(t, 2, c);
     case V::Put:
         return parsePut(t, 2, c);
+    case V::Capture:
+        return parseCapture(t, 2, c);
     case V::Open:
         break;
     }

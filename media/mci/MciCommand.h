@@ -32,6 +32,7 @@ struct MciCommand
         Where,
         Window,
         Put,
+        Capture,
     };
     enum class SetItem
     {
@@ -70,6 +71,9 @@ struct MciCommand
     std::optional<bool> windowShow;
 
     std::optional<QRect> putRect;
+
+    // capture: the file the current picture is saved to ("as").
+    QString captureFile;
 };
 
 // Parses `text`; returns 0 or the MCI error for the first fault (unknown

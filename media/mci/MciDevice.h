@@ -116,6 +116,9 @@ public:
     virtual long setWindowHandle(std::optional<quint64>) { return MCIERR_UNRECOGNIZED_COMMAND; }
     virtual long setWindowState(bool) { return MCIERR_UNRECOGNIZED_COMMAND; }
     virtual long putDestination(std::optional<QRect>) { return MCIERR_UNRECOGNIZED_COMMAND; }
+    // "capture ... as file": the picture shown now, at the source's size, in
+    // the image format the file's extension names.
+    virtual long captureFrame(const QString&) { return MCIERR_UNRECOGNIZED_COMMAND; }
 
     // For "wait" and "notify": true while a play started by play() runs.
     virtual bool isPlaying() const = 0;

@@ -306,6 +306,9 @@ long MciDeviceTable::execute(const MciCommand& c, QString* answer, QObject* call
     case V::Put:
         error = d.putDestination(c.putRect);
         break;
+    case V::Capture:
+        error = d.captureFrame(c.captureFile);
+        break;
     case V::Open:
     case V::Close:
         break;

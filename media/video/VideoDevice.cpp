@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QWindow>
 
 #include <mpv/client.h>
@@ -74,6 +78,10 @@ long VideoDevice::startPlayer(bool fullscreen)
     opt("input-default-bindings", "no");
     opt("input-vo-keyboard", "no");
     opt("osc", "no");
+    // The window above the surface takes the mouse (menu, double click).
+    opt("input-cursor", "no");
+    // Other speeds keep the sound's pitch.
+    opt("audio-pitch-correction", "yes");
     opt("keep-open", "yes");
     opt("hwdec", "no");
     opt("pause", "yes");
@@ -189,6 +197,35 @@ void VideoDevice::applySpeed()
         return;
     double speed = std::clamp(speed_ / 1000.0 * playFactor_, 0.01, 100.0);
     mpv_set_property(mpv_, "speed", MPV_FORMAT_DOUBLE, &speed);
+}
+
+long VideoDevice::captureFrame(const QString& file)
+{
+    if (file.isEmpty())
+        return MCIERR_MISSING_PARAMETER;
+    if (!mpv_)
+        return MCIERR_NONAPPLICABLE_FUNCTION;
+    // The player writes the decoded frame at the source's size whatever the
+    // window shows, so the picture never depends on what is on screen. It
+    // knows no BMP: it writes PNG into a private folder, and Qt converts.
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return MCIERR_FILE_WRITE;
+    const QByteArray shot = QFile::encodeName(dir.filePath(QStringLiteral("frame.png")));
+    const char* cmd[] = {"screenshot-to-file", shot.constData(), "video", nullptr};
+    if (mpv_command(mpv_, cmd) < 0)
+        return MCIERR_NONAPPLICABLE_FUNCTION;
+    const QImage image(QFile::decodeName(shot));
+    if (image.isNull())
+        return MCIERR_FILE_WRITE;
+    QSaveFile out(file);
+    const QByteArray format = QFileInfo(file).suffix().toLower().toLatin1();
+    if (!out.open(QIODevice::WriteOnly) ||
+        !image.convertToFormat(QImage::Format_RGB888)
+             .save(&out, format.isEmpty() ? "bmp" : format.constData()) ||
+        !out.commit())
+        return MCIERR_FILE_WRITE;
+    return MCI_NO_ERROR;
 }
 
 qint64 VideoDevice::playerPositionMs() const

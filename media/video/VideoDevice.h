@@ -58,6 +58,7 @@ public:
     long setWindowHandle(std::optional<quint64> handle) override;
     long setWindowState(bool show) override;
     long putDestination(std::optional<QRect> rect) override;
+    long captureFrame(const QString& file) override;
     bool isPlaying() const override;
 
     // The libmpv handle while a player runs (tests and screenshots).

@@ -50,6 +50,7 @@ TEST(MciCommand, ParsesEveryCommandTheProgramSends)
         {"where GoMci source", V::Where},
         {"window GoMci handle 71303175", V::Window},
         {"put GoMci destination", V::Put},
+        {"capture GoMci as /tmp/a.bmp", V::Capture},
         {"open cdaudio shareable alias GoMci", V::Open},
         {"OPEN CDAUDIO SHAREABLE ALIAS GoMci WAIT", V::Open},
     };
@@ -84,6 +85,15 @@ TEST(MciCommand, KeepsTheValues)
     c = {};
     ASSERT_EQ(ParseMciCommand("put GoMci destination at 1 2 300 200", &c), 0);
     EXPECT_EQ(c.putRect, QRect(1, 2, 300, 200));
+
+    c = {};
+    ASSERT_EQ(ParseMciCommand("capture GoMci as \"/tmp/my \"\"clip\"\".bmp\" wait", &c), 0);
+    EXPECT_EQ(c.captureFile, QStringLiteral("/tmp/my \"clip\".bmp"));
+    // The file is required, once.
+    EXPECT_EQ(ParseMciCommand("capture GoMci", &c), MCIERR_MISSING_PARAMETER);
+    EXPECT_EQ(ParseMciCommand("capture GoMci as", &c), MCIERR_MISSING_PARAMETER);
+    EXPECT_EQ(ParseMciCommand("capture GoMci as a.bmp as b.bmp", &c), MCIERR_DUPLICATE_FLAGS);
+    EXPECT_EQ(ParseMciCommand("capture GoMci to a.bmp", &c), MCIERR_UNRECOGNIZED_KEYWORD);
 
     c = {};
     ASSERT_EQ(ParseMciCommand("open \"/tmp/a folder/my song.wav\" type waveaudio alias x", &c), 0);

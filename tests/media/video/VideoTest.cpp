@@ -7,6 +7,8 @@
 #include "tests/support/fixtures/VideoFixture.h"
 
 #include <QFile>
+#include <QImage>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -239,4 +241,33 @@ TEST_F(Video, AChangeOfMciExtensionsChangesTheDevice)
     EXPECT_EQ(Mci("info GoMci product"), QStringLiteral("Video (libmpv)"));
     MciCode("close GoMci");
     ASSERT_TRUE(WriteIniString(MciWinIniPath(), "mci extensions", "mp4", "MPEGVideo"));
+}
+
+// "capture" writes the frame shown at the source's size, whatever the
+// window or output; BMP by the file's extension.
+TEST_F(Video, CaptureSavesTheFrameAtItsSourceSize)
+{
+    const QString path = folder.file("pattern.mp4");
+    VideoClip clip;
+    clip.width = 256;
+    clip.height = 144;
+    clip.seconds = 3;
+    ASSERT_TRUE(WriteTestVideo(path, clip));
+    ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
+    // Nothing is decoded before the first play.
+    const QString shot = folder.file("frame \"one\".bmp");
+    EXPECT_EQ(MciCode("capture GoMci as " + MciQuoted(shot)), MCIERR_NONAPPLICABLE_FUNCTION);
+    ASSERT_EQ(MciCode("play GoMci"), 0);
+    ASSERT_TRUE(WaitUntil([] { return MciNumber("status GoMci position") > 300; }));
+    ASSERT_EQ(MciCode("capture GoMci as " + MciQuoted(shot)), 0);
+    QImage image;
+    ASSERT_TRUE(image.load(shot, "BMP"));
+    EXPECT_EQ(image.size(), QSize(256, 144));
+    // The test pattern's colour bars, not a blank frame.
+    QSet<QRgb> colours;
+    for (int x = 0; x < image.width(); x += 8)
+        colours.insert(image.pixel(x, image.height() / 3) & 0xF0F0F0);
+    EXPECT_GT(colours.size(), 4);
+    // A folder that cannot be written to is an error, not a silent success.
+    EXPECT_EQ(MciCode("capture GoMci as /proc/none/frame.bmp"), MCIERR_FILE_WRITE);
 }
