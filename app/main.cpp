@@ -1,4 +1,5 @@
 // Sonolux: start-up, the one argument, and the orderly end.
+#include "app/MissingSeams.h"
 #include "app/widgets/ProgramSession.h"
 #include "platform/TerminationSignals.h"
 #include "ui/Sono.h"
@@ -16,6 +17,22 @@
 #endif
 
 namespace {
+
+// A seam nobody provides would make its feature do nothing without a word:
+// a debug build refuses to start, a release build says it once.
+void reportMissingSeams()
+{
+    const QStringList missing = sonolux::MissingSeams();
+    if (missing.isEmpty())
+        return;
+    const QByteArray text =
+        "Sonolux: no subsystem provides " + missing.join(QStringLiteral(", ")).toLocal8Bit();
+#ifdef NDEBUG
+    qWarning("%s", text.constData());
+#else
+    qFatal("%s", text.constData());
+#endif
+}
 
 // Qt aborts when its platform cannot reach a display; say it in one line instead.
 bool displayAvailable(QString* why)
@@ -73,6 +90,7 @@ int main(int argc, char** argv)
     ProgramSession session(QApplication::arguments().mid(1));
     if (!session.begin())
         return 1;
+    reportMissingSeams();
     Sono& sono = *session.mainWindow();
 
     // SIGTERM, SIGINT, the terminal hanging up and the session ending all run

@@ -1,6 +1,5 @@
 #include "core/AppState.h"
 
-#include "core/AppHooks.h"
 #include "core/Preferences.h"
 
 namespace sonolux {
@@ -15,12 +14,6 @@ RunState& runState()
 {
     static RunState state;
     return state;
-}
-
-AppHooks& appHooks()
-{
-    static AppHooks hooks;
-    return hooks;
 }
 
 void LoadStartupFlags(AppState& app, RunState& run)

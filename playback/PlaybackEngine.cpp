@@ -1,6 +1,9 @@
 #include "playback/PlaybackEngine.h"
 
 #include "core/AppState.h"
+#include "core/CdDatabase.h"
+#include "core/Seam.h"
+#include "core/SyncFileFinder.h"
 #include "core/TextTable.h"
 #include "media/mci/MciApi.h"
 #include "media/mci/MciCommand.h"
@@ -10,6 +13,7 @@
 #include "playback/DeviceKind.h"
 #include "playback/PlaybackFormats.h"
 #include "playback/SpeedRules.h"
+#include "playback/VideoWindowPort.h"
 #include "playlist/Playlist.h"
 
 #include <QCoreApplication>
@@ -166,8 +170,8 @@ void PlaybackEngine::OpenCurrent()
     CloseAll();
     openFailed_ = false;
     playFailed_ = false;
-    if (video_.isVisible && video_.isVisible() && video_.setCaption)
-        video_.setCaption(LoadText(345));
+    if (video_ && video_->isVideoWindowVisible())
+        video_->setVideoCaption(LoadText(345));
 
     if (CurrentPath().isEmpty()) {
         if (playlist_.count() == 0)
@@ -178,8 +182,11 @@ void PlaybackEngine::OpenCurrent()
 
     KaraokePath.clear();
     KaraokeKind.clear();
-    if (hooks_.findSyncFile)
-        hooks_.findSyncFile(CurrentPath(), &KaraokePath, &KaraokeKind);
+    if (SyncFileFinder* finder = Seam<SyncFileFinder>::provider()) {
+        const SyncFileChoice sync = finder->findSyncFile(CurrentPath());
+        KaraokePath = sync.path;
+        KaraokeKind = sync.kind;
+    }
     ShortPath = ShortPathOf(CurrentPath());
     const QString e = currentExtension();
 
@@ -192,22 +199,19 @@ void PlaybackEngine::OpenCurrent()
         OpenCd();
         break;
     case DeviceChoice::Mp3Library:
-        if (hooks_.unloadCdInformation)
-            hooks_.unloadCdInformation();
+        emit cdInformationUnloadRequested();
         setTitle(entryTitle());
         OpenMp3();
         break;
     case DeviceChoice::MciWithTag:
-        if (hooks_.unloadCdInformation)
-            hooks_.unloadCdInformation();
+        emit cdInformationUnloadRequested();
         setTitle(entryTitle());
         if (soundTools_->vu_metre_statut() == 1)
             soundTools_->vu_metre_pause();
         OpenMci(true);
         break;
     case DeviceChoice::Mci:
-        if (hooks_.unloadCdInformation)
-            hooks_.unloadCdInformation();
+        emit cdInformationUnloadRequested();
         setTitle(entryTitle());
         OpenMci(false);
         break;
@@ -220,8 +224,6 @@ void PlaybackEngine::OpenCurrent()
     else
         Speed = 1000;
     playlist_.setActivePosition(CurrentIndex());
-    if (hooks_.trackOpened)
-        hooks_.trackOpened();
     emit trackMenusChanged(e == QLatin1String("wav"), DeviceKind == kDeviceMp3,
                            DeviceKind == kDeviceCd);
     PositionUpdates = true;
@@ -359,9 +361,7 @@ TrackProperties PlaybackEngine::mpegProperties(const std::optional<TagFields>& t
 
 void PlaybackEngine::ShowTagInfo()
 {
-    std::optional<TagFields> tag;
-    if (hooks_.readTag)
-        tag = hooks_.readTag(CurrentPath());
+    const std::optional<TagFields> tag = readTag();
     TagText = tag ? tag->rawText : QString();
     const TrackProperties mpeg = mpegProperties(tag);
     TrackProperties p = display_.properties();
@@ -375,12 +375,18 @@ void PlaybackEngine::ShowTagInfo()
     display_.setProperties(p);
 }
 
+std::optional<TagFields> PlaybackEngine::readTag() const
+{
+    if (TagReader* reader = Seam<TagReader>::provider())
+        return reader->readTag(CurrentPath());
+    return std::nullopt;
+}
+
 void PlaybackEngine::showMp3Error()
 {
     QString text;
     Mp3Library::instance().erreurmp3(text);
-    if (hooks_.showLibraryError)
-        hooks_.showLibraryError(CurrentPath(), text.trimmed());
+    emit libraryError(CurrentPath(), text.trimmed());
 }
 
 void PlaybackEngine::OpenMp3()
@@ -412,9 +418,7 @@ void PlaybackEngine::OpenMp3()
             Mpeg.TotalSamples = toNumber(f[5]);
         }
     }
-    std::optional<TagFields> tag;
-    if (hooks_.readTag)
-        tag = hooks_.readTag(CurrentPath());
+    const std::optional<TagFields> tag = readTag();
     TagText = tag ? tag->rawText : QString();
 
     // A stream that could not be read has no rate: its length is 0.
@@ -498,9 +502,13 @@ void PlaybackEngine::OpenCd()
     QString artist;
     QString album;
     QString trackName;
-    if (hooks_.cdDatabase && !CdIdentity.isEmpty()) {
+    CdDatabase* database = Seam<CdDatabase>::provider();
+    if (database && !CdIdentity.isEmpty()) {
         const QString hex = QString::number(toNumber(CdIdentity), 16).toUpper();
-        hooks_.cdDatabase(hex, CdTrack - 1, &artist, &album, &trackName);
+        const CdTrackNames names = database->lookUp(hex, CdTrack - 1);
+        artist = names.artist;
+        album = names.album;
+        trackName = names.trackName;
     }
     TrackProperties p;
     p.captions[0] = artist;
@@ -531,13 +539,13 @@ void PlaybackEngine::Play()
     if (openFailed_ && DeviceKind != kDeviceMp3) {
         Playing = false;
         // A picture shown before would otherwise stay, captioned as opening.
-        if (video_.hide)
-            video_.hide();
+        if (video_)
+            video_->hideVideo();
         return;
     }
     if (DeviceKind == kDeviceMp3) {
-        if (video_.hide)
-            video_.hide();
+        if (video_)
+            video_->hideVideo();
         if (Mp3Library::instance().playmp3(streamWord_) == 0) {
             playFailed_ = true;
             showMp3Error();
@@ -547,16 +555,16 @@ void PlaybackEngine::Play()
         return;
     }
     if (DeviceKind == kDeviceMod) {
-        if (video_.hide)
-            video_.hide();
+        if (video_)
+            video_->hideVideo();
         modPlug_->ModPlug_Play(ModHandle);
         PositionUpdates = true;
         Playing = true;
         return;
     }
     if (DeviceKind == kDeviceCd) {
-        if (video_.hide)
-            video_.hide();
+        if (video_)
+            video_->hideVideo();
         SendCommand(QStringLiteral("play"),
                     QStringLiteral("from %1").arg(display_.position().value));
         Playing = true;
@@ -569,30 +577,27 @@ void PlaybackEngine::Play()
     const qint64 length =
         toNumber(QueryCommand(QStringLiteral("status"), QStringLiteral("length")));
     if (DeviceKind == kDeviceVideo && !animation) {
-        const bool placed = video_.placeVideo && video_.placeVideo();
+        const bool placed = video_ && video_->placeVideo();
         if (placed) {
-            if (video_.setCaption)
-                video_.setCaption(entryTitle());
-            if (video_.setSlideshow)
-                video_.setSlideshow(length == 0);
-        } else if (video_.hide) {
-            video_.hide();
+            video_->setVideoCaption(entryTitle());
+            video_->setSlideshow(length == 0);
+        } else if (video_) {
+            video_->hideVideo();
         }
         if (!waitUntilReady(generation)) {
             playFailed_ = generation == generation_;
             return;
         }
         Playing = true;
-        const int full = video_.fullScreenFlag ? video_.fullScreenFlag() : 0;
-        if (full == 1)
+        if (video_ && video_->fullScreenFlag() == 1)
             SendCommand(QStringLiteral("play"), QStringLiteral("fullscreen"));
-        else if (full == 0 || full == -1)
+        else
             SendCommand(QStringLiteral("play"));
         return;
     }
 
-    if (video_.hide)
-        video_.hide();
+    if (video_)
+        video_->hideVideo();
     if (length == 0) {
         Playing = false;
         playFailed_ = true;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/TagReader.h"
 #include "playback/ModPlugPort.h"
-#include "playback/PlaybackHooks.h"
 #include "playback/TrackDisplay.h"
 
 #include <QObject>
@@ -13,6 +13,7 @@
 namespace sonolux {
 
 class Playlist;
+class VideoWindowPort;
 
 // The description of the open MP2/MP3 stream (infomp3).
 struct MpegInfo
@@ -85,8 +86,9 @@ public:
     QTimer& playbackTimer() { return timer_; }
     ModPlugPort& modPlug() { return *modPlug_; }
     SoundToolsPort& soundTools() { return *soundTools_; }
-    VideoWindowPort& video() { return video_; }
-    PlaybackHooks& hooks() { return hooks_; }
+    // The video window; nullptr: none (the engine then shows no picture).
+    VideoWindowPort* videoWindow() const { return video_; }
+    void setVideoWindow(VideoWindowPort* window) { video_ = window; }
     void setModPlugPort(std::unique_ptr<ModPlugPort> port);
     void setSoundToolsPort(std::unique_ptr<SoundToolsPort> port);
     // The window handle given to ModPlug_SetWindow (the hidden MODWnd).
@@ -115,8 +117,14 @@ signals:
     // The menu items that follow the open track: "<< MP3 Encoder >>",
     // "<< ID3 Tag Edit >>", "<< CD Informations >>".
     void trackMenusChanged(bool mp3Encoder, bool id3Edit, bool cdInfo);
+    // A track was opened (even one that failed): the lyrics, the karaoke
+    // display and the CD information follow it.
     void opened();
     void closed();
+    // A track that is no CD-Audio track opens: the CD information window goes.
+    void cdInformationUnloadRequested();
+    // The MPEG library failed; title is the current file.
+    void libraryError(const QString& title, const QString& text);
 
 private:
     void OpenMci(bool showTag);
@@ -128,6 +136,7 @@ private:
     void applyProcessPriority(const QString& extension);
     bool waitUntilReady(quint64 generation);
     void fillMciProperties(const QString& extension);
+    std::optional<TagFields> readTag() const;
     TrackProperties mpegProperties(const std::optional<TagFields>& tag) const;
 
     Playlist& playlist_;
@@ -135,8 +144,7 @@ private:
     QTimer timer_;
     std::unique_ptr<ModPlugPort> modPlug_;
     std::unique_ptr<SoundToolsPort> soundTools_;
-    VideoWindowPort video_;
-    PlaybackHooks hooks_;
+    VideoWindowPort* video_ = nullptr;
     qint32 streamWord_ = 0;
     quint64 modWindow_ = 0;
     quint64 generation_ = 0; // grows with every close: a wait knows it was overtaken

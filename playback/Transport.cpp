@@ -1,7 +1,10 @@
 #include "playback/Transport.h"
+#include "playback/VideoWindowPort.h"
 
 #include "core/AppState.h"
+#include "core/KaraokeFollower.h"
 #include "core/Preferences.h"
+#include "core/Seam.h"
 #include "media/mp3/Mp3Library.h"
 #include "platform/PathHelpers.h"
 #include "playback/DeviceKind.h"
@@ -31,23 +34,15 @@ qint64 toNumber(const QString& text)
     return ok ? n : 0;
 }
 
-Transport* g_transport = nullptr;
+// [0, 1) for the shuffle draw (std::rand is seeded at start-up).
+double RandomFraction()
+{
+    return std::rand() / (static_cast<double>(RAND_MAX) + 1.0);
+}
 
 } // namespace
 
-Transport* installedTransport()
-{
-    return g_transport;
-}
-
-void setInstalledTransport(Transport* transport)
-{
-    g_transport = transport;
-}
-
-Transport::Transport(PlaybackEngine& engine, QObject* parent)
-    : QObject(parent), engine_(engine),
-      random_([] { return std::rand() / (static_cast<double>(RAND_MAX) + 1.0); })
+Transport::Transport(PlaybackEngine& engine, QObject* parent) : QObject(parent), engine_(engine)
 {
     connect(&engine_.playbackTimer(), &QTimer::timeout, this, &Transport::tick);
     moveOn_.setSingleShot(true);
@@ -99,7 +94,7 @@ void Transport::run(int number)
     case Next: {
         list.setActivePosition(0);
         const PlayOrderStep step =
-            NextEntry(current, list.count(), loop(), shuffle_, random_ ? random_() : 0.0);
+            NextEntry(current, list.count(), loop(), shuffle_, RandomFraction());
         if (step.stop)
             stopAtEnd(step.position);
         else
@@ -146,7 +141,7 @@ void Transport::moveOnAfterFailure()
     for (int position = 1; position <= list.count(); ++position)
         failed[position - 1] = failedInARow_.contains(list.fullPath(position)) ? 1 : 0;
     const PlayOrderStep step = NextAfterFailure(engine_.CurrentIndex(), failed, loop(), shuffle_,
-                                                random_ ? random_() : 0.0);
+                                                RandomFraction());
     const bool wasUnattended = std::exchange(unattended_, true);
     list.setActivePosition(0);
     if (step.stop) {
@@ -164,8 +159,8 @@ void Transport::stopAtEnd(int index)
     engine_.CloseAll();
     if (!engine_.CurrentPath().isEmpty())
         engine_.setCurrentIndex(index);
-    if (engine_.video().unload)
-        engine_.video().unload();
+    if (VideoWindowPort* video = engine_.videoWindow())
+        video->unloadVideo();
     emit videoWindowUnloadRequested();
 }
 
@@ -282,6 +277,28 @@ void Transport::sliderReleased(qint64 value)
     engine_.PositionUpdates = true;
 }
 
+// --- The video window's host ------------------------------------------------------
+
+PositionRange Transport::position() const
+{
+    return engine_.display().position();
+}
+
+QString Transport::queryDevice(const QString& command, const QString& item)
+{
+    return engine_.QueryCommand(command, item);
+}
+
+void Transport::sendDevice(const QString& command, const QString& parameters)
+{
+    engine_.SendCommand(command, parameters);
+}
+
+void Transport::closeAll()
+{
+    engine_.CloseAll();
+}
+
 // --- The playback timer -------------------------------------------------------------
 
 void Transport::endCheck()
@@ -308,8 +325,10 @@ void Transport::tick()
     PlaybackEngine& e = engine_;
     TrackDisplay& display = e.display();
     const auto karaoke = [&e](qint64 position) {
-        if ((runState().KaraokeWindowOpen || runState().KaraokeMakerOpen) && e.hooks().sendPos)
-            e.hooks().sendPos(position);
+        if (runState().KaraokeWindowOpen || runState().KaraokeMakerOpen) {
+            if (KaraokeFollower* follower = Seam<KaraokeFollower>::provider())
+                follower->SendPos(position);
+        }
     };
 
     if (e.DeviceKind == kDeviceMod) {
@@ -365,8 +384,9 @@ void Transport::tick()
         if (e.currentExtension() == QLatin1String("cda"))
             p += e.CdTrackStart;
         display.setPositionValue(p);
-        if (e.video().setSliderValue && e.video().isVisible && e.video().isVisible())
-            e.video().setSliderValue(display.position().value);
+        VideoWindowPort* video = e.videoWindow();
+        if (video && video->isVideoWindowVisible())
+            video->setVideoSliderValue(display.position().value);
         karaoke(display.position().value);
         endCheck();
     }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "playback/SpeedRules.h"
+#include "playback/VideoHost.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QTimer>
-
-#include <functional>
 
 namespace sonolux {
 
@@ -21,8 +20,8 @@ class PlaybackEngine;
 // Loop starts from AppState's Loop, shuffle off; applyStoredModes() reads
 // the preferences "Loop" and "Shuffle". Toggling a mode writes its
 // preference. The timer runs every 300 ms, every 50 ms while the karaoke
-// player is open.
-class Transport : public QObject
+// player is open. It is the video window's host.
+class Transport : public QObject, public VideoHost
 {
     Q_OBJECT
 public:
@@ -40,6 +39,7 @@ public:
     // A command given by the user (or a window acting for the user): it
     // takes over from unattended play.
     void command(int number);
+    void command(TransportCommand which) override { command(static_cast<int>(which)); }
 
     // True while the transport plays on by itself: the track before ended,
     // or failed and the next entry is tried. Errors found then are shown
@@ -59,15 +59,18 @@ public:
     void setMp3Priority(int item);
 
     // The position slider: press, move with the left button, release.
-    void sliderPressed();
-    void sliderMoved(qint64 value, bool leftButton);
-    void sliderReleased(qint64 value);
+    void sliderPressed() override;
+    void sliderMoved(qint64 value, bool leftButton) override;
+    void sliderReleased(qint64 value) override;
+
+    // The rest of the video window's host.
+    PositionRange position() const override;
+    QString queryDevice(const QString& command, const QString& item) override;
+    void sendDevice(const QString& command, const QString& parameters) override;
+    void closeAll() override;
 
     // One tick of the playback timer (also called by tests).
     void tick();
-
-    // [0, 1) for the shuffle draw; std::rand by default (seeded at start-up).
-    void setRandomSource(std::function<double()> random) { random_ = std::move(random); }
 
     PlaybackEngine& engine() { return engine_; }
 
@@ -93,17 +96,11 @@ private:
 
     PlaybackEngine& engine_;
     bool shuffle_ = false;
-    std::function<double()> random_;
     bool unattended_ = false;
     // The entries (by path) that failed one after another since the last
     // one that played; the next one is tried once the failure has shown.
     QSet<QString> failedInARow_;
     QTimer moveOn_;
 };
-
-// The transport of the run, once the playback is installed (nullptr before):
-// the windows that send command numbers reach it here.
-Transport* installedTransport();
-void setInstalledTransport(Transport* transport);
 
 } // namespace sonolux

@@ -1,6 +1,7 @@
 #include "playlist/Playlist.h"
 
-#include "core/AppHooks.h"
+#include "core/PlaybackControl.h"
+#include "core/Seam.h"
 #include "platform/PathHelpers.h"
 #include "playlist/ColumnTexts.h"
 
@@ -323,8 +324,8 @@ bool Playlist::MovePlaylistSelection(int target)
 
 void Playlist::closeEngine()
 {
-    if (appHooks().closeAll)
-        appHooks().closeAll();
+    if (PlaybackControl* playback = Seam<PlaybackControl>::provider())
+        playback->closeAll();
 }
 
 void Playlist::forgetCurrentEntry()
@@ -410,10 +411,8 @@ void Playlist::playPosition(int position)
     model_->setActiveRow(-1);
     CurrentIndex = position;
     CurrentPath = fullPath(position);
-    if (appHooks().transportCommand)
-        appHooks().transportCommand(2);
-    else if (appHooks().openCurrentAndPlay)
-        appHooks().openCurrentAndPlay();
+    if (PlaybackControl* playback = Seam<PlaybackControl>::provider())
+        playback->command(TransportCommand::Play);
 }
 
 Playlist& playlistStore()

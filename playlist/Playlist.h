@@ -27,7 +27,7 @@ namespace sonolux {
 // How the playback engine plugs in: it reads and writes CurrentPath and
 // CurrentIndex, marks the entry it opens with setActivePosition(), and
 // listens to currentIndexResynchronised. The playlist stops it through
-// appHooks().closeAll before removing the entry it has open, and asks the
+// the PlaybackControl seam before removing the entry it has open, and asks the
 // main window to show the program's name again through titleResetRequested.
 class Playlist : public QObject
 {
@@ -98,6 +98,8 @@ public:
     void clear();
     // Double click: makes position the current entry and has it played.
     void playPosition(int position);
+    // Asks the list view to scroll to and select the entry at position.
+    void requestShowEntry(int position) { emit showEntryRequested(position); }
 
 signals:
     void currentIndexResynchronised(int position);
@@ -105,6 +107,7 @@ signals:
     // program's name (the open entry was removed).
     void titleResetRequested();
     void sortStateChanged();
+    void showEntryRequested(int position);
 
 private:
     void sortNow();

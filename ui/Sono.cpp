@@ -1,8 +1,9 @@
 #include "ui/Sono.h"
 
-#include "core/AppHooks.h"
 #include "core/AppState.h"
+#include "core/PlaybackControl.h"
 #include "core/Preferences.h"
+#include "core/Seam.h"
 #include "core/TextTable.h"
 
 #include <QAction>
@@ -22,11 +23,6 @@
 
 namespace sonolux {
 namespace {
-
-QString indexed(const char* name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
 
 // True when the menu holds an enabled item (searching its sub-menus); sets
 // each sub-menu's own entry accordingly.
@@ -57,104 +53,125 @@ Sono::Sono(QWidget* parent) : QMainWindow(parent)
 
 Sono::~Sono() = default;
 
-QMenu* Sono::addMenu(QMenu* parent, const QString& name, int textNumber,
+QMenu* Sono::addMenu(QMenu* parent, MainMenu id, const char* name, int textNumber,
                      const QString& fixedCaption)
 {
     QMenu* menu = parent ? parent->addMenu(QString()) : new QMenu(this);
-    menu->setObjectName(name);
-    menus_.insert(name, menu);
+    menu->setObjectName(QLatin1String(name));
+    menus_[static_cast<std::size_t>(id)] = menu;
     captions_.insert(menu, Caption{textNumber, fixedCaption});
-    if (parent)
-        actions_.insert(name, menu->menuAction());
     return menu;
 }
 
-QAction* Sono::addItem(QMenu* menu, const QString& name, int textNumber,
+QAction* Sono::addItem(QMenu* menu, MainAction id, const char* name, int textNumber,
                        const QString& fixedCaption)
 {
     QAction* action = menu->addAction(QString());
-    action->setObjectName(name);
+    action->setObjectName(QLatin1String(name));
     action->setEnabled(false); // enabled by the subsystem that serves it
-    actions_.insert(name, action);
+    actions_[static_cast<std::size_t>(id)] = action;
     captions_.insert(action, Caption{textNumber, fixedCaption});
     return action;
 }
 
+QAction* Sono::addSeparator(QMenu* menu, MainAction id, const char* name)
+{
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(QLatin1String(name));
+    actions_[static_cast<std::size_t>(id)] = separator;
+    return separator;
+}
+
 void Sono::buildMenus()
 {
+    using A = MainAction;
+    using M = MainMenu;
     QMenuBar* bar = menuBar();
 
     // File
-    QMenu* file = addMenu(nullptr, QStringLiteral("mnuShell"), 1);
+    QMenu* file = addMenu(nullptr, M::File, "mnuShell", 1);
     bar->addMenu(file);
-    addItem(file, QStringLiteral("mnuNew"), 2)->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    addItem(file, QStringLiteral("mnuOpen"), 3)
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    addItem(file, QStringLiteral("mnuSave"), 4)
-        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    QMenu* shortcut = addMenu(file, QStringLiteral("mnuShellShortCut"), 5);
-    addItem(shortcut, indexed("mnuShellSLX", 0), 6);
-    addItem(shortcut, indexed("mnuShellSLX", 1), 7);
+    addItem(file, A::NewList, "mnuNew", 2)->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    addItem(file, A::OpenList, "mnuOpen", 3)->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    addItem(file, A::SaveList, "mnuSave", 4)->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    QMenu* shortcut = addMenu(file, M::Shortcut, "mnuShellShortCut", 5);
+    addItem(shortcut, A::ShortcutOnDesktop, "mnuShellSLX(0)", 6);
+    addItem(shortcut, A::ShortcutAtStartup, "mnuShellSLX(1)", 7);
     file->addSeparator();
-    for (int i = 0; i < 5; ++i)
-        addItem(file, indexed("mnuCommand", i), 8 + i);
+    addItem(file, A::Stop, "mnuCommand(0)", 8);
+    addItem(file, A::PauseResume, "mnuCommand(1)", 9);
+    addItem(file, A::Play, "mnuCommand(2)", 10);
+    addItem(file, A::Previous, "mnuCommand(3)", 11);
+    addItem(file, A::Next, "mnuCommand(4)", 12);
     file->addSeparator();
-    addItem(file, QStringLiteral("mnuTrayQuit"), 15);
+    addItem(file, A::Quit, "mnuTrayQuit", 15);
 
     // Options
-    QMenu* options = addMenu(nullptr, QStringLiteral("mnuOptions"), 0, QStringLiteral("&Options"));
+    QMenu* options = addMenu(nullptr, M::Options, "mnuOptions", 0, QStringLiteral("&Options"));
     bar->addMenu(options);
-    addItem(options, QStringLiteral("mnuLoop"), 60)->setCheckable(true);
-    addItem(options, QStringLiteral("mnuShuffle"), 61)->setCheckable(true);
-    addItem(options, QStringLiteral("mnuOntop"), 468)->setCheckable(true);
+    addItem(options, A::Loop, "mnuLoop", 60)->setCheckable(true);
+    addItem(options, A::Shuffle, "mnuShuffle", 61)->setCheckable(true);
+    addItem(options, A::OnTop, "mnuOntop", 468)->setCheckable(true);
     options->addSeparator();
-    addItem(options, QStringLiteral("mnuPattern"), 62);
-    QMenu* setup = addMenu(options, QStringLiteral("mnuSetup"), 0, QStringLiteral("Configuration"));
-    addItem(setup, QStringLiteral("mnuPanel"), 63);
-    addItem(setup, QStringLiteral("mnuPrefs"), 0, QStringLiteral("Preferences..."));
-    addItem(setup, QStringLiteral("mnuMciSetup"), 65);
+    addItem(options, A::FileFormats, "mnuPattern", 62);
+    QMenu* setup = addMenu(options, M::Setup, "mnuSetup", 0, QStringLiteral("Configuration"));
+    addItem(setup, A::PlayerSetup, "mnuPanel", 63);
+    addItem(setup, A::Preferences, "mnuPrefs", 0, QStringLiteral("Preferences..."));
+    addItem(setup, A::MciSetup, "mnuMciSetup", 65);
     options->addSeparator();
-    QMenu* speed = addMenu(options, QStringLiteral("mnuSpeed"), 66);
-    for (int i = 0; i < 3; ++i)
-        addItem(speed, indexed("mnuSpeed2", i), 67 + i)->setCheckable(true);
+    QMenu* speed = addMenu(options, M::Speed, "mnuSpeed", 66);
+    addItem(speed, A::SpeedSlow, "mnuSpeed2(0)", 67)->setCheckable(true);
+    addItem(speed, A::SpeedNormal, "mnuSpeed2(1)", 68)->setCheckable(true);
+    addItem(speed, A::SpeedFast, "mnuSpeed2(2)", 69)->setCheckable(true);
     speed->addSeparator();
-    addItem(speed, indexed("mnuSpeed3", 0), 70);
-    addItem(speed, indexed("mnuSpeed3", 1), 71);
-    QMenu* mp3 = addMenu(options, QStringLiteral("mnuMP3"), 72);
+    addItem(speed, A::SpeedSlower, "mnuSpeed3(0)", 70);
+    addItem(speed, A::SpeedFaster, "mnuSpeed3(1)", 71);
+    QMenu* mp3 = addMenu(options, M::Mp3Priority, "mnuMP3", 72);
     auto* priorities = new QActionGroup(this);
-    for (int i = 0; i < 2; ++i) {
-        QAction* item = addItem(mp3, indexed("mnuMP3Prior", i), 73 + i);
+    priorities->addAction(addItem(mp3, A::Mp3PriorityNormal, "mnuMP3Prior(0)", 73));
+    priorities->addAction(addItem(mp3, A::Mp3PriorityHigh, "mnuMP3Prior(1)", 74));
+    for (QAction* item : priorities->actions())
         item->setCheckable(true);
-        priorities->addAction(item);
-    }
     options->addSeparator();
-    addItem(options, QStringLiteral("mnuMIXER"), 75);
-    QMenu* property = addMenu(options, QStringLiteral("mnuProperty"), 76);
-    addItem(property, indexed("mnuPMEDIA", 0), 0, QStringLiteral("Wave"));
-    addItem(property, indexed("mnuPMEDIA", 1), 0, QStringLiteral("Midi"));
-    addItem(property, indexed("mnuPMEDIA", 2), 0, QStringLiteral("Video"));
-    addItem(property, indexed("mnuPMEDIA", 3), 77);
-    addItem(options, QStringLiteral("mnuAssociate"), 505);
+    addItem(options, A::Mixer, "mnuMIXER", 75);
+    QMenu* property = addMenu(options, M::MediaProperties, "mnuProperty", 76);
+    addItem(property, A::MediaPropertiesWave, "mnuPMEDIA(0)", 0, QStringLiteral("Wave"));
+    addItem(property, A::MediaPropertiesMidi, "mnuPMEDIA(1)", 0, QStringLiteral("Midi"));
+    addItem(property, A::MediaPropertiesVideo, "mnuPMEDIA(2)", 0, QStringLiteral("Video"));
+    addItem(property, A::MediaPropertiesAdvanced, "mnuPMEDIA(3)", 77);
+    addItem(options, A::Associate, "mnuAssociate", 505);
 
     // Karaoke: a menu-bar item of its own.
     QAction* karaoke = bar->addAction(QString());
     karaoke->setObjectName(QStringLiteral("mnuKaraoke"));
     karaoke->setEnabled(false);
-    actions_.insert(karaoke->objectName(), karaoke);
+    actions_[static_cast<std::size_t>(A::Karaoke)] = karaoke;
     captions_.insert(karaoke, Caption{0, QStringLiteral("<< Karaoke Player >>")});
+    QAction* maker = bar->addAction(QString());
+    maker->setObjectName(QStringLiteral("mnuKOK"));
+    maker->setEnabled(false);
+    actions_[static_cast<std::size_t>(A::KaraokeMaker)] = maker;
+    captions_.insert(maker, Caption{0, QStringLiteral("<< Karaoke Maker >>")});
 
     // External programs
-    QMenu* launch = addMenu(nullptr, QStringLiteral("mnuLaunch"), 501);
+    QMenu* launch = addMenu(nullptr, M::ExternalPrograms, "mnuLaunch", 501);
     bar->addMenu(launch);
-    addItem(launch, indexed("mnuLaunch2", 0), 500);
+    addItem(launch, A::ExternalPrograms, "mnuLaunch2(0)", 500);
 
     // Language: the same two words in both languages.
-    QMenu* lang = addMenu(nullptr, QStringLiteral("mnuLang"), 0, QStringLiteral("Langage"));
+    QMenu* lang = addMenu(nullptr, M::Language, "mnuLang", 0, QStringLiteral("Langage"));
     bar->addMenu(lang);
     auto* languages = new QActionGroup(this);
-    const QString languageNames[] = {QStringLiteral("Français"), QStringLiteral("English")};
+    const struct
+    {
+        MainAction id;
+        const char* name;
+        QString caption;
+    } languageItems[] = {{A::LanguageFrench, "mnuLang2(0)", QStringLiteral("Français")},
+                         {A::LanguageEnglish, "mnuLang2(1)", QStringLiteral("English")}};
     for (int i = 0; i < 2; ++i) {
-        QAction* item = addItem(lang, indexed("mnuLang2", i), 0, languageNames[i]);
+        QAction* item =
+            addItem(lang, languageItems[i].id, languageItems[i].name, 0, languageItems[i].caption);
         item->setCheckable(true);
         item->setEnabled(true);
         languages->addAction(item);
@@ -166,12 +183,12 @@ void Sono::buildMenus()
     }
 
     // Help
-    QMenu* help = addMenu(nullptr, QStringLiteral("mnuHelp"), 91);
+    QMenu* help = addMenu(nullptr, M::Help, "mnuHelp", 91);
     bar->addMenu(help);
-    addItem(help, QStringLiteral("mnuHelpSom"), 92);
-    QMenu* uninstall = addMenu(help, QStringLiteral("mnuUn"), 516);
-    addItem(uninstall, indexed("mnuUnScan", 0), 517);
-    QAction* removePrefs = addItem(uninstall, indexed("mnuUnScan", 1), 518);
+    addItem(help, A::HelpContents, "mnuHelpSom", 92);
+    QMenu* uninstall = addMenu(help, M::Uninstall, "mnuUn", 516);
+    addItem(uninstall, A::ScanVerb, "mnuUnScan(0)", 517);
+    QAction* removePrefs = addItem(uninstall, A::RemovePreferences, "mnuUnScan(1)", 518);
     removePrefs->setEnabled(true);
     connect(removePrefs, &QAction::triggered, this, [this] {
         const auto answer =
@@ -181,89 +198,90 @@ void Sono::buildMenus()
             RemoveAllPreferences();
     });
     help->addSeparator();
-    addItem(help, QStringLiteral("mnuTrayAbout"), 14);
+    addItem(help, A::About, "mnuTrayAbout", 14);
 
     // Pop-up menus, never in the menu bar.
-    QMenu* list = addMenu(nullptr, QStringLiteral("mnuList"), 0, QStringLiteral("LISTE"));
-    QMenu* selection = addMenu(list, QStringLiteral("mnuSelection"), 30);
-    addItem(selection, QStringLiteral("mnuSupprSel"), 31);
-    QMenu* copySel = addMenu(selection, QStringLiteral("mnuCopySel"), 32);
-    addItem(copySel, indexed("mnuCopySel2", 0), 33);
-    addItem(copySel, indexed("mnuCopySel2", 1), 34);
-    QMenu* moveSel = addMenu(selection, QStringLiteral("mnuMoveSel"), 35);
-    addItem(moveSel, indexed("mnuMoveSel2", 0), 33);
-    addItem(moveSel, indexed("mnuMoveSel2", 1), 34);
-    addItem(selection, QStringLiteral("mnuDelSel"), 36);
-    QMenu* launch3 = addMenu(list, QStringLiteral("mnuLaunch3"), 501);
-    addItem(launch3, indexed("mnuLaunch4", 0), 500);
-    addItem(list, QStringLiteral("mnuPropDir2"), 90);
-    QAction* sepSelection = list->addSeparator();
-    sepSelection->setObjectName(QStringLiteral("mnuSepSelection"));
-    actions_.insert(sepSelection->objectName(), sepSelection);
-    QMenu* view = addMenu(list, QStringLiteral("mnuView"), 40);
-    addItem(view, indexed("mnuView1", 2), 41)->setCheckable(true);
-    addItem(view, indexed("mnuView1", 3), 42)->setCheckable(true);
-    QMenu* sort = addMenu(list, QStringLiteral("mnuSort"), 43);
-    for (int i = 0; i < 5; ++i)
-        addItem(sort, indexed("mnuSortBy", i), 44 + i)->setCheckable(true);
+    QMenu* list = addMenu(nullptr, M::List, "mnuList", 0, QStringLiteral("LISTE"));
+    QMenu* selection = addMenu(list, M::ListSelection, "mnuSelection", 30);
+    addItem(selection, A::RemoveSelection, "mnuSupprSel", 31);
+    QMenu* copySel = addMenu(selection, M::ListCopySelection, "mnuCopySel", 32);
+    addItem(copySel, A::CopySelectionToMedia, "mnuCopySel2(0)", 33);
+    addItem(copySel, A::CopySelectionToFolder, "mnuCopySel2(1)", 34);
+    QMenu* moveSel = addMenu(selection, M::ListMoveSelection, "mnuMoveSel", 35);
+    addItem(moveSel, A::MoveSelectionToMedia, "mnuMoveSel2(0)", 33);
+    addItem(moveSel, A::MoveSelectionToFolder, "mnuMoveSel2(1)", 34);
+    addItem(selection, A::TrashSelection, "mnuDelSel", 36);
+    QMenu* launch3 = addMenu(list, M::ListExternalPrograms, "mnuLaunch3", 501);
+    addItem(launch3, A::ListExternalPrograms, "mnuLaunch4(0)", 500);
+    addItem(list, A::ListFolderProperties, "mnuPropDir2", 90);
+    addSeparator(list, A::ListSelectionSeparator, "mnuSepSelection");
+    QMenu* view = addMenu(list, M::ListView, "mnuView", 40);
+    addItem(view, A::ListViewList, "mnuView1(2)", 41)->setCheckable(true);
+    addItem(view, A::ListViewDetails, "mnuView1(3)", 42)->setCheckable(true);
+    QMenu* sort = addMenu(list, M::ListSort, "mnuSort", 43);
+    addItem(sort, A::SortByName, "mnuSortBy(0)", 44)->setCheckable(true);
+    addItem(sort, A::SortByPath, "mnuSortBy(1)", 45)->setCheckable(true);
+    addItem(sort, A::SortBySize, "mnuSortBy(2)", 46)->setCheckable(true);
+    addItem(sort, A::SortByType, "mnuSortBy(3)", 47)->setCheckable(true);
+    addItem(sort, A::SortByDate, "mnuSortBy(4)", 48)->setCheckable(true);
     sort->addSeparator();
-    addItem(sort, QStringLiteral("mnuSortNot"), 49)->setCheckable(true);
+    addItem(sort, A::SortNot, "mnuSortNot", 49)->setCheckable(true);
     sort->addSeparator();
-    addItem(sort, indexed("mnuSortWay", 0), 50)->setCheckable(true);
-    addItem(sort, indexed("mnuSortWay", 1), 51)->setCheckable(true);
-    QAction* separator = list->addSeparator();
-    separator->setObjectName(QStringLiteral("mnuSeparator"));
-    actions_.insert(separator->objectName(), separator);
-    addItem(list, QStringLiteral("mnuFind"), 52);
+    addItem(sort, A::SortAscending, "mnuSortWay(0)", 50)->setCheckable(true);
+    addItem(sort, A::SortDescending, "mnuSortWay(1)", 51)->setCheckable(true);
+    addSeparator(list, A::ListSeparator, "mnuSeparator");
+    addItem(list, A::ListFind, "mnuFind", 52);
 
-    QMenu* add = addMenu(nullptr, QStringLiteral("mnuAdd"), 0, QStringLiteral("Ajouter"));
-    QMenu* addWhat = addMenu(add, QStringLiteral("mnuAddWhat"), 80);
-    addItem(addWhat, QStringLiteral("mnuAddAll"), 81);
-    addItem(addWhat, QStringLiteral("mnuAddSel"), 82);
-    QMenu* finder = addMenu(add, QStringLiteral("mnuFinder"), 83);
-    addItem(finder, QStringLiteral("mnuFindDir"), 84);
-    addItem(finder, QStringLiteral("mnuFindDrive"), 85);
-    addItem(add, QStringLiteral("mnuFormat"), 62);
-    QMenu* view2 = addMenu(add, QStringLiteral("mnuView2"), 40);
-    addItem(view2, indexed("mnuView3", 2), 41)->setCheckable(true);
-    addItem(view2, indexed("mnuView3", 3), 42)->setCheckable(true);
-    QMenu* sort2 = addMenu(add, QStringLiteral("mnuSort2"), 43);
-    const int sort2Texts[] = {44, 46, 47, 48};
-    for (int i = 0; i < 4; ++i)
-        addItem(sort2, indexed("mnuSortBy2", i), sort2Texts[i])->setCheckable(true);
-    addItem(add, QStringLiteral("mnuFind2"), 52);
-    addItem(add, QStringLiteral("mnuPropDir"), 90);
-    addItem(add, QStringLiteral("mnuHelpSel"), 91);
+    QMenu* add = addMenu(nullptr, M::Add, "mnuAdd", 0, QStringLiteral("Ajouter"));
+    QMenu* addWhat = addMenu(add, M::AddWhat, "mnuAddWhat", 80);
+    addItem(addWhat, A::AddAll, "mnuAddAll", 81);
+    addItem(addWhat, A::AddSelection, "mnuAddSel", 82);
+    QMenu* finder = addMenu(add, M::Scan, "mnuFinder", 83);
+    addItem(finder, A::ScanFolder, "mnuFindDir", 84);
+    addItem(finder, A::ScanDrive, "mnuFindDrive", 85);
+    addItem(add, A::BrowserFileFormats, "mnuFormat", 62);
+    QMenu* view2 = addMenu(add, M::BrowserView, "mnuView2", 40);
+    addItem(view2, A::BrowserViewList, "mnuView3(2)", 41)->setCheckable(true);
+    addItem(view2, A::BrowserViewDetails, "mnuView3(3)", 42)->setCheckable(true);
+    QMenu* sort2 = addMenu(add, M::BrowserSort, "mnuSort2", 43);
+    addItem(sort2, A::BrowserSortByName, "mnuSortBy2(0)", 44)->setCheckable(true);
+    addItem(sort2, A::BrowserSortBySize, "mnuSortBy2(1)", 46)->setCheckable(true);
+    addItem(sort2, A::BrowserSortByType, "mnuSortBy2(2)", 47)->setCheckable(true);
+    addItem(sort2, A::BrowserSortByDate, "mnuSortBy2(3)", 48)->setCheckable(true);
+    addItem(add, A::BrowserFind, "mnuFind2", 52);
+    addItem(add, A::BrowserFolderProperties, "mnuPropDir", 90);
+    addItem(add, A::BrowserHelp, "mnuHelpSel", 91);
 
-    QMenu* lyrics = addMenu(nullptr, QStringLiteral("mnuLyrics"), 0, QString());
-    for (int i = 0; i < 3; ++i)
-        addItem(lyrics, indexed("mnuAlign", i), 20 + i)->setCheckable(true);
+    QMenu* lyrics = addMenu(nullptr, M::Lyrics, "mnuLyrics", 0, QString());
+    addItem(lyrics, A::AlignLeft, "mnuAlign(0)", 20)->setCheckable(true);
+    addItem(lyrics, A::AlignCentre, "mnuAlign(1)", 21)->setCheckable(true);
+    addItem(lyrics, A::AlignRight, "mnuAlign(2)", 22)->setCheckable(true);
     lyrics->addSeparator();
-    addItem(lyrics, QStringLiteral("mnuGras"), 23)->setCheckable(true);
-    addItem(lyrics, QStringLiteral("mnuItalic"), 24)->setCheckable(true);
-    addItem(lyrics, QStringLiteral("mnuUnder"), 25)->setCheckable(true);
+    addItem(lyrics, A::Bold, "mnuGras", 23)->setCheckable(true);
+    addItem(lyrics, A::Italic, "mnuItalic", 24)->setCheckable(true);
+    addItem(lyrics, A::Underline, "mnuUnder", 25)->setCheckable(true);
 
-    const QString fileOpsTargets[] = {QStringLiteral("Répertoire MEDIA"),
-                                      QStringLiteral("Choisir répertoire")};
-    QMenu* copy = addMenu(nullptr, QStringLiteral("mnuCopy"), 0, QString());
-    QMenu* move = addMenu(nullptr, QStringLiteral("mnuMove"), 0, QString());
-    for (int i = 0; i < 2; ++i) {
-        addItem(copy, indexed("mnuCOPY2", i), 0, fileOpsTargets[i]);
-        addItem(move, indexed("mnuMOVE2", i), 0, fileOpsTargets[i]);
-    }
+    const QString toMedia = QStringLiteral("Répertoire MEDIA");
+    const QString toFolder = QStringLiteral("Choisir répertoire");
+    QMenu* copy = addMenu(nullptr, M::Copy, "mnuCopy", 0, QString());
+    addItem(copy, A::CopyToMedia, "mnuCOPY2(0)", 0, toMedia);
+    addItem(copy, A::CopyToFolder, "mnuCOPY2(1)", 0, toFolder);
+    QMenu* move = addMenu(nullptr, M::Move, "mnuMove", 0, QString());
+    addItem(move, A::MoveToMedia, "mnuMOVE2(0)", 0, toMedia);
+    addItem(move, A::MoveToFolder, "mnuMOVE2(1)", 0, toFolder);
 
-    QMenu* tray = addMenu(nullptr, QStringLiteral("mnuTray"), 0, QString());
-    addItem(tray, QStringLiteral("mnuShow"), 13);
-    tray->addAction(actions_.value(QStringLiteral("mnuTrayAbout")));
-    tray->addAction(actions_.value(QStringLiteral("mnuTrayQuit")));
+    QMenu* tray = addMenu(nullptr, M::Tray, "mnuTray", 0, QString());
+    addItem(tray, A::Restore, "mnuShow", 13);
+    tray->addAction(action(A::About));
+    tray->addAction(action(A::Quit));
 
-    // A sub-menu is offered only while one of its items is: features that are
-    // not installed leave whole sub-menus greyed instead of opening empty ones.
-    for (QMenu* each : std::as_const(menus_)) {
+    // A sub-menu is offered only while one of its items is: items nobody
+    // serves leave whole sub-menus greyed instead of opening empty ones.
+    for (QMenu* each : menus_) {
         connect(each, &QMenu::aboutToShow, this, [each] { enableSubmenus(each); });
     }
 
-    QAction* quit = actions_.value(QStringLiteral("mnuTrayQuit"));
+    QAction* quit = action(A::Quit);
     quit->setEnabled(true);
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     connect(quit, &QAction::triggered, this, &QWidget::close);
@@ -307,14 +325,14 @@ void Sono::buildPanes()
     statusBar()->setSizeGripEnabled(true);
 }
 
-QAction* Sono::menuAction(const QString& name) const
+QAction* Sono::action(MainAction item) const
 {
-    return actions_.value(name, nullptr);
+    return actions_[static_cast<std::size_t>(item)];
 }
 
-QMenu* Sono::menu(const QString& name) const
+QMenu* Sono::menu(MainMenu item) const
 {
-    return menus_.value(name, nullptr);
+    return menus_[static_cast<std::size_t>(item)];
 }
 
 void Sono::setPlaylistPane(QWidget* pane)
@@ -325,8 +343,14 @@ void Sono::setPlaylistPane(QWidget* pane)
 
 void Sono::setBrowserPane(QWidget* pane)
 {
-    QWidget* page = leftTabs_->widget(0);
-    page->layout()->addWidget(pane);
+    setTabPane(LeftTab::Browser, pane);
+}
+
+void Sono::setTabPane(LeftTab tab, QWidget* pane)
+{
+    const int index = static_cast<int>(tab);
+    leftTabs_->widget(index)->layout()->addWidget(pane);
+    leftTabs_->setTabEnabled(index, true);
 }
 
 void Sono::setDisplayPanel(QWidget* panel)
@@ -369,11 +393,9 @@ void Sono::relabel()
     leftTabs_->setTabText(0, LoadText(80));
     leftTabs_->setTabText(1, LoadText(251));
     leftTabs_->setTabText(2, LoadText(252));
-    const int language = LanguageOffset() / 1000;
-    for (int i = 0; i < 2; ++i) {
-        if (QAction* item = menuAction(indexed("mnuLang2", i)))
-            item->setChecked(i == language);
-    }
+    const bool english = LanguageOffset() / 1000 == 1;
+    action(MainAction::LanguageFrench)->setChecked(!english);
+    action(MainAction::LanguageEnglish)->setChecked(english);
 }
 
 void Sono::closeEvent(QCloseEvent* event)
@@ -386,8 +408,8 @@ void Sono::closeEvent(QCloseEvent* event)
     emit closing();
 
     // Stop playback and close every device before anything is stored.
-    if (appHooks().closeAll)
-        appHooks().closeAll();
+    if (PlaybackControl* playback = Seam<PlaybackControl>::provider())
+        playback->closeAll();
 
     WritePrefInt(QStringLiteral("NbRun"), ReadPrefInt(QStringLiteral("NbRun"), 0) + 1);
 

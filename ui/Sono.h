@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ui/MainActions.h"
+
 #include <QMainWindow>
 #include <QMap>
+
+#include <array>
 
 class QAction;
 class QMenu;
@@ -11,10 +15,18 @@ class QStackedWidget;
 
 namespace sonolux {
 
+// The left pane's tabs.
+enum class LeftTab
+{
+    Browser = 0,
+    Lyrics = 1,
+    Properties = 2
+};
+
 // The main window. It owns the complete menu bar and the pop-up menus, each
-// item reachable by its control name ("mnuOpen", "mnuSortBy(2)", ...), and
-// the two panes that subsystems fill. An item whose feature is not installed
-// stays disabled; a subsystem enables the items it serves when it attaches.
+// item reachable by its MainAction, and the panes that subsystems fill. An
+// item stays disabled until the subsystem that serves it enables it when it
+// installs itself.
 class Sono : public QMainWindow
 {
     Q_OBJECT
@@ -22,16 +34,16 @@ public:
     explicit Sono(QWidget* parent = nullptr);
     ~Sono() override;
 
-    // A menu item by control name; nullptr when there is none of that name.
-    QAction* menuAction(const QString& name) const;
-    // A menu (menu bar or pop-up) by control name: "mnuShell", "mnuOptions",
-    // "mnuList", "mnuView", "mnuSort", "mnuSelection", "mnuAdd", ...
-    QMenu* menu(const QString& name) const;
+    QAction* action(MainAction item) const;
+    // A menu of the menu bar, a sub-menu or a pop-up menu.
+    QMenu* menu(MainMenu item) const;
 
     // The right pane: the playlist view JList.
     void setPlaylistPane(QWidget* pane);
     // The left pane's first tab ("Ajouter"): the folder browser.
     void setBrowserPane(QWidget* pane);
+    // Puts pane into a tab of the left pane and offers the tab.
+    void setTabPane(LeftTab tab, QWidget* pane);
     // The display panel above the panes: time digits, title, sliders, transport.
     void setDisplayPanel(QWidget* panel);
     QTabWidget* leftTabs() const;
@@ -58,9 +70,10 @@ protected:
 private:
     void buildMenus();
     void buildPanes();
-    QAction* addItem(QMenu* menu, const QString& name, int textNumber,
+    QAction* addItem(QMenu* menu, MainAction id, const char* name, int textNumber,
                      const QString& fixedCaption = QString());
-    QMenu* addMenu(QMenu* parent, const QString& name, int textNumber,
+    QAction* addSeparator(QMenu* menu, MainAction id, const char* name);
+    QMenu* addMenu(QMenu* parent, MainMenu id, const char* name, int textNumber,
                    const QString& fixedCaption = QString());
 
     struct Caption
@@ -68,8 +81,8 @@ private:
         int textNumber = 0; // 0: fixed caption
         QString fixed;
     };
-    QMap<QString, QAction*> actions_;
-    QMap<QString, QMenu*> menus_;
+    std::array<QAction*, static_cast<std::size_t>(MainAction::Count)> actions_{};
+    std::array<QMenu*, static_cast<std::size_t>(MainMenu::Count)> menus_{};
     QMap<QObject*, Caption> captions_;
     QSplitter* splitter_ = nullptr;
     QTabWidget* leftTabs_ = nullptr;

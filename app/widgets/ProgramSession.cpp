@@ -3,7 +3,6 @@
 #include "app/StartupDispatch.h"
 #include "app/widgets/StartupSequence.h"
 #include "browser/widgets/BrowserInstaller.h"
-#include "core/AppHooks.h"
 #include "core/AppState.h"
 #include "core/Preferences.h"
 #include "core/TextTable.h"
@@ -12,13 +11,19 @@
 #include "platform/Folders.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
+#include "playback/PlaybackEngine.h"
+#include "playback/Transport.h"
+#include "playback/widgets/DisplayPanel.h"
 #include "playback/widgets/PlaybackInstaller.h"
+#include "playlist/widgets/JList.h"
 #include "playlist/widgets/PlaylistInstaller.h"
 #include "tags/widgets/TagsInstaller.h"
 #include "ui/Sono.h"
+#include "video/widgets/VideoInstaller.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSlider>
 
 namespace sonolux {
 namespace {
@@ -48,8 +53,6 @@ ProgramSession::ProgramSession(const QStringList& argumentsAfterProgram)
 
 ProgramSession::~ProgramSession()
 {
-    // The hooks point into the main window's objects.
-    appHooks() = AppHooks{};
     // The windows go before the lock, as in an orderly end.
     startup_.reset();
     sono_.reset();
@@ -77,13 +80,16 @@ bool ProgramSession::begin()
     runState().NbRun = ReadPrefInt(QStringLiteral("NbRun"), 0);
 
     sono_ = std::make_unique<Sono>();
-    InstallPlaylist(*sono_);
-    InstallPlayback(*sono_);
-    InstallTags(*sono_);
-    InstallKaraoke(*sono_);
+    // Each subsystem installs itself into the main window and provides its
+    // seams; later ones are handed what earlier ones built.
+    JList& playlistView = InstallPlaylist(*sono_);
+    const InstalledPlayback playback = InstallPlayback(*sono_);
+    playback.engine->setVideoWindow(InstallVideo(*sono_, *playback.transport));
+    InstallTags(*sono_, playback);
+    InstallKaraoke(*sono_, playback);
     // The filter before the browser: the first folder listed shows the used types.
     InstallFormats(*sono_);
-    InstallBrowser(*sono_);
+    InstallBrowser(*sono_, playlistView, playback.panel->positionSlider());
     // Once the main window has stored what survives the run, another start
     // may begin: the lock goes with the window, not with the process.
     QObject::connect(sono_.get(), &Sono::closed, sono_.get(), [this] { instance_.reset(); });

@@ -2,9 +2,12 @@
 
 #include "app/widgets/FirstRunMessage.h"
 #include "app/widgets/WelcomeWindow.h"
-#include "core/AppHooks.h"
 #include "core/AppState.h"
+#include "core/FolderScanner.h"
+#include "core/PlaybackControl.h"
+#include "core/PlaylistFiles.h"
 #include "core/Preferences.h"
+#include "core/Seam.h"
 #include "core/TextTable.h"
 #include "platform/Folders.h"
 #include "platform/PathHelpers.h"
@@ -18,6 +21,21 @@
 #include <QStatusBar>
 
 namespace sonolux {
+namespace {
+
+void OpenPlaylistFile(const QString& path)
+{
+    if (PlaylistFiles* files = Seam<PlaylistFiles>::provider())
+        files->openPlaylistFile(path);
+}
+
+void OpenCurrentAndPlay()
+{
+    if (PlaybackControl* playback = Seam<PlaybackControl>::provider())
+        playback->openCurrentAndPlay();
+}
+
+} // namespace
 
 StartupSequence::StartupSequence(Sono& sono, QObject* parent) : QObject(parent), sono_(sono) {}
 
@@ -26,15 +44,12 @@ void StartupSequence::prepareMainWindow()
     const AppState& app = appState();
     sono_.relabel();
     sono_.statusBar()->setVisible(app.ShowStatus);
-    if (QAction* item = sono_.menuAction(QStringLiteral("mnuMP3Prior(0)")))
-        item->setChecked(app.MP3 == 32);
-    if (QAction* item = sono_.menuAction(QStringLiteral("mnuMP3Prior(1)")))
-        item->setChecked(app.MP3 == 128);
+    sono_.action(MainAction::Mp3PriorityNormal)->setChecked(app.MP3 == 32);
+    sono_.action(MainAction::Mp3PriorityHigh)->setChecked(app.MP3 == 128);
     appState().Loop = ReadPrefBool(QStringLiteral("Loop"), true);
-    if (QAction* item = sono_.menuAction(QStringLiteral("mnuLoop")))
-        item->setChecked(appState().Loop);
-    if (QAction* item = sono_.menuAction(QStringLiteral("mnuShuffle")))
-        item->setChecked(ReadPrefBool(QStringLiteral("Shuffle"), false, false));
+    sono_.action(MainAction::Loop)->setChecked(appState().Loop);
+    sono_.action(MainAction::Shuffle)
+        ->setChecked(ReadPrefBool(QStringLiteral("Shuffle"), false, false));
     placeMainWindow();
 }
 
@@ -65,7 +80,6 @@ void StartupSequence::run(const StartupChoice& choice)
 {
     AppState& app = appState();
     RunState& run = runState();
-    AppHooks& hooks = appHooks();
     switch (choice.target) {
     case StartupTarget::OpenPlaylist: {
         app.CurrentPlaylist = choice.argument;
@@ -75,10 +89,9 @@ void StartupSequence::run(const StartupChoice& choice)
         app.ShowTaskBar = false;
         QApplication::restoreOverrideCursor();
         sono_.showMinimized();
-        if (hooks.openPlaylistFile)
-            hooks.openPlaylistFile(app.CurrentPlaylist);
-        if (!app.StartLaunch && hooks.openCurrentAndPlay)
-            hooks.openCurrentAndPlay();
+        OpenPlaylistFile(app.CurrentPlaylist);
+        if (!app.StartLaunch)
+            OpenCurrentAndPlay();
         app.StartMinimize = keepMinimize;
         app.ShowTaskBar = keepTaskBar;
         // Minimised only for the time of the opening, unless the user wants
@@ -92,8 +105,8 @@ void StartupSequence::run(const StartupChoice& choice)
         QApplication::restoreOverrideCursor();
         // The scan window returns once the tree is in the playlist (or the
         // user cancelled); the main window was never shown, so it comes now.
-        if (hooks.scanFolder)
-            hooks.scanFolder(run.ScanFolder);
+        if (FolderScanner* scanner = Seam<FolderScanner>::provider())
+            scanner->scanFolder(run.ScanFolder);
         revealMainWindow();
         break;
     case StartupTarget::MissingPath: {
@@ -111,12 +124,11 @@ void StartupSequence::run(const StartupChoice& choice)
     case StartupTarget::PlayFile:
         run.MiniView = true;
         QApplication::restoreOverrideCursor();
-        if (hooks.addPlaylistItem)
-            hooks.addPlaylistItem(choice.argument);
+        if (PlaylistFiles* files = Seam<PlaylistFiles>::provider())
+            files->addPlaylistItem(choice.argument);
         showMainWindow();
         sono_.repaint();
-        if (hooks.openCurrentAndPlay)
-            hooks.openCurrentAndPlay();
+        OpenCurrentAndPlay();
         break;
     case StartupTarget::Welcome:
         run.WelcomeMode = choice.welcomeMode;
@@ -139,8 +151,7 @@ void StartupSequence::showWelcome(int mode)
         appState().CurrentPlaylist = playlist;
         if (appState().StartMinimize)
             sono_.showMinimized();
-        if (appHooks().openPlaylistFile)
-            appHooks().openPlaylistFile(playlist);
+        OpenPlaylistFile(playlist);
         showMainWindow();
     });
 
@@ -193,8 +204,7 @@ void StartupSequence::showMainWindow()
         const QString welcomeList = FindAsset(QStringLiteral("welcome.slx"));
         if (FileExists(welcomeList)) {
             appState().CurrentPlaylist = welcomeList;
-            if (appHooks().openPlaylistFile)
-                appHooks().openPlaylistFile(welcomeList);
+            OpenPlaylistFile(welcomeList);
         }
     }
 }

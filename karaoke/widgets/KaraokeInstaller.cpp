@@ -1,6 +1,9 @@
 #include "karaoke/widgets/KaraokeInstaller.h"
 
 #include "core/AppState.h"
+#include "core/KaraokeFollower.h"
+#include "core/Seam.h"
+#include "core/SyncFileFinder.h"
 #include "core/TextTable.h"
 #include "karaoke/KaraokeClock.h"
 #include "karaoke/SyncFileLookup.h"
@@ -10,6 +13,7 @@
 #include "platform/Folders.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/Transport.h"
+#include "playback/widgets/PlaybackInstaller.h"
 #include "tags/LyricsLookup.h"
 #include "tags/widgets/LyricsTab.h"
 #include "ui/Sono.h"
@@ -30,32 +34,62 @@ using karaoke::FrmKOK;
 using karaoke::KaraokeMakerPort;
 using karaoke::KaraokePlayerPort;
 
-void InstallKaraoke(Sono& sono)
-{
-    auto* engine = sono.findChild<PlaybackEngine*>();
-    if (!engine)
-        return;
-    PlaybackHooks& hooks = engine->hooks();
-    TrackDisplay* display = &engine->display();
+namespace {
 
-    hooks.findSyncFile = [display](const QString& path, QString* syncPath, QString* syncKind) {
-        const karaoke::SyncFileLocation found =
-            karaoke::FindSyncFile(path, ProgramFolder() + QStringLiteral("/lyrics"),
-                                  LyricsBaseName(path, display->title()));
-        *syncPath = found.Path;
-        *syncKind = found.Kind;
+// The engine's two seams into karaoke: each track's synchronisation file as
+// it opens, and the playing position while the player or the maker is open.
+class KaraokeSeams : public QObject, public SyncFileFinder, public KaraokeFollower
+{
+public:
+    KaraokeSeams(TrackDisplay& display, std::shared_ptr<QPointer<FrmKaraoke>> player,
+                 std::shared_ptr<QPointer<FrmKOK>> maker,
+                 std::shared_ptr<karaoke::KaraokeClock> makerClock, QObject* parent)
+        : QObject(parent), display_(display), player_(std::move(player)),
+          maker_(std::move(maker)), makerClock_(std::move(makerClock))
+    {
+    }
+
+    SyncFileChoice findSyncFile(const QString& path) override
+    {
+        const QString lyrics = ProgramFolder() + QStringLiteral("/lyrics");
+        const QString base = LyricsBaseName(path, display_.title());
+        const karaoke::SyncFileLocation found = karaoke::FindSyncFile(path, lyrics, base);
         // Without a synchronisation file, timed lyrics in LRC beside the
         // track (or in the lyrics folder) are shown by the player.
         if (found.Kind.isEmpty()) {
-            const QString lrc =
-                karaoke::FindLrcFile(path, ProgramFolder() + QStringLiteral("/lyrics"),
-                                     LyricsBaseName(path, display->title()));
-            if (!lrc.isEmpty()) {
-                *syncPath = lrc;
-                *syncKind = QStringLiteral("LRC");
-            }
+            const QString lrc = karaoke::FindLrcFile(path, lyrics, base);
+            if (!lrc.isEmpty())
+                return {lrc, QStringLiteral("LRC")};
         }
-    };
+        return {found.Path, found.Kind};
+    }
+
+    void SendPos(qint64 position) override
+    {
+        if (*player_)
+            (*player_)->SendPos(position);
+        if (*maker_) {
+            makerClock_->SendPos(position);
+            (*maker_)->SendPos(position);
+        }
+    }
+
+private:
+    TrackDisplay& display_;
+    std::shared_ptr<QPointer<FrmKaraoke>> player_;
+    std::shared_ptr<QPointer<FrmKOK>> maker_;
+    std::shared_ptr<karaoke::KaraokeClock> makerClock_;
+    SeamProvision<SyncFileFinder> syncFiles_{this};
+    SeamProvision<KaraokeFollower> follower_{this};
+};
+
+} // namespace
+
+void InstallKaraoke(Sono& sono, const InstalledPlayback& playback)
+{
+    PlaybackEngine* engine = playback.engine;
+    Transport* transport = playback.transport;
+    TrackDisplay* display = &engine->display();
 
     // The lyrics tab takes the lyrics of MIDI karaoke files from here; it may
     // join the main window after this, so the hook is also offered once the
@@ -75,38 +109,23 @@ void InstallKaraoke(Sono& sono)
     // The maker marks syllables between the playback timer's ticks (300 ms
     // while only the maker is open): its clock runs on from the last one.
     auto makerClock = std::make_shared<karaoke::KaraokeClock>(karaoke::KaraokeClock::Now(), 600);
+    new KaraokeSeams(*display, player, maker, makerClock, engine);
 
-    const auto previousSendPos = hooks.sendPos;
-    hooks.sendPos = [previousSendPos, player, maker, makerClock](qint64 position) {
-        if (previousSendPos)
-            previousSendPos(position);
-        if (*player)
-            (*player)->SendPos(position);
-        if (*maker) {
-            makerClock->SendPos(position);
-            (*maker)->SendPos(position);
-        }
-    };
-    const auto previousTrackOpened = hooks.trackOpened;
-    hooks.trackOpened = [previousTrackOpened, player] {
-        if (previousTrackOpened)
-            previousTrackOpened();
+    QObject::connect(engine, &PlaybackEngine::opened, &sono, [player] {
         if (*player && runState().KaraokeWindowOpen) {
             (*player)->copySliderRange();
             (*player)->view().stop_kar();
             (*player)->StartKaraokeDisplay();
         }
-    };
+    });
     QObject::connect(display, &TrackDisplay::positionChanged, &sono, [display, player] {
         if (*player)
             (*player)->setSliderValue(display->position().value);
     });
 
-    QAction* item = sono.menuAction(QStringLiteral("mnuKaraoke"));
-    if (!item)
-        return;
+    QAction* item = sono.action(MainAction::Karaoke);
     item->setEnabled(true);
-    QObject::connect(item, &QAction::triggered, &sono, [&sono, engine, display, player] {
+    QObject::connect(item, &QAction::triggered, &sono, [&sono, engine, transport, display, player] {
         if (*player) {
             (*player)->raise();
             (*player)->activateWindow();
@@ -117,41 +136,28 @@ void InstallKaraoke(Sono& sono)
         port.karaokePath = [engine] {
             return engine->KaraokePath.isEmpty() ? engine->CurrentPath() : engine->KaraokePath;
         };
-        port.transportCommand = [](int n) {
-            if (Transport* t = installedTransport())
-                t->command(n);
-        };
+        port.transportCommand = [transport](int n) { transport->command(n); };
         port.closeMedia = [engine] { engine->CloseAll(); };
         port.showOptionsMenu = [&sono] {
-            if (QMenu* options = sono.menu(QStringLiteral("mnuOptions")))
-                options->popup(QCursor::pos());
+            sono.menu(MainMenu::Options)->popup(QCursor::pos());
         };
         port.sliderRange = [display](int* minimum, int* maximum) {
             *minimum = int(display->position().minimum);
             *maximum = int(display->position().maximum);
         };
-        port.sliderPressed = [] {
-            if (Transport* t = installedTransport())
-                t->sliderPressed();
-        };
-        port.sliderMoved = [](qint64 v) {
-            if (Transport* t = installedTransport())
-                t->sliderMoved(v, true);
-        };
-        port.sliderReleased = [](qint64 v) {
-            if (Transport* t = installedTransport())
-                t->sliderReleased(v);
-        };
+        port.sliderPressed = [transport] { transport->sliderPressed(); };
+        port.sliderMoved = [transport](qint64 v) { transport->sliderMoved(v, true); };
+        port.sliderReleased = [transport](qint64 v) { transport->sliderReleased(v); };
         *player = new FrmKaraoke(std::move(port), &sono);
         (*player)->show();
     });
 
     // The maker: a menu-bar item of its own beside the player's.
-    auto* makerItem = new QAction(QStringLiteral("<< Karaoke Maker >>"), &sono);
-    makerItem->setObjectName(QStringLiteral("mnuKOK"));
-    sono.menuBar()->addAction(makerItem);
+    QAction* makerItem = sono.action(MainAction::KaraokeMaker);
+    makerItem->setEnabled(true);
     QObject::connect(
-        makerItem, &QAction::triggered, &sono, [&sono, engine, display, player, maker, makerClock] {
+        makerItem, &QAction::triggered, &sono,
+        [&sono, engine, transport, display, player, maker, makerClock] {
             if (*maker) {
                 (*maker)->raise();
                 (*maker)->activateWindow();
@@ -174,10 +180,7 @@ void InstallKaraoke(Sono& sono)
             };
             port.lyricsFolder = [] { return ProgramFolder() + QStringLiteral("/lyrics"); };
             port.closeMedia = [engine] { engine->CloseAll(); };
-            port.play = [] {
-                if (Transport* t = installedTransport())
-                    t->command(2);
-            };
+            port.play = [transport] { transport->command(TransportCommand::Play); };
             port.reopen = [engine] {
                 engine->OpenCurrent();
                 return engine->KaraokePath.isEmpty() ? engine->CurrentPath() : engine->KaraokePath;

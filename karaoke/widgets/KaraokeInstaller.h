@@ -3,11 +3,13 @@
 namespace sonolux {
 
 class Sono;
+struct InstalledPlayback;
 
-// Builds karaoke into the main window: the engine finds each track's
-// synchronisation file, the menu item "<< Karaoke Player >>" opens the player,
-// and while the player is open the playback timer's positions reach the
-// display component and each new track restarts it. Call after InstallPlayback.
-void InstallKaraoke(Sono& sono);
+// Builds karaoke into the main window: provides the SyncFileFinder seam (each
+// track's synchronisation file) and the KaraokeFollower seam (the playback
+// timer's positions reach the display component while the player is open),
+// and serves the items "<< Karaoke Player >>" and "<< Karaoke Maker >>". Each
+// new track restarts the player. Call after InstallPlayback.
+void InstallKaraoke(Sono& sono, const InstalledPlayback& playback);
 
 } // namespace sonolux

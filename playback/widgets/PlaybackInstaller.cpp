@@ -1,8 +1,9 @@
 #include "playback/widgets/PlaybackInstaller.h"
 
-#include "core/AppHooks.h"
 #include "core/AppState.h"
+#include "core/PlaybackControl.h"
 #include "core/Preferences.h"
+#include "core/Seam.h"
 #include "core/TextTable.h"
 #include "media/mp3/Mp3Library.h"
 #include "media/output/OutputStage.h"
@@ -11,9 +12,7 @@
 #include "playback/Transport.h"
 #include "playback/widgets/DisplayPanel.h"
 #include "playlist/Playlist.h"
-#include "playlist/widgets/JList.h"
 #include "ui/Sono.h"
-#include "video/FrmVideo.h"
 
 #include <QAction>
 #include <QMessageBox>
@@ -24,29 +23,44 @@
 namespace sonolux {
 namespace {
 
-QString indexed(const char* name, int index)
+// The playback seam the playlist, the start-up and the main window use.
+class TransportControl : public QObject, public PlaybackControl
 {
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
+public:
+    TransportControl(PlaybackEngine& engine, Transport& transport, QObject* parent)
+        : QObject(parent), engine_(engine), transport_(transport)
+    {}
+    void openCurrentAndPlay() override
+    {
+        engine_.OpenCurrent();
+        engine_.Play();
+    }
+    void closeAll() override { engine_.CloseAll(); }
+    void command(TransportCommand which) override { transport_.command(which); }
 
-QAction* serve(Sono& sono, const QString& name)
+private:
+    PlaybackEngine& engine_;
+    Transport& transport_;
+    SeamProvision<PlaybackControl> provision_{this};
+};
+
+// Enables a menu item and runs `run` when it is chosen.
+template <class Run> void serve(Sono& sono, MainAction item, QObject* context, Run run)
 {
-    QAction* action = sono.menuAction(name);
-    if (action)
-        action->setEnabled(true);
-    return action;
+    QAction* action = sono.action(item);
+    action->setEnabled(true);
+    QObject::connect(action, &QAction::triggered, context, run);
 }
 
 } // namespace
 
-void InstallPlayback(Sono& sono)
+InstalledPlayback InstallPlayback(Sono& sono)
 {
     Playlist& playlist = playlistStore();
     auto* display = new TrackDisplay(&sono);
     auto* engine = new PlaybackEngine(playlist, *display, &sono);
     auto* transport = new Transport(*engine, &sono);
-    setInstalledTransport(transport);
-    QObject::connect(transport, &QObject::destroyed, [] { setInstalledTransport(nullptr); });
+    new TransportControl(*engine, *transport, transport);
 
     // The MPEG audio library, with the stored thread priorities.
     Mp3Library::instance().initmp3(0, ReadPrefInt(QStringLiteral("DecodePriority"), 3) - 2,
@@ -63,36 +77,14 @@ void InstallPlayback(Sono& sono)
     // A file the user started gets the library's message box; while the
     // list plays on by itself the error goes to the status bar, beside the
     // entry's " [Erreur]" caption, so boxes never pile up unattended.
-    engine->hooks().showLibraryError = [&sono, transport](const QString& title,
-                                                          const QString& text) {
-        if (transport->unattended())
-            sono.statusBar()->showMessage(FileNameOf(title) + QStringLiteral(" : ") + text);
-        else
-            QMessageBox::information(&sono, title, text);
-    };
-
-    // The video window.
-    auto* video = new FrmVideo(*transport, &sono);
-    VideoWindowPort& port = engine->video();
-    port.isVisible = [video] { return video->isVisible(); };
-    port.setCaption = [video](const QString& caption) { video->setWindowTitle(caption); };
-    port.placeVideo = [video] { return video->PlaceVideo(); };
-    port.hide = [video] { video->hideOnly(); };
-    port.unload = [video] {
-        video->slideTimer().stop();
-        video->hideOnly();
-    };
-    port.setSlideshow = [video](bool on) {
-        if (on)
-            video->slideTimer().start();
-        else
-            video->slideTimer().stop();
-    };
-    port.fullScreenFlag = [] { return 0; };
-    port.setSliderValue = [video](qint64 value) {
-        const QSignalBlocker quiet(video->slider());
-        video->slider()->setValue(static_cast<int>(value));
-    };
+    QObject::connect(engine, &PlaybackEngine::libraryError, &sono,
+                     [&sono, transport](const QString& title, const QString& text) {
+                         if (transport->unattended())
+                             sono.statusBar()->showMessage(FileNameOf(title) +
+                                                           QStringLiteral(" : ") + text);
+                         else
+                             QMessageBox::information(&sono, title, text);
+                     });
 
     // The display panel.
     auto* panel = new DisplayPanel(*transport, &sono);
@@ -102,10 +94,9 @@ void InstallPlayback(Sono& sono)
         if (sono.statusBar()->currentMessage() != text)
             sono.statusBar()->showMessage(text);
     });
-    QObject::connect(panel, &DisplayPanel::showEntryPressed, engine, [engine, &sono] {
+    QObject::connect(panel, &DisplayPanel::showEntryPressed, engine, [engine, &playlist] {
         engine->playbackTimer().stop();
-        if (auto* list = sono.findChild<JList*>())
-            list->showEntry(engine->CurrentIndex());
+        playlist.requestShowEntry(engine->CurrentIndex());
     });
     QObject::connect(panel, &DisplayPanel::showEntryReleased, engine, [engine] {
         if (engine->isOpen())
@@ -123,56 +114,42 @@ void InstallPlayback(Sono& sono)
     });
 
     // Menu items.
-    for (int i = 0; i < 5; ++i) {
-        if (QAction* item = serve(sono, indexed("mnuCommand", i)))
-            QObject::connect(item, &QAction::triggered, transport,
-                             [transport, i] { transport->command(i); });
+    const MainAction commands[] = {MainAction::Stop, MainAction::PauseResume, MainAction::Play,
+                                   MainAction::Previous, MainAction::Next};
+    for (int i = 0; i < 5; ++i)
+        serve(sono, commands[i], transport, [transport, i] { transport->command(i); });
+    serve(sono, MainAction::Loop, transport, [transport] { transport->toggleLoop(); });
+    QObject::connect(transport, &Transport::loopChanged, sono.action(MainAction::Loop),
+                     &QAction::setChecked);
+    serve(sono, MainAction::Shuffle, transport, [transport] { transport->toggleShuffle(); });
+    QObject::connect(transport, &Transport::shuffleChanged, sono.action(MainAction::Shuffle),
+                     &QAction::setChecked);
+    const struct
+    {
+        MainAction item;
+        SpeedCommand which;
+    } speeds[] = {{MainAction::SpeedSlow, SpeedCommand::Slow},
+                  {MainAction::SpeedNormal, SpeedCommand::Normal},
+                  {MainAction::SpeedFast, SpeedCommand::Fast},
+                  {MainAction::SpeedSlower, SpeedCommand::Slower},
+                  {MainAction::SpeedFaster, SpeedCommand::Faster}};
+    for (const auto& speed : speeds) {
+        const SpeedCommand which = speed.which;
+        serve(sono, speed.item, transport, [transport, which] { transport->speed(which); });
     }
-    QAction* loop = serve(sono, QStringLiteral("mnuLoop"));
-    QAction* shuffle = serve(sono, QStringLiteral("mnuShuffle"));
-    if (loop) {
-        QObject::connect(loop, &QAction::triggered, transport,
-                         [transport] { transport->toggleLoop(); });
-        QObject::connect(transport, &Transport::loopChanged, loop, &QAction::setChecked);
-    }
-    if (shuffle) {
-        QObject::connect(shuffle, &QAction::triggered, transport,
-                         [transport] { transport->toggleShuffle(); });
-        QObject::connect(transport, &Transport::shuffleChanged, shuffle, &QAction::setChecked);
-    }
-    const SpeedCommand fixedSpeeds[] = {SpeedCommand::Slow, SpeedCommand::Normal,
-                                        SpeedCommand::Fast};
-    for (int i = 0; i < 3; ++i) {
-        if (QAction* item = serve(sono, indexed("mnuSpeed2", i))) {
-            const SpeedCommand which = fixedSpeeds[i];
-            QObject::connect(item, &QAction::triggered, transport,
-                             [transport, which] { transport->speed(which); });
-        }
-    }
-    const SpeedCommand steps[] = {SpeedCommand::Slower, SpeedCommand::Faster};
-    for (int i = 0; i < 2; ++i) {
-        if (QAction* item = serve(sono, indexed("mnuSpeed3", i))) {
-            const SpeedCommand which = steps[i];
-            QObject::connect(item, &QAction::triggered, transport,
-                             [transport, which] { transport->speed(which); });
-        }
-    }
+    // The checked speed item: 0 slow, 1 normal, 2 fast, -1 none.
     QObject::connect(transport, &Transport::speedItemChanged, &sono, [&sono](int checked) {
-        for (int i = 0; i < 3; ++i) {
-            if (QAction* item = sono.menuAction(indexed("mnuSpeed2", i)))
-                item->setChecked(i == checked);
-        }
+        sono.action(MainAction::SpeedSlow)->setChecked(checked == 0);
+        sono.action(MainAction::SpeedNormal)->setChecked(checked == 1);
+        sono.action(MainAction::SpeedFast)->setChecked(checked == 2);
     });
-    for (int i = 0; i < 2; ++i) {
-        if (QAction* item = serve(sono, indexed("mnuMP3Prior", i)))
-            QObject::connect(item, &QAction::triggered, transport,
-                             [transport, i] { transport->setMp3Priority(i); });
-    }
+    serve(sono, MainAction::Mp3PriorityNormal, transport,
+          [transport] { transport->setMp3Priority(0); });
+    serve(sono, MainAction::Mp3PriorityHigh, transport,
+          [transport] { transport->setMp3Priority(1); });
     QObject::connect(transport, &Transport::mp3PriorityChanged, &sono, [&sono](int item) {
-        for (int i = 0; i < 2; ++i) {
-            if (QAction* action = sono.menuAction(indexed("mnuMP3Prior", i)))
-                action->setChecked(i == item);
-        }
+        sono.action(MainAction::Mp3PriorityNormal)->setChecked(item == 0);
+        sono.action(MainAction::Mp3PriorityHigh)->setChecked(item == 1);
     });
 
     // Keys, caught by the main window before its controls.
@@ -205,12 +182,7 @@ void InstallPlayback(Sono& sono)
 
     transport->applyStoredModes();
 
-    appHooks().openCurrentAndPlay = [engine] {
-        engine->OpenCurrent();
-        engine->Play();
-    };
-    appHooks().closeAll = [engine] { engine->CloseAll(); };
-    appHooks().transportCommand = [transport](int command) { transport->command(command); };
+    return InstalledPlayback{engine, transport};
 }
 
 } // namespace sonolux

@@ -1,7 +1,7 @@
 #include "playlist/widgets/PlaylistCommands.h"
 
-#include "core/AppHooks.h"
 #include "core/AppState.h"
+#include "core/PlaybackControl.h"
 #include "core/RecentPlaylists.h"
 #include "core/TextTable.h"
 #include "platform/Folders.h"
@@ -28,10 +28,11 @@ PlaylistCommands* installed = nullptr;
 
 const QString kProgramName = QStringLiteral("Orvane Sonolux");
 
-QString Indexed(const char* name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
+// The sort items in the order of the playlist's sort keys and orders.
+constexpr MainAction kSortKeys[] = {MainAction::SortByName, MainAction::SortByPath,
+                                    MainAction::SortBySize, MainAction::SortByType,
+                                    MainAction::SortByDate};
+constexpr MainAction kSortOrders[] = {MainAction::SortAscending, MainAction::SortDescending};
 
 QString SlxFolder()
 {
@@ -52,8 +53,8 @@ private:
 
 void CloseAll()
 {
-    if (appHooks().closeAll)
-        appHooks().closeAll();
+    if (PlaybackControl* playback = Seam<PlaybackControl>::provider())
+        playback->closeAll();
 }
 
 } // namespace
@@ -80,38 +81,36 @@ PlaylistCommands::~PlaylistCommands()
         installed = nullptr;
 }
 
+void PlaylistCommands::addPlaylistItem(const QString& path)
+{
+    playlist_.AddPlaylistItem(path);
+}
+
 void PlaylistCommands::wireMenus()
 {
-    const auto wire = [this](const QString& name, auto slot) {
-        if (QAction* action = sono_.menuAction(name)) {
-            action->setEnabled(true);
-            connect(action, &QAction::triggered, this, slot);
-        }
+    const auto wire = [this](MainAction item, auto slot) {
+        QAction* action = sono_.action(item);
+        action->setEnabled(true);
+        connect(action, &QAction::triggered, this, slot);
     };
-    wire(QStringLiteral("mnuNew"), [this] { newPlaylist(); });
-    wire(QStringLiteral("mnuOpen"), [this] { openCommand(); });
-    wire(QStringLiteral("mnuSave"), [this] { saveAsCommand(); });
-    wire(Indexed("mnuShellSLX", 0), [this] { placePlaylist(0); });
-    wire(Indexed("mnuShellSLX", 1), [this] { placePlaylist(1); });
-    wire(QStringLiteral("mnuSupprSel"), [this] { RemovePlaylistSelection(); });
-    wire(QStringLiteral("mnuFind"), [this] { FindInPlaylist(); });
-    wire(Indexed("mnuView1", 2), [this] { view_.setViewMode(JList::ListMode); });
-    wire(Indexed("mnuView1", 3), [this] { view_.setViewMode(JList::DetailsMode); });
+    wire(MainAction::NewList, [this] { newPlaylist(); });
+    wire(MainAction::OpenList, [this] { openCommand(); });
+    wire(MainAction::SaveList, [this] { saveAsCommand(); });
+    wire(MainAction::ShortcutOnDesktop, [this] { placePlaylist(0); });
+    wire(MainAction::ShortcutAtStartup, [this] { placePlaylist(1); });
+    wire(MainAction::RemoveSelection, [this] { RemovePlaylistSelection(); });
+    wire(MainAction::ListFind, [this] { FindInPlaylist(); });
+    wire(MainAction::ListViewList, [this] { view_.setViewMode(JList::ListMode); });
+    wire(MainAction::ListViewDetails, [this] { view_.setViewMode(JList::DetailsMode); });
     for (int i = 0; i < 5; ++i)
-        wire(Indexed("mnuSortBy", i), [this, i] { playlist_.setSortKey(i); });
+        wire(kSortKeys[i], [this, i] { playlist_.setSortKey(i); });
     for (int i = 0; i < 2; ++i)
-        wire(Indexed("mnuSortWay", i), [this, i] { playlist_.setSortOrder(i); });
-    wire(QStringLiteral("mnuSortNot"), [this] { playlist_.toggleSortNot(); });
-    // The large- and small-icon views exist in the menu model but are not offered.
-    for (int i = 0; i < 2; ++i) {
-        if (QAction* hidden = sono_.menuAction(Indexed("mnuView1", i)))
-            hidden->setVisible(false);
-    }
-    if (QMenu* sort = sono_.menu(QStringLiteral("mnuSort")))
-        connect(sort, &QMenu::aboutToShow, this, [this] { updateMenuChecks(contextMenuOpen_); });
-    if (QMenu* viewMenu = sono_.menu(QStringLiteral("mnuView")))
-        connect(viewMenu, &QMenu::aboutToShow, this,
-                [this] { updateMenuChecks(contextMenuOpen_); });
+        wire(kSortOrders[i], [this, i] { playlist_.setSortOrder(i); });
+    wire(MainAction::SortNot, [this] { playlist_.toggleSortNot(); });
+    connect(sono_.menu(MainMenu::ListSort), &QMenu::aboutToShow, this,
+            [this] { updateMenuChecks(contextMenuOpen_); });
+    connect(sono_.menu(MainMenu::ListView), &QMenu::aboutToShow, this,
+            [this] { updateMenuChecks(contextMenuOpen_); });
     connect(&playlist_, &Playlist::sortStateChanged, this,
             [this] { updateMenuChecks(contextMenuOpen_); });
     updateMenuChecks(false);
@@ -120,40 +119,27 @@ void PlaylistCommands::wireMenus()
 void PlaylistCommands::updateMenuChecks(bool contextRules)
 {
     const SortState& sort = playlist_.sortState();
-    for (int i = 0; i < 5; ++i) {
-        if (QAction* item = sono_.menuAction(Indexed("mnuSortBy", i)))
-            item->setChecked(i == sort.key && (!contextRules || sort.sorted));
-    }
-    for (int i = 0; i < 2; ++i) {
-        if (QAction* item = sono_.menuAction(Indexed("mnuSortWay", i)))
-            item->setChecked(i == sort.order);
-    }
-    if (QAction* item = sono_.menuAction(QStringLiteral("mnuSortNot")))
-        item->setChecked(!sort.sorted);
-    if (QAction* item = sono_.menuAction(Indexed("mnuView1", 2)))
-        item->setChecked(view_.viewMode() == JList::ListMode);
-    if (QAction* item = sono_.menuAction(Indexed("mnuView1", 3)))
-        item->setChecked(view_.viewMode() == JList::DetailsMode);
+    for (int i = 0; i < 5; ++i)
+        sono_.action(kSortKeys[i])->setChecked(i == sort.key && (!contextRules || sort.sorted));
+    for (int i = 0; i < 2; ++i)
+        sono_.action(kSortOrders[i])->setChecked(i == sort.order);
+    sono_.action(MainAction::SortNot)->setChecked(!sort.sorted);
+    sono_.action(MainAction::ListViewList)->setChecked(view_.viewMode() == JList::ListMode);
+    sono_.action(MainAction::ListViewDetails)->setChecked(view_.viewMode() == JList::DetailsMode);
 }
 
 void PlaylistCommands::popupListMenu(const QPoint& globalPos, bool onEntry)
 {
-    QMenu* menu = sono_.menu(QStringLiteral("mnuList"));
-    if (!menu || busy_)
+    QMenu* menu = sono_.menu(MainMenu::List);
+    if (busy_)
         return;
-    for (const char* name : {"mnuView", "mnuSort"}) {
-        if (QAction* item = sono_.menuAction(QLatin1String(name)))
-            item->setVisible(true);
-    }
-    for (const char* name : {"mnuSelection", "mnuLaunch3", "mnuPropDir2"}) {
-        if (QAction* item = sono_.menuAction(QLatin1String(name)))
-            item->setVisible(onEntry);
-    }
-    for (QAction* action : menu->actions()) {
-        const QString name = action->objectName();
-        if (name == QLatin1String("mnuSeparator") || name == QLatin1String("mnuSepSelection"))
-            action->setVisible(onEntry);
-    }
+    for (MainMenu always : {MainMenu::ListView, MainMenu::ListSort})
+        sono_.menu(always)->menuAction()->setVisible(true);
+    for (MainMenu entryOnly : {MainMenu::ListSelection, MainMenu::ListExternalPrograms})
+        sono_.menu(entryOnly)->menuAction()->setVisible(onEntry);
+    for (MainAction entryOnly : {MainAction::ListFolderProperties, MainAction::ListSeparator,
+                                 MainAction::ListSelectionSeparator})
+        sono_.action(entryOnly)->setVisible(onEntry);
     contextMenuOpen_ = true;
     updateMenuChecks(true);
     const QPoint centred = globalPos - QPoint(menu->sizeHint().width() / 2, 0);
@@ -194,8 +180,10 @@ void PlaylistCommands::OpenPlaylistFile(const QString& path)
     if (outcome.missing)
         playlistDialogs().message(&sono_, QMessageBox::Information, kProgramName, LoadText(300));
     AddRecentPlaylist(path);
-    if (appState().StartLaunch && appHooks().transportCommand)
-        appHooks().transportCommand(4);
+    if (appState().StartLaunch) {
+        if (PlaybackControl* playback = Seam<PlaybackControl>::provider())
+            playback->command(TransportCommand::Next);
+    }
 }
 
 void PlaylistCommands::newPlaylist()

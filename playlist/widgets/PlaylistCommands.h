@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/PlaylistFiles.h"
+#include "core/Seam.h"
+
 #include <QObject>
 #include <QString>
 
@@ -14,7 +17,8 @@ class Sono;
 // The playlist's commands in the main window: the File menu's New, Open,
 // Save as and the two launchers, the list's context menu and its items,
 // find, remove, and the open flow every opening of a playlist goes through.
-class PlaylistCommands : public QObject
+// It provides the PlaylistFiles seam while it lives.
+class PlaylistCommands : public QObject, public PlaylistFiles
 {
     Q_OBJECT
 public:
@@ -24,6 +28,9 @@ public:
     // The open flow: progress window, sorting off, the lines read and
     // appended, message 300 or 301, the recent list, playback when StartLaunch.
     void OpenPlaylistFile(const QString& path);
+
+    void openPlaylistFile(const QString& path) override { OpenPlaylistFile(path); }
+    void addPlaylistItem(const QString& path) override;
 
     void newPlaylist();
     void openCommand();
@@ -53,6 +60,7 @@ private:
     JList& view_;
     bool busy_ = false;
     bool contextMenuOpen_ = false;
+    SeamProvision<PlaylistFiles> provision_{this};
 };
 
 // The commands installed in the running program; nullptr before InstallPlaylist.

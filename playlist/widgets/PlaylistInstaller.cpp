@@ -1,6 +1,5 @@
 #include "playlist/widgets/PlaylistInstaller.h"
 
-#include "core/AppHooks.h"
 #include "core/Preferences.h"
 #include "playlist/Playlist.h"
 #include "playlist/widgets/JList.h"
@@ -17,8 +16,7 @@ void InstallPlaylist(Sono& sono)
     new PlaylistCommands(sono, playlist, *view);
     playlist.applySonoNoSort(ReadPrefBool(QStringLiteral("SonoNoSort"), true));
     QObject::connect(&sono, &Sono::languageChanged, playlist.model(), &PlaylistModel::relabel);
-    appHooks().openPlaylistFile = [](const QString& path) { OpenPlaylistFile(path); };
-    appHooks().addPlaylistItem = [](const QString& path) { playlistStore().AddPlaylistItem(path); };
+    QObject::connect(&playlist, &Playlist::showEntryRequested, view, &JList::showEntry);
 }
 
 } // namespace sonolux

@@ -2,8 +2,11 @@
 
 #include "media/cdaudio/CdTrackFileWatcher.h"
 #include "playback/PlaybackEngine.h"
-#include "playback/PlaybackHooks.h"
+#include "core/CdTrackLookup.h"
+#include "core/Seam.h"
+#include "core/TagReader.h"
 #include "playback/TrackDisplay.h"
+#include "playback/widgets/PlaybackInstaller.h"
 #include "playlist/Playlist.h"
 #include "tags/CdDatabaseFile.h"
 #include "tags/CurrentTag.h"
@@ -51,6 +54,28 @@ std::optional<TagFields> readTagForEngine(const QString& path)
     return fields;
 }
 
+// The engine's two seams into the tags subsystem: the tag of the track it
+// opens, and the CD database's names of a disc's track.
+class TagSeams : public QObject, public TagReader, public CdTrackLookup
+{
+public:
+    using QObject::QObject;
+    std::optional<TagFields> readTag(const QString& path) override
+    {
+        return readTagForEngine(path);
+    }
+    CdTrackNames lookUp(const QString& identityHex, int trackIndex) override
+    {
+        const CdDatabaseFile database;
+        return {database.artist(identityHex), database.title(identityHex),
+                database.trackTitle(identityHex, trackIndex)};
+    }
+
+private:
+    SeamProvision<TagReader> tags_{this};
+    SeamProvision<CdTrackLookup> cd_{this};
+};
+
 TrackInfoPort portFor(Sono& sono, PlaybackEngine* engine)
 {
     TrackInfoPort port;
@@ -77,8 +102,7 @@ TrackInfoPort portFor(Sono& sono, PlaybackEngine* engine)
     port.entryText = [engine] { return engine->entryTitle(); };
     // The karaoke maker is the karaoke subsystem's; its menu item opens it.
     port.openKaraokeMaker = [&sono] {
-        if (auto* item = sono.findChild<QAction*>(QStringLiteral("mnuKOK")))
-            item->trigger();
+        sono.action(MainAction::KaraokeMaker)->trigger();
     };
     port.playlistEmpty = [engine] { return engine->playlist().count() == 0; };
     return port;
@@ -95,20 +119,10 @@ void setDisplayCaption(PlaybackEngine* engine, int index, const QString& caption
 
 } // namespace
 
-InstalledTags InstallTags(Sono& sono)
+InstalledTags InstallTags(Sono& sono, const InstalledPlayback& playback)
 {
-    auto* engine = sono.findChild<PlaybackEngine*>();
-    if (!engine)
-        return {};
-    PlaybackHooks& hooks = engine->hooks();
-    hooks.readTag = readTagForEngine;
-    hooks.cdDatabase = [](const QString& identityHex, int trackIndex, QString* artist,
-                          QString* title, QString* trackName) {
-        const CdDatabaseFile database;
-        *artist = database.artist(identityHex);
-        *title = database.title(identityHex);
-        *trackName = database.trackTitle(identityHex, trackIndex);
-    };
+    PlaybackEngine* engine = playback.engine;
+    new TagSeams(engine);
     // The CD's tracks appear as files while a disc (or the disc image) is there.
     new CdTrackFileWatcher(3000, &sono);
 
@@ -116,10 +130,8 @@ InstalledTags InstallTags(Sono& sono)
     auto* properties = new PropertiesPanel(port, CdDatabaseFile(), &sono);
     auto* lyrics = new LyricsTab(port, CdDatabaseFile(), properties, &sono);
     QTabWidget* tabs = sono.leftTabs();
-    for (const auto& [index, pane] : {std::pair<int, QWidget*>{1, lyrics}, {2, properties}}) {
-        tabs->widget(index)->layout()->addWidget(pane);
-        tabs->setTabEnabled(index, true);
-    }
+    sono.setTabPane(LeftTab::Lyrics, lyrics);
+    sono.setTabPane(LeftTab::Properties, properties);
 
     // The panel shows the engine's track display.
     auto showProperties = [engine, properties] {
@@ -184,10 +196,10 @@ InstalledTags InstallTags(Sono& sono)
                          *info = window;
                          window->show();
                      });
-    hooks.unloadCdInformation = [info] {
+    QObject::connect(engine, &PlaybackEngine::cdInformationUnloadRequested, properties, [info] {
         if (*info)
             (*info)->close();
-    };
+    });
 
     // Menu-bar items of their own, offered while the open track has a tag to
     // edit or is a CD track.
@@ -227,24 +239,21 @@ InstalledTags InstallTags(Sono& sono)
     });
 
     // The main window's lyrics menu pops up over the box and formats it.
-    if (QMenu* menu = sono.menu(QStringLiteral("mnuLyrics"))) {
-        lyrics->rtfKarak()->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(
-            lyrics->rtfKarak(), &QWidget::customContextMenuRequested, lyrics,
-            [lyrics, menu](const QPoint& at) { menu->popup(lyrics->rtfKarak()->mapToGlobal(at)); });
-    }
-    const std::pair<const char*, std::function<void()>> items[] = {
-        {"mnuAlign(0)", [lyrics] { lyrics->alignLyrics(0); }},
-        {"mnuAlign(1)", [lyrics] { lyrics->alignLyrics(1); }},
-        {"mnuAlign(2)", [lyrics] { lyrics->alignLyrics(2); }},
-        {"mnuGras", [lyrics] { lyrics->styleLyrics(0); }},
-        {"mnuItalic", [lyrics] { lyrics->styleLyrics(1); }},
-        {"mnuUnder", [lyrics] { lyrics->styleLyrics(2); }},
+    QMenu* menu = sono.menu(MainMenu::Lyrics);
+    lyrics->rtfKarak()->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(
+        lyrics->rtfKarak(), &QWidget::customContextMenuRequested, lyrics,
+        [lyrics, menu](const QPoint& at) { menu->popup(lyrics->rtfKarak()->mapToGlobal(at)); });
+    const std::pair<MainAction, std::function<void()>> items[] = {
+        {MainAction::AlignLeft, [lyrics] { lyrics->alignLyrics(0); }},
+        {MainAction::AlignCentre, [lyrics] { lyrics->alignLyrics(1); }},
+        {MainAction::AlignRight, [lyrics] { lyrics->alignLyrics(2); }},
+        {MainAction::Bold, [lyrics] { lyrics->styleLyrics(0); }},
+        {MainAction::Italic, [lyrics] { lyrics->styleLyrics(1); }},
+        {MainAction::Underline, [lyrics] { lyrics->styleLyrics(2); }},
     };
-    for (const auto& [name, run] : items) {
-        QAction* action = sono.menuAction(QLatin1String(name));
-        if (!action)
-            continue;
+    for (const auto& [which, run] : items) {
+        QAction* action = sono.action(which);
         action->setCheckable(false);
         action->setEnabled(true);
         QObject::connect(action, &QAction::triggered, lyrics, run);

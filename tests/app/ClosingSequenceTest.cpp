@@ -1,5 +1,6 @@
-#include "core/AppHooks.h"
+#include "core/PlaybackControl.h"
 #include "core/Preferences.h"
+#include "core/Seam.h"
 #include "core/TextTable.h"
 #include "platform/Registry.h"
 #include "platform/TerminationSignals.h"
@@ -16,11 +17,26 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 
 using namespace sonolux;
 using sonolux::test::FixtureFolder;
 
 namespace {
+
+// Stands in for playback: records when the devices are closed.
+class ClosingPlayback : public PlaybackControl
+{
+public:
+    explicit ClosingPlayback(std::function<void()> onClose) : onClose_(std::move(onClose)) {}
+    void openCurrentAndPlay() override {}
+    void closeAll() override { onClose_(); }
+    void command(TransportCommand) override {}
+
+private:
+    std::function<void()> onClose_;
+    SeamProvision<PlaybackControl> provision_{this};
+};
 
 class ClosingSequenceTest : public ::testing::Test
 {
@@ -32,7 +48,6 @@ protected:
     }
     void TearDown() override
     {
-        appHooks() = AppHooks{};
         SetLanguageOffset(0);
         RegistryStore::resetInstance();
     }
@@ -48,11 +63,11 @@ protected:
 TEST_F(ClosingSequenceTest, ClosingStoresCounterPlacementPaneAndProgramPath)
 {
     bool devicesClosed = false;
-    appHooks().closeAll = [&] {
+    ClosingPlayback playback([&] {
         devicesClosed = true;
         EXPECT_EQ(pref("NbRun"), QStringLiteral("<none>"))
             << "devices close before anything is stored";
-    };
+    });
     Sono sono;
     sono.resize(700, 500);
     sono.move(30, 40);
@@ -116,50 +131,51 @@ TEST_F(ClosingSequenceTest, TerminationSignalRunsTheSameClosing)
 TEST_F(ClosingSequenceTest, ChoosingALanguageRelabelsTheWindowAndIsStored)
 {
     Sono sono;
-    EXPECT_EQ(sono.menu(QStringLiteral("mnuShell"))->title(), LoadText(1));
+    EXPECT_EQ(sono.menu(MainMenu::File)->title(), LoadText(1));
     bool told = false;
     QObject::connect(&sono, &Sono::languageChanged, [&] { told = true; });
-    sono.menuAction(QStringLiteral("mnuLang2(1)"))->trigger();
+    sono.action(MainAction::LanguageEnglish)->trigger();
     EXPECT_TRUE(told);
     EXPECT_EQ(pref("SonoLang"), QStringLiteral("1"));
-    EXPECT_EQ(sono.menu(QStringLiteral("mnuShell"))->title(), TextAt(1001));
-    EXPECT_EQ(sono.menuAction(QStringLiteral("mnuSortBy(1)"))->text(), TextAt(1045));
-    EXPECT_EQ(sono.menu(QStringLiteral("mnuLang"))->title(), QStringLiteral("Langage"));
-    EXPECT_TRUE(sono.menuAction(QStringLiteral("mnuLang2(1)"))->isChecked());
-    sono.menuAction(QStringLiteral("mnuLang2(0)"))->trigger();
-    EXPECT_EQ(sono.menu(QStringLiteral("mnuShell"))->title(), TextAt(1));
+    EXPECT_EQ(sono.menu(MainMenu::File)->title(), TextAt(1001));
+    EXPECT_EQ(sono.action(MainAction::SortByPath)->text(), TextAt(1045));
+    EXPECT_EQ(sono.menu(MainMenu::Language)->title(), QStringLiteral("Langage"));
+    EXPECT_TRUE(sono.action(MainAction::LanguageEnglish)->isChecked());
+    sono.action(MainAction::LanguageFrench)->trigger();
+    EXPECT_EQ(sono.menu(MainMenu::File)->title(), TextAt(1));
 }
 
 TEST_F(ClosingSequenceTest, EveryCaptionOfTheTableIsPresentInBothLanguages)
 {
     Sono sono;
-    const QStringList named = {QStringLiteral("mnuNew"),       QStringLiteral("mnuOpen"),
-                               QStringLiteral("mnuSave"),      QStringLiteral("mnuCommand(4)"),
-                               QStringLiteral("mnuSortNot"),   QStringLiteral("mnuFind"),
-                               QStringLiteral("mnuUnScan(1)"), QStringLiteral("mnuAssociate")};
     for (int offset : {0, 1000}) {
         SetLanguageOffset(offset);
         sono.relabel();
-        for (const QString& name : named) {
-            QAction* action = sono.menuAction(name);
-            ASSERT_NE(action, nullptr) << name.toStdString();
-            EXPECT_FALSE(action->text().isEmpty()) << name.toStdString() << " at offset " << offset;
+        for (int i = 0; i < static_cast<int>(MainAction::Count); ++i) {
+            QAction* action = sono.action(static_cast<MainAction>(i));
+            ASSERT_NE(action, nullptr) << "item " << i;
+            if (action->isSeparator())
+                continue;
+            EXPECT_FALSE(action->text().isEmpty())
+                << action->objectName().toStdString() << " at offset " << offset;
         }
+        for (int i = 0; i < static_cast<int>(MainMenu::Count); ++i)
+            ASSERT_NE(sono.menu(static_cast<MainMenu>(i)), nullptr) << "menu " << i;
     }
 }
 
 TEST_F(ClosingSequenceTest, FeaturesNotInstalledAreOfferedDisabled)
 {
     Sono sono;
-    EXPECT_FALSE(sono.menuAction(QStringLiteral("mnuOpen"))->isEnabled());
-    EXPECT_TRUE(sono.menuAction(QStringLiteral("mnuTrayQuit"))->isEnabled());
-    QMenu* options = sono.menu(QStringLiteral("mnuOptions"));
+    EXPECT_FALSE(sono.action(MainAction::OpenList)->isEnabled());
+    EXPECT_TRUE(sono.action(MainAction::Quit)->isEnabled());
+    QMenu* options = sono.menu(MainMenu::Options);
     emit options->aboutToShow();
-    EXPECT_FALSE(sono.menuAction(QStringLiteral("mnuSpeed"))->isEnabled())
+    EXPECT_FALSE(sono.menu(MainMenu::Speed)->menuAction()->isEnabled())
         << "a sub-menu with nothing enabled inside is greyed";
-    sono.menuAction(QStringLiteral("mnuSpeed2(1)"))->setEnabled(true);
+    sono.action(MainAction::SpeedNormal)->setEnabled(true);
     emit options->aboutToShow();
-    EXPECT_TRUE(sono.menuAction(QStringLiteral("mnuSpeed"))->isEnabled());
+    EXPECT_TRUE(sono.menu(MainMenu::Speed)->menuAction()->isEnabled());
 }
 
 } // namespace

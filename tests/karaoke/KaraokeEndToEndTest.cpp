@@ -1,4 +1,5 @@
-#include "core/AppHooks.h"
+#include "core/PlaybackControl.h"
+#include "core/Seam.h"
 #include "core/AppState.h"
 #include "karaoke/SyncFile.h"
 #include "karaoke/widgets/FrmKarOut.h"
@@ -38,17 +39,17 @@ TEST(KaraokeEndToEnd, PlayerFollowsAPlayingKarFile)
     }
     playlistStore().clear();
     Sono sono;
-    InstallPlayback(sono);
-    InstallKaraoke(sono);
-    auto* engine = sono.findChild<PlaybackEngine*>();
-    ASSERT_TRUE(engine);
+    const InstalledPlayback playback = InstallPlayback(sono);
+    InstallKaraoke(sono, playback);
+    PlaybackEngine* engine = playback.engine;
+    PlaybackControl& control = *Seam<PlaybackControl>::provider();
     ASSERT_EQ(playlistStore().AddPlaylistItem(kar), 1);
-    appHooks().transportCommand(2);
+    control.command(TransportCommand::Play);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isOpen() && engine->Playing; }, 20000));
     EXPECT_EQ(engine->KaraokePath, kar) << "no synchronisation file: the track itself";
     EXPECT_TRUE(engine->KaraokeKind.isEmpty());
 
-    sono.menuAction(QStringLiteral("mnuKaraoke"))->trigger();
+    sono.action(MainAction::Karaoke)->trigger();
     auto* player = sono.findChild<FrmKaraoke*>();
     ASSERT_TRUE(player);
     EXPECT_TRUE(runState().KaraokeWindowOpen);
@@ -67,8 +68,8 @@ TEST(KaraokeEndToEnd, PlayerFollowsAPlayingKarFile)
     table.SetSyllables({{500, "Au "}, {1000, "clair/"}});
     const QString kok = dir.filePath("Au clair.kok");
     ASSERT_TRUE(table.WriteSyncFile(kok));
-    appHooks().transportCommand(0);
-    appHooks().transportCommand(2);
+    control.command(TransportCommand::Stop);
+    control.command(TransportCommand::Play);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isOpen(); }, 20000));
     EXPECT_EQ(engine->KaraokePath, kok);
     EXPECT_EQ(engine->KaraokeKind, "KDT");
@@ -81,8 +82,8 @@ TEST(KaraokeEndToEnd, PlayerFollowsAPlayingKarFile)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("[00:00.50]<00:00.50>Au <00:01.00>clair\n");
     }
-    appHooks().transportCommand(0);
-    appHooks().transportCommand(2);
+    control.command(TransportCommand::Stop);
+    control.command(TransportCommand::Play);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isOpen(); }, 20000));
     EXPECT_EQ(engine->KaraokePath, lrc);
     EXPECT_EQ(engine->KaraokeKind, "LRC");

@@ -1,8 +1,9 @@
 // The display panel's gestures and the installer's wiring, offscreen.
 #include "playback/widgets/DisplayPanel.h"
-#include "core/AppHooks.h"
 #include "core/AppState.h"
+#include "core/PlaybackControl.h"
 #include "core/Preferences.h"
+#include "core/Seam.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/SliderRules.h"
 #include "playback/Transport.h"
@@ -177,31 +178,33 @@ TEST_F(DisplayPanelTest, LoopAndShuffleLabelsTurnTheModesOverAndStoreThem)
     EXPECT_EQ(ReadPref(QStringLiteral("Shuffle"), QString()), QStringLiteral("True"));
 }
 
-TEST(PlaybackInstallerTest, ServesItsMenuItemsAndHooks)
+TEST(PlaybackInstallerTest, ServesItsMenuItemsAndProvidesItsSeam)
 {
     WritePref(QStringLiteral("Loop"), QStringLiteral("False"));
     WritePref(QStringLiteral("Shuffle"), QStringLiteral("True"));
     WritePref(QStringLiteral("MP3"), QStringLiteral("32"));
     appState().MP3 = 32;
     Sono sono;
-    InstallPlayback(sono);
-    for (const char* name : {"mnuCommand(0)", "mnuCommand(4)", "mnuLoop", "mnuShuffle",
-                             "mnuSpeed2(1)", "mnuSpeed3(0)", "mnuMP3Prior(1)"}) {
-        QAction* item = sono.menuAction(QLatin1String(name));
-        ASSERT_TRUE(item) << name;
-        EXPECT_TRUE(item->isEnabled()) << name;
-    }
-    EXPECT_FALSE(sono.menuAction(QStringLiteral("mnuLoop"))->isChecked());
-    EXPECT_TRUE(sono.menuAction(QStringLiteral("mnuShuffle"))->isChecked());
-    EXPECT_TRUE(sono.menuAction(QStringLiteral("mnuMP3Prior(0)"))->isChecked());
-    EXPECT_TRUE(appHooks().transportCommand && appHooks().closeAll &&
-                appHooks().openCurrentAndPlay);
+    const InstalledPlayback playback = InstallPlayback(sono);
+    ASSERT_TRUE(playback.engine && playback.transport);
+    using A = MainAction;
+    for (MainAction served :
+         {A::Stop, A::PauseResume, A::Play, A::Previous, A::Next, A::Loop, A::Shuffle, A::SpeedSlow,
+          A::SpeedNormal, A::SpeedFast, A::SpeedSlower, A::SpeedFaster, A::Mp3PriorityNormal,
+          A::Mp3PriorityHigh})
+        EXPECT_TRUE(sono.action(served)->isEnabled())
+            << qPrintable(sono.action(served)->objectName());
+    EXPECT_FALSE(sono.action(A::Loop)->isChecked());
+    EXPECT_TRUE(sono.action(A::Shuffle)->isChecked());
+    EXPECT_TRUE(sono.action(A::Mp3PriorityNormal)->isChecked());
+    PlaybackControl* control = Seam<PlaybackControl>::provider();
+    ASSERT_NE(control, nullptr) << "playback provides its seam";
     EXPECT_TRUE(sono.findChild<DisplayPanel*>());
 
     // The menu item turns loop on again and stores it.
-    sono.menuAction(QStringLiteral("mnuLoop"))->trigger();
+    sono.action(A::Loop)->trigger();
     EXPECT_TRUE(appState().Loop);
-    EXPECT_TRUE(sono.menuAction(QStringLiteral("mnuLoop"))->isChecked());
+    EXPECT_TRUE(sono.action(A::Loop)->isChecked());
     EXPECT_EQ(ReadPref(QStringLiteral("Loop"), QString()), QStringLiteral("True"));
     // Commands on an empty playlist open nothing: what the display shows
     // stays as it was, and so does the playlist.
@@ -213,12 +216,12 @@ TEST(PlaybackInstallerTest, ServesItsMenuItemsAndHooks)
     };
     const auto before = shown();
     for (int command = 0; command < 5; ++command) {
-        appHooks().transportCommand(command);
+        control->command(static_cast<TransportCommand>(command));
         EXPECT_EQ(shown(), before) << "command " << command;
         EXPECT_EQ(playlistStore().count(), 0) << "command " << command;
         EXPECT_EQ(playlistStore().activePosition(), 0) << "command " << command;
     }
-    appHooks() = AppHooks();
+    control->closeAll();
 }
 
 } // namespace

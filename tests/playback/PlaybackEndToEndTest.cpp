@@ -2,6 +2,9 @@
 // audio sink: every device kind plays, follows the play order, seeks and
 // pauses. Deadlines are generous; nothing here measures speed.
 #include "core/AppState.h"
+#include "core/KaraokeFollower.h"
+#include "core/Seam.h"
+#include "core/TagReader.h"
 #include "core/TextTable.h"
 #include "media/mci/MciApi.h"
 #include "media/mp3/Mp3Library.h"
@@ -59,10 +62,12 @@ protected:
         appState().Loop = false;
         appState().Mp3Dll = true;
         engine_ = std::make_unique<PlaybackEngine>(playlistStore(), display_);
-        engine_->hooks().showLibraryError = [this](const QString&, const QString& text) {
-            libraryErrors_.push_back(text);
-            libraryErrorsUnattended_.push_back(transport_ && transport_->unattended());
-        };
+        QObject::connect(engine_.get(), &PlaybackEngine::libraryError,
+                         [this](const QString&, const QString& text) {
+                             libraryErrors_.push_back(text);
+                             libraryErrorsUnattended_.push_back(transport_ &&
+                                                                transport_->unattended());
+                         });
         transport_ = std::make_unique<Transport>(*engine_);
         QObject::connect(engine_.get(), &PlaybackEngine::opened, [this] {
             opened_.push_back(engine_->CurrentIndex());
@@ -383,11 +388,20 @@ TEST_F(PlaybackEndToEnd, PropertiesPanelByDeviceKind)
     tag.genre = QStringLiteral("Jazz");
     tag.comment = QStringLiteral("note");
     tag.rawText = QStringLiteral("raw");
-    engine_->hooks().readTag = [&](const QString& path) -> std::optional<TagFields> {
-        if (path == mp3)
-            return tag;
-        return std::nullopt;
-    };
+    struct OneTag : TagReader
+    {
+        QString path;
+        TagFields fields;
+        std::optional<TagFields> readTag(const QString& asked) override
+        {
+            if (asked == path)
+                return fields;
+            return std::nullopt;
+        }
+    } reader;
+    reader.path = mp3;
+    reader.fields = tag;
+    const SeamProvision<TagReader> provision(&reader);
     const auto open = [&](int position) {
         engine_->setCurrentIndex(position);
         engine_->setCurrentPath(playlistStore().fullPath(position));
@@ -445,7 +459,13 @@ TEST_F(PlaybackEndToEnd, KaraokeWindowsSetTheTickAndTheMakerHoldsTheTrack)
     runState().KaraokeMakerOpen = true;
     runState().KaraokeWindowOpen = true;
     std::vector<qint64> sent;
-    engine_->hooks().sendPos = [&](qint64 position) { sent.push_back(position); };
+    struct Follower : KaraokeFollower
+    {
+        std::vector<qint64>* sent = nullptr;
+        void SendPos(qint64 position) override { sent->push_back(position); }
+    } follower;
+    follower.sent = &sent;
+    const SeamProvision<KaraokeFollower> provision(&follower);
     transport_->command(Transport::Next);
     ASSERT_TRUE(WaitUntil([&] {
         return display_.position().maximum > 0 &&

@@ -1,9 +1,9 @@
 // The playlist store: column texts, positions, sorting, moving, removing and
 // the engine's bookkeeping that follows the rows.
-#include "core/AppHooks.h"
 #include "playlist/ColumnTexts.h"
 #include "playlist/Playlist.h"
 #include "playlist/TypeIconCache.h"
+#include "tests/support/fakes/RecordingPlayback.h"
 #include "tests/support/fixtures/PlaylistFixture.h"
 
 #include <gtest/gtest.h>
@@ -87,21 +87,10 @@ TEST(PlaylistColumnTexts, TypeTextFallsBackToTheWordAndTheExtensionInCapitals)
     EXPECT_NE(mp3, QStringLiteral("File MP3")) << "the MIME database knows MP3 files";
 }
 
-// A playlist over real files, with the engine hooks recorded.
+// A playlist over real files, with what it asks of playback recorded.
 class PlaylistTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        appHooks().closeAll = [this] { ++closeAllCalls; };
-        appHooks().transportCommand = [this](int command) { transport.push_back(command); };
-    }
-    void TearDown() override
-    {
-        appHooks().closeAll = nullptr;
-        appHooks().transportCommand = nullptr;
-    }
-
     // Entries A.mp3 ... J.mp3 in that order.
     void addLetters(const QString& letters = QStringLiteral("ABCDEFGHIJ"))
     {
@@ -125,8 +114,9 @@ protected:
 
     PlaylistFixture files;
     Playlist list;
-    int closeAllCalls = 0;
-    std::vector<int> transport;
+    test::RecordingPlayback playback;
+    int& closeAllCalls = playback.closeAllCalls;
+    std::vector<int>& transport = playback.commands;
 };
 
 TEST_F(PlaylistTest, AddPlaylistItemPlacesByOneBasedPosition)

@@ -1,7 +1,7 @@
 // The playlist in the main window: menu wiring, the context menu's rules,
 // the open flow's messages, gestures on the list, and the file commands.
-#include "core/AppHooks.h"
 #include "core/AppState.h"
+#include "core/PlaylistFiles.h"
 #include "core/RecentPlaylists.h"
 #include "core/TextTable.h"
 #include "playlist/Playlist.h"
@@ -10,6 +10,7 @@
 #include "playlist/widgets/PlaylistCommands.h"
 #include "playlist/widgets/PlaylistDialogs.h"
 #include "playlist/widgets/PlaylistInstaller.h"
+#include "tests/support/fakes/RecordingPlayback.h"
 #include "tests/support/fixtures/PlaylistFixture.h"
 #include "ui/Sono.h"
 
@@ -51,8 +52,6 @@ protected:
                                            const QString& text) {
             messages.push_back({icon, title, text});
         };
-        appHooks().transportCommand = [this](int command) { transport.push_back(command); };
-        appHooks().closeAll = [this] { ++closeAllCalls; };
         sono = std::make_unique<Sono>();
         InstallPlaylist(*sono);
         sono->resize(900, 600);
@@ -62,13 +61,12 @@ protected:
     void TearDown() override
     {
         sono.reset();
-        appHooks() = AppHooks();
         ResetPlaylistDialogs();
         playlistStore().clear();
     }
 
     Playlist& list() { return playlistStore(); }
-    QAction* item(const QString& name) { return sono->menuAction(name); }
+    QAction* item(MainAction which) { return sono->action(which); }
     void addLetters(const QString& letters)
     {
         for (const QChar c : letters)
@@ -92,24 +90,25 @@ protected:
     std::unique_ptr<Sono> sono;
     JList* view = nullptr;
     std::vector<Message> messages;
-    std::vector<int> transport;
-    int closeAllCalls = 0;
+    test::RecordingPlayback playback;
+    std::vector<int>& transport = playback.commands;
+    int& closeAllCalls = playback.closeAllCalls;
 };
 
 TEST_F(PlaylistWindowTest, InstallingPlacesTheListAndEnablesItsItems)
 {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(view->isVisible());
-    for (const char* name : {"mnuNew", "mnuOpen", "mnuSave", "mnuShellSLX(0)", "mnuShellSLX(1)",
-                             "mnuSupprSel", "mnuSortBy(0)", "mnuSortBy(4)", "mnuSortWay(1)",
-                             "mnuSortNot", "mnuView1(2)", "mnuView1(3)", "mnuFind"}) {
-        ASSERT_NE(item(QLatin1String(name)), nullptr) << name;
-        EXPECT_TRUE(item(QLatin1String(name))->isEnabled()) << name;
-    }
+    using A = MainAction;
+    for (MainAction served :
+         {A::NewList, A::OpenList, A::SaveList, A::ShortcutOnDesktop, A::ShortcutAtStartup,
+          A::RemoveSelection, A::SortByName, A::SortByDate, A::SortDescending, A::SortNot,
+          A::ListViewList, A::ListViewDetails, A::ListFind})
+        EXPECT_TRUE(item(served)->isEnabled()) << qPrintable(item(served)->objectName());
     EXPECT_FALSE(list().sortState().sorted) << "SonoNoSort defaults to True";
-    EXPECT_TRUE(item(QStringLiteral("mnuSortNot"))->isChecked());
-    EXPECT_TRUE(appHooks().openPlaylistFile);
-    appHooks().addPlaylistItem(files.media(QStringLiteral("hooked.mp3")));
+    EXPECT_TRUE(item(MainAction::SortNot)->isChecked());
+    ASSERT_NE(Seam<PlaylistFiles>::provider(), nullptr);
+    Seam<PlaylistFiles>::provider()->addPlaylistItem(files.media(QStringLiteral("hooked.mp3")));
     EXPECT_EQ(list().count(), 1);
     EXPECT_EQ(view->detailsView()->model()->headerData(1, Qt::Horizontal).toString(),
               QStringLiteral("Chemin"));
@@ -131,30 +130,30 @@ TEST_F(PlaylistWindowTest, ALanguageSwitchRelabelsHeadersAndFallbackTypes)
 TEST_F(PlaylistWindowTest, SortingThroughTheMenuItems)
 {
     addLetters(QStringLiteral("CADB"));
-    item(QStringLiteral("mnuSortBy(2)"))->trigger();
+    item(MainAction::SortBySize)->trigger();
     EXPECT_EQ(order(), QStringLiteral("CADB")) << "sorting is off";
-    item(QStringLiteral("mnuSortNot"))->trigger();
+    item(MainAction::SortNot)->trigger();
     EXPECT_TRUE(list().sortState().sorted);
-    EXPECT_FALSE(item(QStringLiteral("mnuSortNot"))->isChecked());
+    EXPECT_FALSE(item(MainAction::SortNot)->isChecked());
     EXPECT_EQ(order(), QStringLiteral("ABCD"));
-    item(QStringLiteral("mnuSortWay(1)"))->trigger();
+    item(MainAction::SortDescending)->trigger();
     EXPECT_EQ(order(), QStringLiteral("DCBA"));
     EXPECT_TRUE(view->detailsView()->header()->isSortIndicatorShown());
-    item(QStringLiteral("mnuSortNot"))->trigger();
+    item(MainAction::SortNot)->trigger();
     EXPECT_FALSE(list().sortState().sorted);
-    EXPECT_TRUE(item(QStringLiteral("mnuSortNot"))->isChecked());
+    EXPECT_TRUE(item(MainAction::SortNot)->isChecked());
 }
 
 TEST_F(PlaylistWindowTest, TheViewItemsSwitchBetweenListAndDetailsOverOneSelection)
 {
     addLetters(QStringLiteral("ABC"));
     list().selectPositions({2});
-    item(QStringLiteral("mnuView1(2)"))->trigger();
+    item(MainAction::ListViewList)->trigger();
     EXPECT_EQ(view->viewMode(), JList::ListMode);
     EXPECT_EQ(view->currentView(), static_cast<QAbstractItemView*>(view->listView()));
     EXPECT_EQ(view->listView()->selectionModel(), list().selectionModel());
     EXPECT_TRUE(view->listView()->selectionModel()->isRowSelected(1, QModelIndex()));
-    item(QStringLiteral("mnuView1(3)"))->trigger();
+    item(MainAction::ListViewDetails)->trigger();
     EXPECT_EQ(view->viewMode(), JList::DetailsMode);
     EXPECT_EQ(list().selectedPositions(), std::vector<int>({2}));
 }
@@ -175,7 +174,7 @@ TEST_F(PlaylistWindowTest, RemovingTheSelectionThroughTheMenu)
 {
     addLetters(QStringLiteral("ABCD"));
     list().selectPositions({2, 4});
-    item(QStringLiteral("mnuSupprSel"))->trigger();
+    item(MainAction::RemoveSelection)->trigger();
     EXPECT_EQ(order(), QStringLiteral("AC"));
     EXPECT_TRUE(sono->isEnabled()) << "the progress window gave the main window back";
     EXPECT_EQ(sono->findChild<QWidget*>(QStringLiteral("FrmAdd")), nullptr);
@@ -185,7 +184,7 @@ TEST_F(PlaylistWindowTest, TheContextMenuHidesTheSelectionItemsAwayFromEntries)
 {
     addLetters(QStringLiteral("ABC"));
     QWidget* viewport = view->detailsView()->viewport();
-    QMenu* menu = sono->menu(QStringLiteral("mnuList"));
+    QMenu* menu = sono->menu(MainMenu::List);
     const QPoint below(20, viewport->height() - 5);
     const struct
     {
@@ -196,21 +195,21 @@ TEST_F(PlaylistWindowTest, TheContextMenuHidesTheSelectionItemsAwayFromEntries)
         QTest::mousePress(viewport, Qt::RightButton, Qt::NoModifier, c.where);
         QTest::mouseRelease(viewport, Qt::RightButton, Qt::NoModifier, c.where);
         EXPECT_TRUE(menu->isVisible());
-        for (const char* name : {"mnuSelection", "mnuLaunch3", "mnuPropDir2"})
-            EXPECT_EQ(item(QLatin1String(name))->isVisible(), c.onEntry) << name;
-        for (QAction* action : menu->actions()) {
-            if (action->objectName() == QLatin1String("mnuSeparator") ||
-                action->objectName() == QLatin1String("mnuSepSelection")) {
-                EXPECT_EQ(action->isVisible(), c.onEntry) << qPrintable(action->objectName());
-            }
-        }
-        EXPECT_TRUE(item(QStringLiteral("mnuView"))->isVisible());
-        EXPECT_TRUE(item(QStringLiteral("mnuSort"))->isVisible());
+        for (QAction* entryOnly :
+             {sono->menu(MainMenu::ListSelection)->menuAction(),
+              sono->menu(MainMenu::ListExternalPrograms)->menuAction(),
+              item(MainAction::ListFolderProperties), item(MainAction::ListSeparator),
+              item(MainAction::ListSelectionSeparator)})
+            EXPECT_EQ(entryOnly->isVisible(), c.onEntry) << qPrintable(entryOnly->objectName());
+        EXPECT_TRUE(sono->menu(MainMenu::ListView)->menuAction()->isVisible());
+        EXPECT_TRUE(sono->menu(MainMenu::ListSort)->menuAction()->isVisible());
         // Sorting is off: no key is checked, "do not sort" is.
-        for (int i = 0; i < 5; ++i)
-            EXPECT_FALSE(item(QStringLiteral("mnuSortBy(%1)").arg(i))->isChecked());
-        EXPECT_TRUE(item(QStringLiteral("mnuSortNot"))->isChecked());
-        EXPECT_TRUE(item(QStringLiteral("mnuView1(3)"))->isChecked());
+        for (MainAction key :
+             {MainAction::SortByName, MainAction::SortByPath, MainAction::SortBySize,
+              MainAction::SortByType, MainAction::SortByDate})
+            EXPECT_FALSE(item(key)->isChecked());
+        EXPECT_TRUE(item(MainAction::SortNot)->isChecked());
+        EXPECT_TRUE(item(MainAction::ListViewDetails)->isChecked());
         menu->hide();
     }
 }
@@ -263,7 +262,7 @@ TEST_F(PlaylistWindowTest, OpeningReportsMissingFilesOnceAndAppends)
     files.media(QStringLiteral("lists/one.mp3"));
     const QString pl =
         files.playlist(QStringLiteral("lists/p.slx"), {"one.mp3", "gone.mp3", "d:\\x.mp3"});
-    appHooks().openPlaylistFile(pl);
+    Seam<PlaylistFiles>::provider()->openPlaylistFile(pl);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, LoadText(300));
     EXPECT_EQ(messages[0].icon, QMessageBox::Information);
@@ -303,14 +302,14 @@ TEST_F(PlaylistWindowTest, SaveAsChoosesTheWriterByExtension)
         return answer;
     };
     answer = files.file(QStringLiteral("out.SLX"));
-    item(QStringLiteral("mnuSave"))->trigger();
+    item(MainAction::SaveList)->trigger();
     EXPECT_EQ(offeredSuffix, QStringLiteral("slx"));
     EXPECT_EQ(test::ReadBytes(answer).count("\r\n"), 3);
     answer = files.file(QStringLiteral("out.m3u"));
-    item(QStringLiteral("mnuSave"))->trigger();
+    item(MainAction::SaveList)->trigger();
     EXPECT_EQ(test::ReadBytes(answer).count("\r\n"), 2);
     answer = files.file(QStringLiteral("out.txt"));
-    item(QStringLiteral("mnuSave"))->trigger();
+    item(MainAction::SaveList)->trigger();
     EXPECT_FALSE(QFileInfo::exists(answer));
     EXPECT_EQ(appState().CurrentPlaylist, answer);
 }
@@ -322,10 +321,10 @@ TEST_F(PlaylistWindowTest, FindSelectsTheFirstMatchOrSaysNone)
     playlistDialogs().askText = [&](QWidget*, const QString&, const QString&) {
         return std::optional<QString>(answer);
     };
-    item(QStringLiteral("mnuFind"))->trigger();
+    item(MainAction::ListFind)->trigger();
     EXPECT_EQ(list().selectedPositions(), std::vector<int>({2}));
     answer = QStringLiteral("zz");
-    item(QStringLiteral("mnuFind"))->trigger();
+    item(MainAction::ListFind)->trigger();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, LoadText(385));
     EXPECT_EQ(messages[0].title, LoadText(386));
@@ -336,7 +335,7 @@ TEST_F(PlaylistWindowTest, NewEmptiesTheListAndStopsTheEngine)
     addLetters(QStringLiteral("AB"));
     list().CurrentPath = list().fullPath(2);
     sono->setWindowTitle(QStringLiteral("Orvane Sonolux : B"));
-    item(QStringLiteral("mnuNew"))->trigger();
+    item(MainAction::NewList)->trigger();
     EXPECT_EQ(list().count(), 0);
     EXPECT_EQ(closeAllCalls, 1);
     EXPECT_EQ(sono->windowTitle(), QStringLiteral("Orvane Sonolux"));
@@ -348,8 +347,8 @@ TEST_F(PlaylistWindowTest, PlacingAPlaylistWritesTheLaunchers)
     playlistDialogs().openFile = [&](QWidget*, const QString&, const QString&, const QString&,
                                      const QString&) { return playlist; };
     QDir().mkpath(DesktopFolder());
-    item(QStringLiteral("mnuShellSLX(0)"))->trigger();
-    item(QStringLiteral("mnuShellSLX(1)"))->trigger();
+    item(MainAction::ShortcutOnDesktop)->trigger();
+    item(MainAction::ShortcutAtStartup)->trigger();
     EXPECT_TRUE(QFileInfo::exists(DesktopFolder() + QStringLiteral("/Sonolux - Rock.desktop")));
     EXPECT_TRUE(
         QFileInfo::exists(AutostartFolder() + QStringLiteral("/Sonolux - Start Up.desktop")));

@@ -1,5 +1,5 @@
 // The video window receives the picture of an MCI video at its source size.
-#include "video/FrmVideo.h"
+#include "video/widgets/FrmVideo.h"
 #include "core/AppState.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/Transport.h"
@@ -31,9 +31,7 @@ TEST(FrmVideoTest, PlaceVideoShowsThePictureAtItsSourceSize)
     PlaybackEngine engine(playlistStore(), display);
     Transport transport(engine);
     FrmVideo video(transport);
-    engine.video().placeVideo = [&video] { return video.PlaceVideo(); };
-    engine.video().isVisible = [&video] { return video.isVisible(); };
-    engine.video().hide = [&video] { video.hideOnly(); };
+    engine.setVideoWindow(&video);
 
     transport.command(Transport::Next);
     ASSERT_EQ(engine.DeviceKind, QStringLiteral("video"));
@@ -61,12 +59,16 @@ TEST(FrmVideoTest, AnAudioFileHasNoPictureToPlace)
     TrackDisplay display;
     PlaybackEngine engine(playlistStore(), display);
     Transport transport(engine);
-    FrmVideo video(transport);
-    bool placed = false;
-    engine.video().placeVideo = [&] { return placed = video.PlaceVideo(); };
+    struct RecordingVideo : FrmVideo
+    {
+        using FrmVideo::FrmVideo;
+        bool placeVideo() override { return placed = FrmVideo::placeVideo(); }
+        bool placed = false;
+    } video(transport);
+    engine.setVideoWindow(&video);
     transport.command(Transport::Next);
     EXPECT_EQ(engine.DeviceKind, QStringLiteral("audio"));
-    EXPECT_FALSE(placed);
+    EXPECT_FALSE(video.placed);
     EXPECT_FALSE(video.isVisible());
     engine.CloseAll();
     playlistStore().clear();

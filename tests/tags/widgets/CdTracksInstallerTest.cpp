@@ -41,8 +41,8 @@ TEST(CdTracksInstaller, TrackNamesFromTheDatabaseAndTrackFilesWithTheDisc)
     WriteIniString(ini, section, QStringLiteral("1"), QStringLiteral("Valse"));
 
     Sono sono;
-    InstallPlayback(sono);
-    const InstalledTags tags = InstallTags(sono);
+    const InstalledPlayback playback = InstallPlayback(sono);
+    const InstalledTags tags = InstallTags(sono, playback);
     const QString track2 = CdTrackFolder() + QStringLiteral("Track02.cda");
     ASSERT_TRUE(QFile::exists(track2));
     EXPECT_TRUE(QFile::exists(CdTrackFolder() + QStringLiteral("Track03.cda")));

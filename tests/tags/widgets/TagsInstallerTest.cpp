@@ -45,8 +45,8 @@ TEST(TagsInstaller, TagEditorFromTheRunningProgram)
                                             QStringLiteral("c"), QStringLiteral("Rock"))));
 
     Sono sono;
-    InstallPlayback(sono);
-    const InstalledTags tags = InstallTags(sono);
+    const InstalledPlayback playback = InstallPlayback(sono);
+    const InstalledTags tags = InstallTags(sono, playback);
     ASSERT_NE(tags.properties, nullptr);
     PlaybackEngine& engine = *sono.findChild<PlaybackEngine*>();
     engine.playlist().AddPlaylistItem(path);

@@ -127,8 +127,8 @@ int main(int argc, char** argv)
                  QStringLiteral("Sous le ciel de Paris\nS'envole une chanson\nHum hum"));
     Sono sono;
     InstallPlaylist(sono);
-    InstallPlayback(sono);
-    InstallTags(sono);
+    const InstalledPlayback playback = InstallPlayback(sono);
+    InstallTags(sono, playback);
     auto* engine = sono.findChild<PlaybackEngine*>();
     engine->playlist().AddPlaylistItem(mp3);
     engine->setCurrentIndex(1);

@@ -1,7 +1,4 @@
-#include "video/FrmVideo.h"
-
-#include "playback/PlaybackEngine.h"
-#include "playback/Transport.h"
+#include "video/widgets/FrmVideo.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -13,8 +10,7 @@
 
 namespace sonolux {
 
-FrmVideo::FrmVideo(Transport& transport, QWidget* parent)
-    : QWidget(parent, Qt::Window), transport_(transport)
+FrmVideo::FrmVideo(VideoHost& host, QWidget* parent) : QWidget(parent, Qt::Window), host_(host)
 {
     setObjectName(QStringLiteral("FrmVideo"));
     setWindowTitle(QStringLiteral("Video"));
@@ -36,19 +32,19 @@ FrmVideo::FrmVideo(Transport& transport, QWidget* parent)
     row->addWidget(slider_);
 
     slideTimer_.setInterval(5000);
-    connect(&slideTimer_, &QTimer::timeout, this, [this] { transport_.command(Transport::Next); });
-    connect(slider_, &QSlider::sliderPressed, this, [this] { transport_.sliderPressed(); });
+    connect(&slideTimer_, &QTimer::timeout, this,
+            [this] { host_.command(TransportCommand::Next); });
+    connect(slider_, &QSlider::sliderPressed, this, [this] { host_.sliderPressed(); });
     connect(slider_, &QSlider::sliderMoved, this, [this](int value) {
-        transport_.sliderMoved(value, QGuiApplication::mouseButtons() & Qt::LeftButton);
+        host_.sliderMoved(value, QGuiApplication::mouseButtons() & Qt::LeftButton);
     });
     connect(slider_, &QSlider::sliderReleased, this,
-            [this] { transport_.sliderReleased(slider_->value()); });
+            [this] { host_.sliderReleased(slider_->value()); });
 }
 
 bool FrmVideo::PlaceVideo()
 {
-    PlaybackEngine& engine = transport_.engine();
-    const QString answer = engine.QueryCommand(QStringLiteral("where"), QStringLiteral("source"));
+    const QString answer = host_.queryDevice(QStringLiteral("where"), QStringLiteral("source"));
     if (answer.isEmpty())
         return false;
     const QStringList n = answer.simplified().split(QLatin1Char(' '));
@@ -65,11 +61,11 @@ bool FrmVideo::PlaceVideo()
     source_ = QSize(w, h);
     // The surface must exist as a window before its id is handed out.
     ecran_->winId();
-    engine.SendCommand(QStringLiteral("window"),
-                       QStringLiteral("handle %1").arg(static_cast<quint64>(ecran_->winId())));
-    engine.SendCommand(QStringLiteral("put"), QStringLiteral("destination"));
+    host_.sendDevice(QStringLiteral("window"),
+                     QStringLiteral("handle %1").arg(static_cast<quint64>(ecran_->winId())));
+    host_.sendDevice(QStringLiteral("put"), QStringLiteral("destination"));
 
-    const PositionRange& p = engine.display().position();
+    const PositionRange p = host_.position();
     const QSignalBlocker quiet(slider_);
     slider_->setRange(static_cast<int>(p.minimum), static_cast<int>(p.maximum));
     slider_->setPageStep(static_cast<int>(p.largeChange));
@@ -87,6 +83,26 @@ bool FrmVideo::PlaceVideo()
     return true;
 }
 
+void FrmVideo::unloadVideo()
+{
+    slideTimer_.stop();
+    hide();
+}
+
+void FrmVideo::setSlideshow(bool on)
+{
+    if (on)
+        slideTimer_.start();
+    else
+        slideTimer_.stop();
+}
+
+void FrmVideo::setVideoSliderValue(qint64 value)
+{
+    const QSignalBlocker quiet(slider_);
+    slider_->setValue(static_cast<int>(value));
+}
+
 void FrmVideo::layoutScreen()
 {
     const int barHeight = bar_->sizeHint().height();
@@ -98,7 +114,7 @@ void FrmVideo::resizeEvent(QResizeEvent*)
 {
     layoutScreen();
     if (isVisible())
-        transport_.engine().SendCommand(QStringLiteral("put"), QStringLiteral("destination"));
+        host_.sendDevice(QStringLiteral("put"), QStringLiteral("destination"));
 }
 
 void FrmVideo::keyPressEvent(QKeyEvent* event)
@@ -108,18 +124,18 @@ void FrmVideo::keyPressEvent(QKeyEvent* event)
         close();
         return;
     case Qt::Key_F1:
-        transport_.command(Transport::PauseResume);
+        host_.command(TransportCommand::PauseResume);
         return;
     case Qt::Key_F2:
-        transport_.command(Transport::PlayCommand);
+        host_.command(TransportCommand::Play);
         return;
     case Qt::Key_F3:
         slideTimer_.stop();
-        transport_.command(Transport::Previous);
+        host_.command(TransportCommand::Previous);
         return;
     case Qt::Key_F4:
         slideTimer_.stop();
-        transport_.command(Transport::Next);
+        host_.command(TransportCommand::Next);
         return;
     default:
         QWidget::keyPressEvent(event);
@@ -129,7 +145,7 @@ void FrmVideo::keyPressEvent(QKeyEvent* event)
 void FrmVideo::closeEvent(QCloseEvent* event)
 {
     slideTimer_.stop();
-    transport_.engine().CloseAll();
+    host_.closeAll();
     event->accept();
 }
 
