@@ -1,6 +1,6 @@
 #include "app/MissingSeams.h"
 
-#include "core/CdDatabase.h"
+#include "core/CdTrackLookup.h"
 #include "core/FolderScanner.h"
 #include "core/KaraokeFollower.h"
 #include "core/PlaybackControl.h"
@@ -27,7 +27,7 @@ QStringList MissingSeams()
     require<PlaylistFiles>(missing, "PlaylistFiles (playlist)");
     require<FolderScanner>(missing, "FolderScanner (browser)");
     require<TagReader>(missing, "TagReader (tags)");
-    require<CdDatabase>(missing, "CdDatabase (tags)");
+    require<CdTrackLookup>(missing, "CdTrackLookup (tags)");
     require<SyncFileFinder>(missing, "SyncFileFinder (karaoke)");
     require<KaraokeFollower>(missing, "KaraokeFollower (karaoke)");
     return missing;

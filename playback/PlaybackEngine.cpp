@@ -1,7 +1,7 @@
 #include "playback/PlaybackEngine.h"
 
 #include "core/AppState.h"
-#include "core/CdDatabase.h"
+#include "core/CdTrackLookup.h"
 #include "core/Seam.h"
 #include "core/SyncFileFinder.h"
 #include "core/TextTable.h"
@@ -502,7 +502,7 @@ void PlaybackEngine::OpenCd()
     QString artist;
     QString album;
     QString trackName;
-    CdDatabase* database = Seam<CdDatabase>::provider();
+    CdTrackLookup* database = Seam<CdTrackLookup>::provider();
     if (database && !CdIdentity.isEmpty()) {
         const QString hex = QString::number(toNumber(CdIdentity), 16).toUpper();
         const CdTrackNames names = database->lookUp(hex, CdTrack - 1);

@@ -17,7 +17,7 @@ TEST(MissingSeams, NamesEachSeamWithoutAProviderUntilOneIsProvided)
 {
     const QStringList bare = MissingSeams();
     for (const char* seam : {"PlaybackControl (playback)", "PlaylistFiles (playlist)",
-                             "FolderScanner (browser)", "TagReader (tags)", "CdDatabase (tags)",
+                             "FolderScanner (browser)", "TagReader (tags)", "CdTrackLookup (tags)",
                              "SyncFileFinder (karaoke)", "KaraokeFollower (karaoke)"})
         EXPECT_TRUE(bare.contains(QLatin1String(seam))) << seam;
 

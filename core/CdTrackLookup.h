@@ -15,10 +15,10 @@ struct CdTrackNames
 
 // The CD database, looked up when a CD-Audio track opens. Provided by the
 // tags subsystem (the CD information window).
-class CdDatabase
+class CdTrackLookup
 {
 public:
-    virtual ~CdDatabase() = default;
+    virtual ~CdTrackLookup() = default;
     // identityHex: the disc's identity in upper-case hexadecimal;
     // trackIndex: 0 for the first track.
     virtual CdTrackNames lookUp(const QString& identityHex, int trackIndex) = 0;
