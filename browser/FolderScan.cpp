@@ -1,6 +1,7 @@
 #include "browser/FolderScan.h"
 
-#include "core/AppHooks.h"
+#include "core/PlaybackControl.h"
+#include "core/Seam.h"
 #include "platform/PathHelpers.h"
 #include "playlist/Playlist.h"
 
@@ -162,8 +163,8 @@ void FolderScan::start(const QString& root, const QStringList& usedTypes)
     if (running_)
         cancel();
     // A scan always ends playback: the list under the engine is about to grow.
-    if (appHooks().closeAll)
-        appHooks().closeAll();
+    if (PlaybackControl* playback = Seam<PlaybackControl>::provider())
+        playback->closeAll();
     shared_ = std::make_shared<Shared>();
     shared_->receiver = this;
     running_ = true;

@@ -5,7 +5,8 @@
 #include "browser/ShortcutFolders.h"
 #include "browser/widgets/BrowserPane.h"
 #include "browser/widgets/FrmWait.h"
-#include "core/AppHooks.h"
+#include "core/FolderScanner.h"
+#include "core/Seam.h"
 #include "core/TextTable.h"
 #include "formats/FormatFilter.h"
 #include "platform/PathHelpers.h"
@@ -34,6 +35,11 @@
 
 namespace sonolux {
 namespace {
+
+// The browser's sort items in the order of its model's columns.
+constexpr MainAction kSortColumns[] = {MainAction::BrowserSortByName, MainAction::BrowserSortBySize,
+                                       MainAction::BrowserSortByType,
+                                       MainAction::BrowserSortByDate};
 
 QPointer<Sono> mainWindow;
 QPointer<BrowserPane> pane;
@@ -107,26 +113,19 @@ void popupAddMenu(const QPoint& globalPos)
 {
     if (!mainWindow || !pane)
         return;
-    QMenu* menu = mainWindow->menu(QStringLiteral("mnuAdd"));
-    if (!menu)
-        return;
+    QMenu* menu = mainWindow->menu(MainMenu::Add);
     const int row = pane->contextRow();
     const bool file = folderBrowser->isFileRow(row);
     const bool folder = folderBrowser->isFolderRow(row);
     const bool anyUsed = !formatFilter().UsedTypes().isEmpty();
-    if (QAction* item = mainWindow->menuAction(QStringLiteral("mnuAddSel")))
-        item->setEnabled(file && anyUsed);
-    if (QAction* item = mainWindow->menuAction(QStringLiteral("mnuFindDir")))
-        item->setEnabled(folder);
-    for (const char* name : {"mnuFinder", "mnuView2", "mnuSort2"})
-        if (QAction* item = mainWindow->menuAction(QLatin1String(name)))
-            item->setVisible(true);
+    mainWindow->action(MainAction::AddSelection)->setEnabled(file && anyUsed);
+    mainWindow->action(MainAction::ScanFolder)->setEnabled(folder);
+    for (MainMenu sub : {MainMenu::Scan, MainMenu::BrowserView, MainMenu::BrowserSort})
+        mainWindow->menu(sub)->menuAction()->setVisible(true);
     for (int i = 0; i < 4; ++i)
-        if (QAction* item = mainWindow->menuAction(QStringLiteral("mnuSortBy2(%1)").arg(i)))
-            item->setChecked(folderBrowser->model()->sortColumn() == i);
-    for (int mode : {2, 3})
-        if (QAction* item = mainWindow->menuAction(QStringLiteral("mnuView3(%1)").arg(mode)))
-            item->setChecked(pane->viewMode() == mode);
+        mainWindow->action(kSortColumns[i])->setChecked(folderBrowser->model()->sortColumn() == i);
+    mainWindow->action(MainAction::BrowserViewList)->setChecked(pane->viewMode() == 2);
+    mainWindow->action(MainAction::BrowserViewDetails)->setChecked(pane->viewMode() == 3);
     const QSize size = menu->sizeHint();
     menu->popup(globalPos - QPoint(size.width() / 2, 0));
 }
@@ -146,13 +145,23 @@ void findInBrowser()
         playlistDialogs().message(mainWindow, QMessageBox::Warning, LoadText(386), LoadText(385));
 }
 
-void wire(Sono& sono, const char* name, const std::function<void()>& work)
+void wire(Sono& sono, MainAction which, const std::function<void()>& work)
 {
-    if (QAction* item = sono.menuAction(QLatin1String(name))) {
-        item->setEnabled(true);
-        QObject::connect(item, &QAction::triggered, pane, work);
-    }
+    QAction* item = sono.action(which);
+    item->setEnabled(true);
+    QObject::connect(item, &QAction::triggered, pane, work);
 }
+
+// The start-up's folder scan, served while the browser pane lives.
+class BrowserScanner : public QObject, public FolderScanner
+{
+public:
+    using QObject::QObject;
+    void scanFolder(const QString& folder) override { ScanFolderWithWindow(folder, true); }
+
+private:
+    SeamProvision<FolderScanner> provision_{this};
+};
 
 } // namespace
 
@@ -218,7 +227,7 @@ void ScanFromChosenFolder()
         ScanFolderWithWindow(AddBackslash(folder), true);
 }
 
-void InstallBrowser(Sono& sono)
+void InstallBrowser(Sono& sono, JList& playlistView, QWidget* positionSlider)
 {
     mainWindow = &sono;
     shortcutFolders() = ShortcutFolders::read();
@@ -237,38 +246,42 @@ void InstallBrowser(Sono& sono)
         pane->relabel();
         waitWindow->relabel();
     });
-    pane->setToolMenus(sono.menu(QStringLiteral("mnuView2")),
-                       sono.menu(QStringLiteral("mnuSort2")));
+    pane->setToolMenus(sono.menu(MainMenu::BrowserView), sono.menu(MainMenu::BrowserSort));
 
-    wire(sono, "mnuAddSel", [] { AddFromBrowser(true); });
-    wire(sono, "mnuAddAll", [] { AddFromBrowser(false); });
-    wire(sono, "mnuFindDir", [] {
+    wire(sono, MainAction::AddSelection, [] { AddFromBrowser(true); });
+    wire(sono, MainAction::AddAll, [] { AddFromBrowser(false); });
+    wire(sono, MainAction::ScanFolder, [] {
         const QString path = folderBrowser->pathOfRow(pane->contextRow());
         if (!path.isEmpty())
             ScanFolderWithWindow(AddBackslash(path), true);
     });
-    wire(sono, "mnuFindDrive", [] {
+    wire(sono, MainAction::ScanDrive, [] {
         const QString root = pane->driveList()->currentData().toString();
         if (!root.isEmpty())
             ScanFolderWithWindow(root, true);
     });
-    wire(sono, "mnuFind2", [] { findInBrowser(); });
-    for (int mode : {2, 3})
-        wire(sono, QStringLiteral("mnuView3(%1)").arg(mode).toLatin1().constData(),
+    wire(sono, MainAction::BrowserFind, [] { findInBrowser(); });
+    const struct
+    {
+        MainAction item;
+        int mode;
+    } views[] = {{MainAction::BrowserViewList, 2}, {MainAction::BrowserViewDetails, 3}};
+    for (const auto& view : views) {
+        const int mode = view.mode;
+        wire(sono, view.item,
              [mode] { pane->setViewMode(static_cast<BrowserPane::ViewMode>(mode)); });
+    }
     for (int column = 0; column < 4; ++column)
-        wire(sono, QStringLiteral("mnuSortBy2(%1)").arg(column).toLatin1().constData(),
-             [column] { folderBrowser->sortByColumn(column); });
-    for (const char* name : {"mnuAddWhat", "mnuFinder", "mnuView2", "mnuSort2"})
-        if (QAction* item = sono.menuAction(QLatin1String(name)))
-            item->setEnabled(true);
+        wire(sono, kSortColumns[column], [column] { folderBrowser->sortByColumn(column); });
+    for (MainMenu sub :
+         {MainMenu::AddWhat, MainMenu::Scan, MainMenu::BrowserView, MainMenu::BrowserSort})
+        sono.menu(sub)->menuAction()->setEnabled(true);
 
     // A new choice of types shows at once; with no type in use nothing can be added.
     const auto followFilter = [&sono] {
         const bool any = !formatFilter().UsedTypes().isEmpty();
-        for (const char* name : {"mnuAddSel", "mnuAddAll"})
-            if (QAction* item = sono.menuAction(QLatin1String(name)))
-                item->setEnabled(any);
+        sono.action(MainAction::AddSelection)->setEnabled(any);
+        sono.action(MainAction::AddAll)->setEnabled(any);
         const QList<QAction*> tools = pane->toolBar()->actions();
         tools.at(3)->setEnabled(any);
         tools.at(4)->setEnabled(any);
@@ -289,22 +302,20 @@ void InstallBrowser(Sono& sono)
     QObject::connect(scan, &QAction::triggered, pane, [] { ScanFromChosenFolder(); });
 
     // Drops from the file manager: the playlist (anywhere) and the position slider.
-    if (auto* list = sono.findChild<JList*>()) {
-        list->setForeignDropHandler([](const QMimeData* data) {
-            if (!CarriesDroppedPaths(data))
-                return false;
-            const QStringList paths = DroppedPaths(data);
-            QMetaObject::invokeMethod(
-                mainWindow, [paths] { AddDroppedFiles(paths); }, Qt::QueuedConnection);
-            return true;
-        });
-    }
-    if (auto* slider = sono.findChild<QWidget*>(QStringLiteral("Slider1"))) {
-        slider->setAcceptDrops(true);
-        slider->installEventFilter(new DropTarget(slider));
+    playlistView.setForeignDropHandler([](const QMimeData* data) {
+        if (!CarriesDroppedPaths(data))
+            return false;
+        const QStringList paths = DroppedPaths(data);
+        QMetaObject::invokeMethod(
+            mainWindow, [paths] { AddDroppedFiles(paths); }, Qt::QueuedConnection);
+        return true;
+    });
+    if (positionSlider) {
+        positionSlider->setAcceptDrops(true);
+        positionSlider->installEventFilter(new DropTarget(positionSlider));
     }
 
-    appHooks().scanFolder = [](const QString& folder) { ScanFolderWithWindow(folder, true); };
+    new BrowserScanner(pane);
 
     folderBrowser->BrowseFolder(QDir::homePath());
 }

@@ -2,19 +2,22 @@
 
 #include <QStringList>
 
+class QWidget;
+
 namespace sonolux {
 
 class BrowserPane;
 class FolderBrowser;
 class FrmWait;
+class JList;
 class Sono;
 
 // Puts the folder browser on the tab "Ajouter", attaches its commands (add,
 // scan, view, sort, find) to the main window's items, takes drops from the
-// file manager on the playlist and the position slider, and serves the
-// folder scan of the start-up (appHooks().scanFolder). The format filter
-// must be installed first.
-void InstallBrowser(Sono& sono);
+// file manager on the playlist view and the position slider (when there is
+// one), and provides the FolderScanner seam for the start-up's folder scan.
+// The format filter must be installed first.
+void InstallBrowser(Sono& sono, JList& playlistView, QWidget* positionSlider);
 
 BrowserPane* browserPane();
 FrmWait* scanWindow();

@@ -58,15 +58,14 @@ void InstallFormats(Sono& sono)
     dialog->button(QStringLiteral("Command4"))->setEnabled(false);
     dialog->button(QStringLiteral("CmdModPlugin"))->setEnabled(false);
 
-    for (const char* name : {"mnuPattern", "mnuFormat"})
-        if (QAction* item = sono.menuAction(QLatin1String(name))) {
-            item->setEnabled(true);
-            QObject::connect(item, &QAction::triggered, dialog, &FrmFiltre::open);
-        }
-    if (QAction* item = sono.menuAction(QStringLiteral("mnuMciSetup"))) {
+    for (MainAction formats : {MainAction::FileFormats, MainAction::BrowserFileFormats}) {
+        QAction* item = sono.action(formats);
         item->setEnabled(true);
-        QObject::connect(item, &QAction::triggered, wizard, &MCIsetup::open);
+        QObject::connect(item, &QAction::triggered, dialog, &FrmFiltre::open);
     }
+    QAction* mciSetup = sono.action(MainAction::MciSetup);
+    mciSetup->setEnabled(true);
+    QObject::connect(mciSetup, &QAction::triggered, wizard, &MCIsetup::open);
 }
 
 } // namespace sonolux

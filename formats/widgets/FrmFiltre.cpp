@@ -1,6 +1,7 @@
 #include "formats/widgets/FrmFiltre.h"
 
-#include "core/AppHooks.h"
+#include "core/PlaybackControl.h"
+#include "core/Seam.h"
 #include "core/TextTable.h"
 #include "formats/FormatFilter.h"
 #include "formats/widgets/FormatsDialogs.h"
@@ -392,8 +393,8 @@ void FrmFiltre::applyChanges()
     for (int i = 0; i < FormatFilter::kSlotCount; ++i)
         checks[static_cast<std::size_t>(i)] = check2_[static_cast<std::size_t>(i)]->isChecked();
     filter_.apply(checks, chkMp3Dll_->isChecked(), [] {
-        if (appHooks().closeAll)
-            appHooks().closeAll();
+        if (PlaybackControl* playback = Seam<PlaybackControl>::provider())
+            playback->closeAll();
     });
 }
 

@@ -182,7 +182,7 @@ InstalledPlayback InstallPlayback(Sono& sono)
 
     transport->applyStoredModes();
 
-    return InstalledPlayback{engine, transport};
+    return InstalledPlayback{engine, transport, panel};
 }
 
 } // namespace sonolux

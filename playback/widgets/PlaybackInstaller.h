@@ -2,6 +2,7 @@
 
 namespace sonolux {
 
+class DisplayPanel;
 class PlaybackEngine;
 class Sono;
 class Transport;
@@ -12,6 +13,7 @@ struct InstalledPlayback
 {
     PlaybackEngine* engine = nullptr;
     Transport* transport = nullptr;
+    DisplayPanel* panel = nullptr;
 };
 
 // Builds the playback of the run into the main window: the engine over the

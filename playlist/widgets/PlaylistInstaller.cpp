@@ -8,7 +8,7 @@
 
 namespace sonolux {
 
-void InstallPlaylist(Sono& sono)
+JList& InstallPlaylist(Sono& sono)
 {
     Playlist& playlist = playlistStore();
     auto* view = new JList(playlist, &sono);
@@ -17,6 +17,7 @@ void InstallPlaylist(Sono& sono)
     playlist.applySonoNoSort(ReadPrefBool(QStringLiteral("SonoNoSort"), true));
     QObject::connect(&sono, &Sono::languageChanged, playlist.model(), &PlaylistModel::relabel);
     QObject::connect(&playlist, &Playlist::showEntryRequested, view, &JList::showEntry);
+    return *view;
 }
 
 } // namespace sonolux

@@ -5,6 +5,7 @@
 #include "browser/widgets/BrowserPane.h"
 #include "browser/widgets/FrmWait.h"
 #include "formats/widgets/FormatsInstaller.h"
+#include "playlist/widgets/JList.h"
 #include "playlist/widgets/PlaylistInstaller.h"
 #include "ui/Sono.h"
 
@@ -17,9 +18,9 @@ int main(int argc, char** argv)
     const QString output =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("browser.png");
     Sono sono;
-    InstallPlaylist(sono);
+    JList& playlistView = InstallPlaylist(sono);
     InstallFormats(sono);
-    InstallBrowser(sono);
+    InstallBrowser(sono, playlistView, nullptr);
     if (argc > 2)
         browserPane()->browser().BrowseFolder(QString::fromLocal8Bit(argv[2]));
     sono.resize(900, 560);

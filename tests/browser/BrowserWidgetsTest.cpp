@@ -5,6 +5,7 @@
 #include "browser/widgets/FrmWait.h"
 #include "formats/FormatFilter.h"
 #include "formats/widgets/FormatsInstaller.h"
+#include "playback/widgets/DisplayPanel.h"
 #include "playback/widgets/PlaybackInstaller.h"
 #include "playlist/Playlist.h"
 #include "playlist/widgets/JList.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QSlider>
 #include <QTest>
 #include <QTreeView>
 #include <QUrl>
@@ -34,15 +36,15 @@ Sono& mainWindow()
 {
     static Sono* sono = [] {
         auto* window = new Sono;
-        InstallPlaylist(*window);
-        InstallPlayback(*window);
+        JList& playlistView = InstallPlaylist(*window);
+        const InstalledPlayback playback = InstallPlayback(*window);
         InstallFormats(*window);
         formatFilter().clearUsed();
         formatFilter().addUsed({"mp3", "wav"});
         std::array<bool, 16> checks{};
         checks.fill(true);
         formatFilter().apply(checks, true);
-        InstallBrowser(*window);
+        InstallBrowser(*window, playlistView, playback.panel->positionSlider());
         window->resize(900, 600);
         window->show();
         return window;
@@ -100,9 +102,9 @@ TEST(BrowserWidgets, ContextMenuEnablingFollowsTheRowUnderThePointer)
             c.row >= 0 ? rowCentre(view, c.row) : QPoint(10, view->viewport()->height() - 5);
         QTest::mousePress(view->viewport(), Qt::RightButton, {}, at);
         QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, at);
-        EXPECT_EQ(sono.menuAction(QStringLiteral("mnuAddSel"))->isEnabled(), c.addSel);
-        EXPECT_EQ(sono.menuAction(QStringLiteral("mnuFindDir"))->isEnabled(), c.findDir);
-        QMenu* menu = sono.menu(QStringLiteral("mnuAdd"));
+        EXPECT_EQ(sono.action(MainAction::AddSelection)->isEnabled(), c.addSel);
+        EXPECT_EQ(sono.action(MainAction::ScanFolder)->isEnabled(), c.findDir);
+        QMenu* menu = sono.menu(MainMenu::Add);
         EXPECT_TRUE(menu->isVisible());
         menu->hide();
     }

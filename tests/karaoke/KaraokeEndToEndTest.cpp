@@ -88,7 +88,6 @@ TEST(KaraokeEndToEnd, PlayerFollowsAPlayingKarFile)
     EXPECT_EQ(engine->KaraokePath, lrc);
     EXPECT_EQ(engine->KaraokeKind, "LRC");
     engine->CloseAll();
-    appHooks() = AppHooks();
     playlistStore().clear();
 }
 
