@@ -44,10 +44,9 @@ public:
     KaraokeSeams(TrackDisplay& display, std::shared_ptr<QPointer<FrmKaraoke>> player,
                  std::shared_ptr<QPointer<FrmKOK>> maker,
                  std::shared_ptr<karaoke::KaraokeClock> makerClock, QObject* parent)
-        : QObject(parent), display_(display), player_(std::move(player)),
-          maker_(std::move(maker)), makerClock_(std::move(makerClock))
-    {
-    }
+        : QObject(parent), display_(display), player_(std::move(player)), maker_(std::move(maker)),
+          makerClock_(std::move(makerClock))
+    {}
 
     SyncFileChoice findSyncFile(const QString& path) override
     {
@@ -138,9 +137,7 @@ void InstallKaraoke(Sono& sono, const InstalledPlayback& playback)
         };
         port.transportCommand = [transport](int n) { transport->command(n); };
         port.closeMedia = [engine] { engine->CloseAll(); };
-        port.showOptionsMenu = [&sono] {
-            sono.menu(MainMenu::Options)->popup(QCursor::pos());
-        };
+        port.showOptionsMenu = [&sono] { sono.menu(MainMenu::Options)->popup(QCursor::pos()); };
         port.sliderRange = [display](int* minimum, int* maximum) {
             *minimum = int(display->position().minimum);
             *maximum = int(display->position().maximum);

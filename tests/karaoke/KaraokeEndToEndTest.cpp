@@ -1,6 +1,6 @@
+#include "core/AppState.h"
 #include "core/PlaybackControl.h"
 #include "core/Seam.h"
-#include "core/AppState.h"
 #include "karaoke/SyncFile.h"
 #include "karaoke/widgets/FrmKarOut.h"
 #include "karaoke/widgets/FrmKaraoke.h"
