@@ -140,8 +140,8 @@ void Transport::moveOnAfterFailure()
     std::vector<char> failed(static_cast<std::size_t>(list.count()));
     for (int position = 1; position <= list.count(); ++position)
         failed[position - 1] = failedInARow_.contains(list.fullPath(position)) ? 1 : 0;
-    const PlayOrderStep step = NextAfterFailure(engine_.CurrentIndex(), failed, loop(), shuffle_,
-                                                RandomFraction());
+    const PlayOrderStep step =
+        NextAfterFailure(engine_.CurrentIndex(), failed, loop(), shuffle_, RandomFraction());
     const bool wasUnattended = std::exchange(unattended_, true);
     list.setActivePosition(0);
     if (step.stop) {

@@ -260,7 +260,7 @@ TEST(FormatsInstaller, TheEngineChoosesItsDeviceFromTheAppliedFilter)
     EXPECT_EQ(choice("mp3"), DeviceChoice::Mp3Library);
 
     // The menu item opens the dialog; unchecking and applying changes the engine's choice.
-    sono.menuAction(QStringLiteral("mnuPattern"))->trigger();
+    sono.action(MainAction::FileFormats)->trigger();
     EXPECT_TRUE(dialog->isVisible());
     dialog->moduleCheck(3)->setChecked(false);
     dialog->mp3Check()->setChecked(false);
