@@ -13,6 +13,7 @@
 #include "playback/DeviceKind.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/Transport.h"
+#include "playback/VideoWindowPort.h"
 #include "playlist/Playlist.h"
 #include "tests/support/TestOutput.h"
 #include "tests/support/fixtures/BadFileFixture.h"
@@ -339,14 +340,23 @@ TEST_F(PlaybackEndToEnd, AListOfDamagedFilesIsTriedOnceEachThenStops)
 
 TEST_F(PlaybackEndToEnd, ARefusedVideoAfterAPictureTakesTheVideoWindowAway)
 {
-    bool shown = false;
-    QString caption;
-    VideoWindowPort& port = engine_->video();
-    port.isVisible = [&shown] { return shown; };
-    port.placeVideo = [&shown] { return shown = true; };
-    port.hide = [&shown] { shown = false; };
-    port.unload = [&shown] { shown = false; };
-    port.setCaption = [&caption](const QString& text) { caption = text; };
+    // A window that shows whatever is placed in it and goes when told.
+    struct ShownWindow : VideoWindowPort
+    {
+        bool shown = false;
+        QString caption;
+        bool isVideoWindowVisible() const override { return shown; }
+        void setVideoCaption(const QString& text) override { caption = text; }
+        bool placeVideo() override { return shown = true; }
+        void hideVideo() override { shown = false; }
+        void unloadVideo() override { shown = false; }
+        void setSlideshow(bool) override {}
+        int fullScreenFlag() const override { return 0; }
+        void setVideoSliderValue(qint64) override {}
+    } window;
+    engine_->setVideoWindow(&window);
+    const bool& shown = window.shown;
+    const QString& caption = window.caption;
     const QString picture = folder_->file(QStringLiteral("photo.png"));
     ASSERT_TRUE(WriteTestPicture(picture));
     add(picture);
@@ -357,7 +367,7 @@ TEST_F(PlaybackEndToEnd, ARefusedVideoAfterAPictureTakesTheVideoWindowAway)
     transport_->command(Transport::Next);
     ASSERT_TRUE(engine_->lastOpenFailed());
     EXPECT_FALSE(shown) << "left on screen, captioned " << caption.toStdString();
-    engine_->video() = VideoWindowPort{};
+    engine_->setVideoWindow(nullptr);
 }
 
 TEST_F(PlaybackEndToEnd, AFileMciRefusesIsRetriedWithHashesForTildes)
