@@ -1,10 +1,10 @@
 #include "tags/widgets/TagsInstaller.h"
 
-#include "media/cdaudio/CdTrackFileWatcher.h"
-#include "playback/PlaybackEngine.h"
 #include "core/CdTrackLookup.h"
 #include "core/Seam.h"
 #include "core/TagReader.h"
+#include "media/cdaudio/CdTrackFileWatcher.h"
+#include "playback/PlaybackEngine.h"
 #include "playback/TrackDisplay.h"
 #include "playback/widgets/PlaybackInstaller.h"
 #include "playlist/Playlist.h"
@@ -101,9 +101,7 @@ TrackInfoPort portFor(Sono& sono, PlaybackEngine* engine)
     };
     port.entryText = [engine] { return engine->entryTitle(); };
     // The karaoke maker is the karaoke subsystem's; its menu item opens it.
-    port.openKaraokeMaker = [&sono] {
-        sono.action(MainAction::KaraokeMaker)->trigger();
-    };
+    port.openKaraokeMaker = [&sono] { sono.action(MainAction::KaraokeMaker)->trigger(); };
     port.playlistEmpty = [engine] { return engine->playlist().count() == 0; };
     return port;
 }
