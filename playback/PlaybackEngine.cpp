@@ -109,14 +109,14 @@ QString PlaybackEngine::entryTitle() const
 
 // --- MCI command layer --------------------------------------------------------
 
-void PlaybackEngine::SendCommand(const QString& command, const QString& parameters)
+long PlaybackEngine::SendCommand(const QString& command, const QString& parameters)
 {
     if (CurrentPath().isEmpty())
-        return;
+        return MCIERR_INVALID_DEVICE_NAME;
     const QString text = parameters.isEmpty()
                              ? command + QLatin1Char(' ') + kAlias
                              : command + QLatin1Char(' ') + kAlias + QLatin1Char(' ') + parameters;
-    mciSendString(text);
+    return mciSendString(text);
 }
 
 QString PlaybackEngine::QueryCommand(const QString& command, const QString& item)

@@ -72,7 +72,7 @@ public:
     void Play();
     void CloseAll();
     // "<c> GoMci <p>"; nothing is sent while CurrentPath is empty.
-    void SendCommand(const QString& command, const QString& parameters = QString());
+    long SendCommand(const QString& command, const QString& parameters = QString());
     // "<c> GoMci <i>"; the trimmed answer, empty on failure.
     QString QueryCommand(const QString& command, const QString& item);
     // "open <path> alias GoMci" (retried with '#' for '~'), or with the CD

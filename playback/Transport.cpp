@@ -289,9 +289,21 @@ QString Transport::queryDevice(const QString& command, const QString& item)
     return engine_.QueryCommand(command, item);
 }
 
-void Transport::sendDevice(const QString& command, const QString& parameters)
+long Transport::sendDevice(const QString& command, const QString& parameters)
 {
-    engine_.SendCommand(command, parameters);
+    return engine_.SendCommand(command, parameters);
+}
+
+void Transport::setVideoSpeed(int speed, int mainItem)
+{
+    engine_.Speed = speed;
+    engine_.SendCommand(QStringLiteral("set"), QStringLiteral("speed %1").arg(speed));
+    emit speedItemChanged(mainItem);
+}
+
+int Transport::videoSpeed() const
+{
+    return engine_.Speed;
 }
 
 void Transport::closeAll()

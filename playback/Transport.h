@@ -66,7 +66,9 @@ public:
     // The rest of the video window's host.
     PositionRange position() const override;
     QString queryDevice(const QString& command, const QString& item) override;
-    void sendDevice(const QString& command, const QString& parameters) override;
+    long sendDevice(const QString& command, const QString& parameters) override;
+    void setVideoSpeed(int speed, int mainItem) override;
+    int videoSpeed() const override;
     void closeAll() override;
 
     // One tick of the playback timer (also called by tests).

@@ -7,8 +7,16 @@
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/VideoFixture.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +80,166 @@ TEST(FrmVideoTest, AnAudioFileHasNoPictureToPlace)
     EXPECT_FALSE(video.isVisible());
     engine.CloseAll();
     playlistStore().clear();
+}
+
+// A clip playing in the window (no display: the device decodes without
+// showing).
+struct PlayingClip
+{
+    test::FixtureFolder folder;
+    TrackDisplay display;
+    PlaybackEngine engine{playlistStore(), display};
+    Transport transport{engine};
+    FrmVideo video{transport};
+    PlayingClip()
+    {
+        const QString path = folder.file(QStringLiteral("clip.mp4"));
+        test::VideoClip clip;
+        clip.width = 160;
+        clip.height = 120;
+        clip.seconds = 3.0;
+        EXPECT_TRUE(test::WriteTestVideo(path, clip));
+        playlistStore().clear();
+        playlistStore().AddPlaylistItem(path);
+        engine.setVideoWindow(&video);
+        transport.command(TransportCommand::Next);
+    }
+    ~PlayingClip()
+    {
+        engine.CloseAll();
+        playlistStore().clear();
+    }
+};
+
+TEST(FrmVideoTest, TheMenuHoldsEveryItemWithItsKey)
+{
+    TrackDisplay display;
+    PlaybackEngine engine(playlistStore(), display);
+    Transport transport(engine);
+    FrmVideo video(transport);
+    const struct
+    {
+        const char* name;
+        QKeySequence key;
+    } items[] = {
+        {"mnuPic", QKeySequence(Qt::CTRL | Qt::Key_F1)},
+        {"mnuCmd_0", QKeySequence(Qt::Key_F1)},
+        {"mnuCmd_1", QKeySequence(Qt::Key_F2)},
+        {"mnuCmd_2", QKeySequence(Qt::Key_F3)},
+        {"mnuCmd_3", QKeySequence(Qt::Key_F4)},
+        {"mnuCapture", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {"mnuSize2_0", QKeySequence(Qt::Key_F5)},
+        {"mnuSize2_1", QKeySequence(Qt::Key_F6)},
+        {"mnuSize2_2", QKeySequence(Qt::Key_F7)},
+        {"mnuSize2_3", QKeySequence(Qt::Key_F8)},
+        {"mnuSize2_4", QKeySequence(Qt::Key_F9)},
+        {"mnuSize2_5", QKeySequence(Qt::Key_F11)},
+        {"mnuSize2_6", QKeySequence(Qt::Key_F12)},
+        {"mnuSize2_7", QKeySequence()},
+        {"mnuSpeed2_0", QKeySequence(Qt::CTRL | Qt::Key_F8)},
+        {"mnuSpeed2_1", QKeySequence(Qt::CTRL | Qt::Key_F5)},
+        {"mnuSpeed2_2", QKeySequence(Qt::CTRL | Qt::Key_F6)},
+        {"mnuSpeed2_3", QKeySequence(Qt::CTRL | Qt::Key_F7)},
+        {"mnuSpeed2_4", QKeySequence(Qt::CTRL | Qt::Key_F9)},
+        {"mnuSpeed3_0", QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
+        {"mnuSpeed3_1", QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
+        {"mnuShowBar", QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {"mnuCenter", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {"mnuOnTop", QKeySequence(Qt::CTRL | Qt::Key_P)},
+    };
+    for (const auto& i : items) {
+        QAction* a = video.item(QString::fromLatin1(i.name));
+        ASSERT_NE(a, nullptr) << i.name;
+        EXPECT_FALSE(a->text().isEmpty()) << i.name;
+        EXPECT_EQ(a->shortcut(), i.key) << i.name;
+    }
+    // "Normal" speed is checked from the start; still pictures only show
+    // the delay item.
+    EXPECT_TRUE(video.item(QStringLiteral("mnuSpeed2_2"))->isChecked());
+    EXPECT_FALSE(video.item(QStringLiteral("mnuPic"))->isVisible());
+    // Every tool bar button is named for assistive tools.
+    const QList<QAction*> buttons = video.toolBar()->actions();
+    ASSERT_GE(buttons.size(), 6);
+    for (QAction* b : buttons.mid(0, 6))
+        EXPECT_FALSE(video.toolBar()->widgetForAction(b)->accessibleName().isEmpty());
+}
+
+TEST(FrmVideoTest, SpeedsReachTheEngineWithinTheirBounds)
+{
+    PlayingClip p;
+    ASSERT_EQ(p.engine.DeviceKind, QStringLiteral("video"));
+    QSignalSpy mainItems(&p.transport, &Transport::speedItemChanged);
+    const struct
+    {
+        int item;
+        int speed;
+        int mainItem;
+    } cases[] = {{0, 50, -1}, {1, 500, 0}, {2, 1000, 1}, {3, 2000, 2}, {4, 4000, -1}};
+    for (const auto& c : cases) {
+        p.video.chooseSpeed(c.item);
+        EXPECT_EQ(p.engine.Speed, c.speed);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(p.video.item(QStringLiteral("mnuSpeed2_%1").arg(i))->isChecked(),
+                      i == c.item);
+        ASSERT_FALSE(mainItems.isEmpty());
+        EXPECT_EQ(mainItems.takeLast().at(0).toInt(), c.mainItem);
+    }
+    // "Plus vite" at the fastest stays there and unchecks every item.
+    p.video.stepSpeed(+1);
+    EXPECT_EQ(p.engine.Speed, 4000);
+    EXPECT_FALSE(p.video.item(QStringLiteral("mnuSpeed2_4"))->isChecked());
+    p.video.chooseSpeed(2);
+    p.video.stepSpeed(-1);
+    EXPECT_EQ(p.engine.Speed, 980);
+    EXPECT_EQ(p.engine.QueryCommand(QStringLiteral("status"), QStringLiteral("speed")),
+              QStringLiteral("980"));
+    p.video.chooseSpeed(2);
+}
+
+// Answers the next question box with `button` as soon as it shows.
+void answerNextQuestion(QMessageBox::StandardButton button)
+{
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, button] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                box->button(button)->click();
+                poll->deleteLater();
+                return;
+            }
+    });
+    poll->start(20);
+}
+
+TEST(FrmVideoTest, FullScreenIsAskedForOnceAndNoChangesNothing)
+{
+    appState().FullOK = false;
+    PlayingClip p;
+    ASSERT_EQ(p.engine.DeviceKind, QStringLiteral("video"));
+    const QSize before = p.video.size();
+
+    answerNextQuestion(QMessageBox::No);
+    p.video.chooseSize(6);
+    EXPECT_EQ(p.video.sizeIndex(), 1);
+    EXPECT_EQ(p.video.fullScreenFlag(), 0);
+    EXPECT_FALSE(appState().FullOK);
+    EXPECT_EQ(p.video.size(), before);
+
+    // Yes grants it for good; the clip plays again full screen.
+    answerNextQuestion(QMessageBox::Yes);
+    p.video.chooseSize(6);
+    EXPECT_TRUE(appState().FullOK);
+    EXPECT_EQ(p.video.sizeIndex(), 6);
+    EXPECT_EQ(p.video.fullScreenFlag(), 1);
+    EXPECT_TRUE(p.engine.Playing);
+
+    // Any other size ends full screen; no question is asked any more.
+    p.video.chooseSize(2);
+    EXPECT_EQ(p.video.fullScreenFlag(), 0);
+    EXPECT_EQ(p.video.screen()->size(), QSize(320, 240));
+    p.video.chooseSize(6);
+    EXPECT_EQ(p.video.fullScreenFlag(), 1);
+    appState().FullOK = false;
 }
 
 } // namespace

@@ -1,0 +1,174 @@
+// The video window on a real X server: sizes, screenshots, speeds and the
+// slideshow with the libmpv device drawing into the window.
+#include "core/AppState.h"
+#include "platform/Folders.h"
+#include "playback/PlaybackEngine.h"
+#include "playback/Transport.h"
+#include "playlist/Playlist.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/support/fixtures/FixtureFolder.h"
+#include "tests/support/fixtures/VideoFixture.h"
+#include "video/widgets/FrmVideo.h"
+
+#include <QAction>
+#include <QDir>
+#include <QImage>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace sonolux {
+namespace {
+
+// How many distinct colours a picture holds, sampled on a grid: a black or
+// blank frame has one.
+int colourCount(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += std::max(1, image.height() / 16))
+        for (int x = 0; x < image.width(); x += std::max(1, image.width() / 16))
+            colours.insert(image.pixel(x, y) & 0xF0F0F0);
+    return int(colours.size());
+}
+
+// Whether the surface's lower right quarter shows a picture on screen (the
+// picture fills the surface, not only the corner it started in).
+bool showsPictureToTheCorner(QWidget* surface, int minimumColours)
+{
+    const QImage all = surface->screen()->grabWindow(surface->winId()).toImage();
+    const QImage corner =
+        all.copy(all.width() / 2, all.height() / 2, all.width() / 2, all.height() / 2);
+    return colourCount(corner) >= minimumColours;
+}
+
+// Where a test leaves pictures of the window to be looked at, when asked.
+void keepShot(const QPixmap& shot, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("SONOLUX_TEST_SHOTS");
+    if (!dir.isEmpty() && !shot.isNull())
+        shot.save(QDir(dir).filePath(name));
+}
+
+struct Player
+{
+    TrackDisplay display;
+    PlaybackEngine engine{playlistStore(), display};
+    Transport transport{engine};
+    FrmVideo video{transport};
+    Player() { engine.setVideoWindow(&video); }
+    ~Player()
+    {
+        engine.CloseAll();
+        playlistStore().clear();
+    }
+};
+
+TEST(FrmVideoWindowTest, PlaysAtNormalAndDoubleAndSavesTheFrameAsBmp)
+{
+    test::FixtureFolder folder;
+    const QString path = folder.file(QStringLiteral("pattern clip.mp4"));
+    test::VideoClip clip;
+    clip.width = 320;
+    clip.height = 240;
+    clip.seconds = 6.0;
+    clip.videoCodec = QStringLiteral("libx264");
+    ASSERT_TRUE(test::WriteTestVideo(path, clip));
+    playlistStore().clear();
+    playlistStore().AddPlaylistItem(path);
+    Player p;
+    FrmVideo& video = p.video;
+
+    p.transport.command(TransportCommand::Next);
+    ASSERT_EQ(p.engine.DeviceKind, QStringLiteral("video"));
+    ASSERT_TRUE(test::WaitUntil([&] { return video.isVisible(); }));
+    EXPECT_EQ(video.screen()->size(), QSize(320, 240));
+    EXPECT_EQ(video.sizeIndex(), 1);
+    // The keys belong to the window: it must be the active one.
+    video.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&video));
+    ASSERT_TRUE(test::WaitUntil([&] { return p.display.position().value > 300; }));
+
+    // The surface shows the picture, as the screen sees it.
+    ASSERT_TRUE(test::WaitUntil([&] {
+        QScreen* s = video.screen()->screen();
+        return colourCount(s->grabWindow(video.screen()->winId()).toImage()) > 4;
+    }));
+    keepShot(video.screen()->screen()->grabWindow(video.winId()), QStringLiteral("normal.png"));
+
+    // F7: "Double" doubles the picture, the bar stays above it.
+    QTest::keyClick(&video, Qt::Key_F7);
+    EXPECT_EQ(video.sizeIndex(), 2);
+    ASSERT_TRUE(test::WaitUntil([&] { return video.screen()->size() == QSize(640, 480); }));
+    EXPECT_EQ(video.screen()->y(), video.toolBar()->height());
+    ASSERT_TRUE(test::WaitUntil([&] { return showsPictureToTheCorner(video.screen(), 3); }));
+    keepShot(video.screen()->screen()->grabWindow(video.winId()), QStringLiteral("double.png"));
+
+    // Ctrl+X twice: two BMP files of the frame at the source's size, the
+    // second one named with an x.
+    const QString images = QDir(ProgramFolder()).filePath(QStringLiteral("Images"));
+    QTest::keyClick(&video, Qt::Key_X, Qt::ControlModifier);
+    QTest::keyClick(&video, Qt::Key_X, Qt::ControlModifier);
+    for (const char* name : {"pattern clip.bmp", "pattern clipx.bmp"}) {
+        const QString shot = QDir(images).filePath(QString::fromLatin1(name));
+        QImage image;
+        ASSERT_TRUE(image.load(shot, "BMP")) << name;
+        EXPECT_EQ(image.size(), QSize(320, 240)) << name;
+        EXPECT_GT(colourCount(image), 4) << name;
+        keepShot(QPixmap::fromImage(image), QString::fromLatin1(name) + QStringLiteral(".png"));
+    }
+    EXPECT_TRUE(p.engine.Playing);
+
+    // Escape closes the window and the device.
+    QTest::keyClick(&video, Qt::Key_Escape);
+    EXPECT_FALSE(video.isVisible());
+    EXPECT_FALSE(p.engine.isOpen());
+}
+
+TEST(FrmVideoWindowTest, AFolderOfPicturesRunsAsASlideshow)
+{
+    test::FixtureFolder folder;
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue};
+    playlistStore().clear();
+    for (int i = 0; i < 3; ++i) {
+        QImage picture(200, 150, QImage::Format_RGB32);
+        picture.fill(colours[i]);
+        const QString path = folder.file(QStringLiteral("picture%1.png").arg(i));
+        ASSERT_TRUE(picture.save(path));
+        playlistStore().AddPlaylistItem(path);
+    }
+    appState().Loop = false;
+    Player p;
+    // A delay of 0 holds the show on the first picture.
+    p.video.setSlideDelay(0);
+    p.transport.command(TransportCommand::Next);
+    ASSERT_EQ(p.engine.DeviceKind, QStringLiteral("video"));
+    ASSERT_TRUE(test::WaitUntil([&] { return p.video.isVisible(); }));
+    EXPECT_TRUE(p.video.item(QStringLiteral("mnuPic"))->isVisible());
+    EXPECT_FALSE(p.video.slideTimer().isActive());
+    // The first picture, red, fills the surface.
+    const auto centreColour = [&] {
+        const QImage shot =
+            p.video.screen()->screen()->grabWindow(p.video.screen()->winId()).toImage();
+        return shot.pixelColor(shot.width() / 2, shot.height() / 2);
+    };
+    ASSERT_TRUE(test::WaitUntil([&] { return centreColour().red() > 200; }));
+    keepShot(p.video.screen()->screen()->grabWindow(p.video.winId()),
+             QStringLiteral("slideshow.png"));
+    EXPECT_EQ(playlistStore().activePosition(), 1);
+
+    // A delay given again runs the show: the pictures follow one another
+    // without anyone pressing a key.
+    p.video.setSlideDelay(300);
+    EXPECT_TRUE(p.video.slideTimer().isActive());
+    ASSERT_TRUE(test::WaitUntil([&] { return playlistStore().activePosition() == 3; }));
+    appState().Loop = true;
+}
+
+} // namespace
+} // namespace sonolux
