@@ -29,6 +29,7 @@ DecoderStream::DecoderStream(std::unique_ptr<AudioSource> source, OutputStage& s
 {
     sourceRate_ = source_ ? source_->sampleRate() : 0;
     outputRate_ = stage_.sampleRate();
+    interpolate_ = stage_.paced();
     length_ = source_ ? source_->lengthFrames() : -1;
     if (!source_ || sourceRate_ < 1000 || sourceRate_ > 384000) {
         error_ = QStringLiteral("The stream has no usable audio.");
@@ -75,12 +76,47 @@ void DecoderStream::seek(std::int64_t frame)
     wake();
 }
 
+namespace {
+
+std::int64_t MonotonicNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
 std::int64_t DecoderStream::position() const
 {
     const std::uint64_t requested = seekRequested_.load();
     if (segGenHeard_.load(std::memory_order_acquire) != requested)
         return seekTarget_.load();
-    return position_.load(std::memory_order_acquire);
+    std::int64_t position = 0;
+    std::int64_t at = 0;
+    std::int64_t room = 0;
+    for (;;) {
+        const std::uint32_t seq = heardSeq_.load(std::memory_order_acquire);
+        if ((seq & 1u) != 0)
+            continue;
+        position = position_.load(std::memory_order_relaxed);
+        at = heardAtNs_.load(std::memory_order_relaxed);
+        room = heardRoom_.load(std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (heardSeq_.load(std::memory_order_relaxed) == seq)
+            break;
+    }
+    // A paused stream reads where the last block left it, at once.
+    if (room <= 0 || outputRate_ <= 0 || paused_.load(std::memory_order_relaxed))
+        return position;
+    // The device takes audio in blocks but plays it continuously: between
+    // two hand-overs the sound moves on with the clock, at most one block.
+    const std::int64_t elapsedNs = std::max<std::int64_t>(MonotonicNs() - at, 0);
+    const std::int64_t played = std::min<std::int64_t>(elapsedNs * outputRate_ / 1000000000, room);
+    position += played * sourceRate_ / outputRate_;
+    if (length_ >= 0)
+        position = std::min(position, length_);
+    return position;
 }
 
 std::int64_t DecoderStream::positionMs() const
@@ -293,6 +329,7 @@ void DecoderStream::mixInto(float* mix, StereoFrame* scratch, int frames, int la
     adoptSegment();
 
     const bool ended = eofGen_.load() == static_cast<std::int64_t>(adoptedGen_);
+    const std::int64_t takenBefore = consumed_ + tail_;
     if (!paused_.load(std::memory_order_relaxed)) {
         const int got = static_cast<int>(ring_.read(scratch, static_cast<std::size_t>(frames)));
         const float volume = volume_.load(std::memory_order_relaxed);
@@ -305,11 +342,24 @@ void DecoderStream::mixInto(float* mix, StereoFrame* scratch, int frames, int la
             tail_ = std::min<std::int64_t>(tail_ + (frames - got), latency);
     }
 
-    std::int64_t heard = std::clamp<std::int64_t>(consumed_ + tail_ - latency, 0, consumed_);
+    const std::int64_t raw = consumed_ + tail_ - latency;
+    const std::int64_t heard = std::clamp<std::int64_t>(raw, 0, consumed_);
+    // The device plays what it holds continuously: from this hand-over until
+    // the next block is due, the sound moves on by what this block added.
+    std::int64_t room = 0;
+    if (interpolate_ && !paused_.load(std::memory_order_relaxed))
+        room =
+            std::clamp<std::int64_t>(raw + (consumed_ + tail_ - takenBefore), 0, consumed_) - heard;
     std::int64_t position = base_ + heard * sourceRate_ / outputRate_;
     if (length_ >= 0)
         position = std::min(position, length_);
-    position_.store(position, std::memory_order_release);
+    const std::uint32_t seq = heardSeq_.load(std::memory_order_relaxed);
+    heardSeq_.store(seq + 1, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    position_.store(position, std::memory_order_relaxed);
+    heardAtNs_.store(room > 0 ? MonotonicNs() : 0, std::memory_order_relaxed);
+    heardRoom_.store(room, std::memory_order_relaxed);
+    heardSeq_.store(seq + 2, std::memory_order_release);
     segGenHeard_.store(adoptedGen_, std::memory_order_release);
     if (ended && ring_.readAvailable() == 0 && tail_ >= latency) {
         // Never move back over a generation that seek() already marked.

@@ -112,8 +112,17 @@ private:
     std::int64_t consumed_ = 0;                      // output frames of this segment taken
     std::int64_t tail_ = 0;                          // output frames of silence after the end
     std::atomic<std::uint64_t> adoptedGenShared_{0}; // adoptedGen_ for other threads
+    // What is heard, as of the last block handed to the device: the source
+    // frame, the monotonic time of the hand-over, and the output frames the
+    // device plays from then until the next block (0 while nothing moves).
+    // Written by the callback under the sequence counter heardSeq_ (odd
+    // while written), so a reader never mixes two blocks.
+    std::atomic<std::uint32_t> heardSeq_{0};
     std::atomic<std::int64_t> position_{0};
+    std::atomic<std::int64_t> heardAtNs_{0};
+    std::atomic<std::int64_t> heardRoom_{0};
     std::atomic<std::uint64_t> segGenHeard_{0}; // generation position_ belongs to
+    bool interpolate_ = false;                  // the sink takes blocks on a clock
     std::atomic<std::int64_t> finishedGen_{-1};
 
     mutable std::mutex errorMutex_;

@@ -51,6 +51,9 @@ public:
 
     int sampleRate() const { return rate_; }
     int latencyFrames() const { return latency_; }
+    // Whether the sink takes audio on a clock (a device), rather than as
+    // fast as it comes.
+    bool paced() const { return !unpaced_; }
     QString sinkName() const;
     // The notice about a missing sound card, returned once, then empty.
     QString takeNotice();

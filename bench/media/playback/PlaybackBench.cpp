@@ -151,6 +151,7 @@ void BM_Mp3RealTime30s(benchmark::State& state)
         return;
     }
     double ourCpu = 0, worstMs = 0, worstClockMs = 0, mpvCpu = -1;
+    double lowMs = 1e9, highMs = -1e9;
     for (auto _ : state) {
         OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
         Mp3Library lib(stage);
@@ -177,8 +178,11 @@ void BM_Mp3RealTime30s(benchmark::State& state)
             // Against the clock: what a listener would hear by now.
             const double clockMs = double(sincePlay.nsecsElapsed()) / 1e6 -
                                    stage.latencyFrames() * 1000.0 / stage.sampleRate();
-            if (clockMs > 100)
+            if (clockMs > 100) {
                 worstClockMs = std::max(worstClockMs, std::fabs(heardMs - clockMs));
+                lowMs = std::min(lowMs, heardMs - clockMs);
+                highMs = std::max(highMs, heardMs - clockMs);
+            }
         }
         ourCpu = (CpuSeconds(RUSAGE_SELF) - cpu0) / (double(wall.elapsed()) / 1000.0) * 100.0;
         lib.closemp3(stream);
@@ -201,6 +205,9 @@ void BM_Mp3RealTime30s(benchmark::State& state)
     state.counters["mpv_cpu_percent"] = mpvCpu;
     state.counters["position_error_ms_max"] = worstMs;
     state.counters["position_vs_clock_ms_max"] = worstClockMs;
+    // The spread shows the steps; the offset, where the first block fell after play.
+    state.counters["position_vs_clock_ms_low"] = lowMs;
+    state.counters["position_vs_clock_ms_high"] = highMs;
 }
 
 } // namespace

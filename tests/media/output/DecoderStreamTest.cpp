@@ -1,4 +1,5 @@
 #include "media/output/DecoderStream.h"
+#include "media/output/NullSink.h"
 #include "media/output/OutputStage.h"
 #include "tests/media/output/TestSources.h"
 #include "tests/support/TestOutput.h"
@@ -130,10 +131,14 @@ TEST(DecoderStream, PositionIsWhatIsHeardNotWhatWasDecoded)
     DecoderStream stream(std::make_unique<CountingSource>(44100 * 60), stage);
     stream.play();
     ASSERT_TRUE(WaitUntil([&] { return stream.position() > 22050; }));
-    // The decoder runs a ring ahead of the device; the position must not.
-    const auto heard = stream.position();
-    const auto rendered = std::int64_t(stage.framesRendered());
-    EXPECT_LE(heard, rendered - stage.latencyFrames());
+    // The decoder runs a ring ahead of the device; the position must not:
+    // between two blocks it moves on with the clock by one block at most.
+    for (int poll = 0; poll < 20; ++poll) {
+        const auto heard = stream.position();
+        const auto rendered = std::int64_t(stage.framesRendered());
+        EXPECT_LE(heard, rendered - stage.latencyFrames() + NullSink::kBlockFrames);
+        WaitForOutputFrames(stage, 300);
+    }
 }
 
 TEST(DecoderStream, ConvertsTheRateAndKeepsPositionsInSourceFrames)
