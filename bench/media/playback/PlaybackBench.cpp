@@ -152,6 +152,7 @@ void BM_Mp3RealTime30s(benchmark::State& state)
     }
     double ourCpu = 0, worstMs = 0, worstClockMs = 0, mpvCpu = -1;
     double lowMs = 1e9, highMs = -1e9;
+    int interruptedPolls = 0;
     for (auto _ : state) {
         OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
         Mp3Library lib(stage);
@@ -168,16 +169,25 @@ void BM_Mp3RealTime30s(benchmark::State& state)
         QString text;
         while (wall.elapsed() < 30000) {
             QThread::msleep(100);
+            // The clock is read on both sides of the position: a poll that
+            // the system interrupted in between would measure its own delay,
+            // not the position's, and is taken again.
+            const qint64 before = sincePlay.nsecsElapsed();
             lib.positionmp3(stream, text);
+            const auto rendered = std::int64_t(stage.framesRendered());
+            const qint64 after = sincePlay.nsecsElapsed();
+            if (after - before > 500000) {
+                ++interruptedPolls;
+                continue;
+            }
             const double heardMs = text.section(QLatin1Char(','), 1, 1).toDouble() * 1000.0 / 44100;
             const double consumedMs =
-                double(std::int64_t(stage.framesRendered()) - rendered0 - stage.latencyFrames()) *
-                1000.0 / stage.sampleRate();
+                double(rendered - rendered0 - stage.latencyFrames()) * 1000.0 / stage.sampleRate();
             if (consumedMs > 0)
                 worstMs = std::max(worstMs, std::fabs(heardMs - consumedMs));
             // Against the clock: what a listener would hear by now.
-            const double clockMs = double(sincePlay.nsecsElapsed()) / 1e6 -
-                                   stage.latencyFrames() * 1000.0 / stage.sampleRate();
+            const double clockMs =
+                double(before + after) / 2e6 - stage.latencyFrames() * 1000.0 / stage.sampleRate();
             if (clockMs > 100) {
                 worstClockMs = std::max(worstClockMs, std::fabs(heardMs - clockMs));
                 lowMs = std::min(lowMs, heardMs - clockMs);
@@ -208,6 +218,7 @@ void BM_Mp3RealTime30s(benchmark::State& state)
     // The spread shows the steps; the offset, where the first block fell after play.
     state.counters["position_vs_clock_ms_low"] = lowMs;
     state.counters["position_vs_clock_ms_high"] = highMs;
+    state.counters["polls_interrupted"] = interruptedPolls;
 }
 
 } // namespace
