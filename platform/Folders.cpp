@@ -93,11 +93,6 @@ QString WindowsFolder()
     return ensurePrivateFolder(base + QStringLiteral("/sonolux"));
 }
 
-QString SystemFolder()
-{
-    return WindowsFolder();
-}
-
 QString TempFolder()
 {
     const QString path = ProgramFolder() + QStringLiteral("temp");

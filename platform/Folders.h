@@ -23,9 +23,6 @@ QString FindAsset(const QString& relativeName);
 // $XDG_CONFIG_HOME/sonolux/ (created with mode 0700 when missing).
 QString WindowsFolder();
 
-// The system folder has no meaning here; it is the Windows folder.
-QString SystemFolder();
-
 // The program folder's temp/, created with mode 0700; never a shared path in /tmp.
 QString TempFolder();
 

@@ -331,20 +331,6 @@ std::optional<RegValue> RegistryStore::value(RegRoot root, const QString& key,
     return v->second;
 }
 
-long RegistryStore::createKey(RegRoot root, const QString& key)
-{
-    QMutexLocker lock(&mutex_);
-    const QString path = NormaliseRegKeyPath(key);
-    if (!isStorableKeyPath(path))
-        return kRegInvalidParameter;
-    Tree& t = tree(root);
-    Key& k = t[path.toLower()];
-    if (!k.path.isEmpty())
-        return kRegSuccess;
-    k.path = path;
-    return save(root) ? kRegSuccess : kRegAccessDenied;
-}
-
 long RegistryStore::setValue(RegRoot root, const QString& key, const RegValue& value)
 {
     QMutexLocker lock(&mutex_);

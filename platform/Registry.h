@@ -68,7 +68,6 @@ public:
     long deleteValue(RegRoot root, const QString& key, const QString& name);
     long deleteKey(RegRoot root, const QString& key); // with every key below it
     bool keyExists(RegRoot root, const QString& key) const;
-    long createKey(RegRoot root, const QString& key);
     QStringList subKeyNames(RegRoot root, const QString& key) const; // direct children
     QStringList valueNames(RegRoot root, const QString& key) const;
 

@@ -91,11 +91,7 @@ public:
     void setVideoWindow(VideoWindowPort* window) { video_ = window; }
     void setModPlugPort(std::unique_ptr<ModPlugPort> port);
     void setSoundToolsPort(std::unique_ptr<SoundToolsPort> port);
-    // The window handle given to ModPlug_SetWindow (the hidden MODWnd).
-    void setModWindow(quint64 window) { modWindow_ = window; }
 
-    // The bound on each wait for "ready"; generous by default.
-    void setReadyTimeoutMs(int ms) { readyTimeoutMs_ = ms; }
     // True when the last OpenCurrent failed to open its file.
     bool lastOpenFailed() const { return openFailed_; }
     // True when the current entry cannot be played: its file was refused,
@@ -146,9 +142,7 @@ private:
     std::unique_ptr<SoundToolsPort> soundTools_;
     VideoWindowPort* video_ = nullptr;
     qint32 streamWord_ = 0;
-    quint64 modWindow_ = 0;
     quint64 generation_ = 0; // grows with every close: a wait knows it was overtaken
-    int readyTimeoutMs_ = 15000;
     bool openFailed_ = false;
     bool playFailed_ = false;
     bool open_ = false;
