@@ -11,6 +11,7 @@
 #include "platform/PathHelpers.h"
 #include "platform/ProcessPriority.h"
 #include "playback/DeviceKind.h"
+#include "playback/DeviceNumber.h"
 #include "playback/PlaybackFormats.h"
 #include "playback/SpeedRules.h"
 #include "playback/VideoWindowPort.h"
@@ -31,15 +32,8 @@ namespace {
 const QString kAlias = QStringLiteral("GoMci");
 const QString kProgramName = QStringLiteral("Orvane Sonolux");
 
-qint64 toNumber(const QString& text)
-{
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    if (ok)
-        return n;
-    const double d = text.trimmed().toDouble(&ok);
-    return ok ? static_cast<qint64>(std::llround(d)) : 0;
-}
+// Bounds each wait for a device to report "ready".
+constexpr int kReadyTimeoutMs = 15000;
 
 bool readsTrue(const QString& text)
 {
@@ -153,7 +147,7 @@ bool PlaybackEngine::waitUntilReady(quint64 generation)
     QElapsedTimer clock;
     clock.start();
     while (!readsTrue(QueryCommand(QStringLiteral("status"), QStringLiteral("ready")))) {
-        if (clock.elapsed() > readyTimeoutMs_)
+        if (clock.elapsed() > kReadyTimeoutMs)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (generation != generation_)
@@ -275,9 +269,9 @@ void PlaybackEngine::OpenMci(bool showTag)
                      ? kDeviceVideo
                      : kDeviceAudio;
     const qint64 start =
-        toNumber(QueryCommand(QStringLiteral("status"), QStringLiteral("start position")));
+        DeviceNumber(QueryCommand(QStringLiteral("status"), QStringLiteral("start position")));
     const qint64 length =
-        toNumber(QueryCommand(QStringLiteral("status"), QStringLiteral("length")));
+        DeviceNumber(QueryCommand(QStringLiteral("status"), QStringLiteral("length")));
     if (length != 0) {
         display_.setRange(start, start + length);
         display_.setPositionValue(start);
@@ -313,7 +307,7 @@ void PlaybackEngine::fillMciProperties(const QString& extension)
     const QString bits = query("status", "bitspersample");
     if (bits.isEmpty())
         p.captions[5].clear();
-    else if (toNumber(bits) == 0)
+    else if (DeviceNumber(bits) == 0)
         p.captions[5] = LoadText(360);
     else
         p.captions[5] = bits;
@@ -411,11 +405,11 @@ void PlaybackEngine::OpenMp3()
         const QStringList f = info.split(QLatin1Char(','));
         if (f.size() >= 6) {
             Mpeg.ChannelMode = f[0].trimmed();
-            Mpeg.SampleRate = static_cast<qint32>(toNumber(f[1]));
-            Mpeg.Version = static_cast<int>(toNumber(f[2]));
-            Mpeg.Layer = static_cast<int>(toNumber(f[3]));
-            Mpeg.BitRate = static_cast<qint32>(toNumber(f[4]));
-            Mpeg.TotalSamples = toNumber(f[5]);
+            Mpeg.SampleRate = static_cast<qint32>(DeviceNumber(f[1]));
+            Mpeg.Version = static_cast<int>(DeviceNumber(f[2]));
+            Mpeg.Layer = static_cast<int>(DeviceNumber(f[3]));
+            Mpeg.BitRate = static_cast<qint32>(DeviceNumber(f[4]));
+            Mpeg.TotalSamples = DeviceNumber(f[5]);
         }
     }
     const std::optional<TagFields> tag = readTag();
@@ -453,7 +447,8 @@ void PlaybackEngine::OpenMod()
         markCaption(true);
         return;
     }
-    modPlug_->ModPlug_SetWindow(ModHandle, modWindow_);
+    // The plug-in draws no window of its own here.
+    modPlug_->ModPlug_SetWindow(ModHandle, 0);
     modPlug_->ModPlug_Load(ModHandle, CurrentPath());
     const qint64 maximum = modPlug_->ModPlug_GetMaxPosition(ModHandle);
     display_.setRange(0, maximum);
@@ -485,10 +480,10 @@ void PlaybackEngine::OpenCd()
     const long r = OpenDevice(CurrentPath().toLower(), true);
     SendCommand(QStringLiteral("set"), QStringLiteral("time format milliseconds"));
     CdTrackCount = static_cast<int>(
-        toNumber(QueryCommand(QStringLiteral("status"), QStringLiteral("number of tracks"))));
-    CdTrackStart = toNumber(
+        DeviceNumber(QueryCommand(QStringLiteral("status"), QStringLiteral("number of tracks"))));
+    CdTrackStart = DeviceNumber(
         QueryCommand(QStringLiteral("status"), QStringLiteral("position track %1").arg(CdTrack)));
-    CdTrackLength = toNumber(
+    CdTrackLength = DeviceNumber(
         QueryCommand(QStringLiteral("status"), QStringLiteral("length track %1").arg(CdTrack)));
     display_.setRange(CdTrackStart, CdTrackStart + CdTrackLength);
     display_.setPositionValue(CdTrackStart);
@@ -504,7 +499,7 @@ void PlaybackEngine::OpenCd()
     QString trackName;
     CdTrackLookup* database = Seam<CdTrackLookup>::provider();
     if (database && !CdIdentity.isEmpty()) {
-        const QString hex = QString::number(toNumber(CdIdentity), 16).toUpper();
+        const QString hex = QString::number(DeviceNumber(CdIdentity), 16).toUpper();
         const CdTrackNames names = database->lookUp(hex, CdTrack - 1);
         artist = names.artist;
         album = names.album;
@@ -575,7 +570,7 @@ void PlaybackEngine::Play()
         QueryCommand(QStringLiteral("capability"), QStringLiteral("device type"));
     const bool animation = deviceType == QLatin1String("animation");
     const qint64 length =
-        toNumber(QueryCommand(QStringLiteral("status"), QStringLiteral("length")));
+        DeviceNumber(QueryCommand(QStringLiteral("status"), QStringLiteral("length")));
     if (DeviceKind == kDeviceVideo && !animation) {
         const bool placed = video_ && video_->placeVideo();
         if (placed) {

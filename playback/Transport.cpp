@@ -8,6 +8,7 @@
 #include "media/mp3/Mp3Library.h"
 #include "platform/PathHelpers.h"
 #include "playback/DeviceKind.h"
+#include "playback/DeviceNumber.h"
 #include "playback/PlayOrder.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/SliderRules.h"
@@ -26,13 +27,6 @@ namespace {
 
 constexpr int kTickMs = 300;
 constexpr int kKaraokeTickMs = 50;
-
-qint64 toNumber(const QString& text)
-{
-    bool ok = false;
-    const qint64 n = text.trimmed().toLongLong(&ok);
-    return ok ? n : 0;
-}
 
 // [0, 1) for the shuffle draw (std::rand is seeded at start-up).
 double RandomFraction()
@@ -369,7 +363,7 @@ void Transport::tick()
         QString text;
         mp3.positionmp3(e.streamWord(), text);
         const QStringList parts = text.split(QLatin1Char(','));
-        const qint64 samples = parts.size() >= 2 ? toNumber(parts[1]) : 0;
+        const qint64 samples = parts.size() >= 2 ? DeviceNumber(parts[1]) : 0;
         const qint64 ms =
             e.Mpeg.SampleRate > 0
                 ? std::llround(static_cast<double>(samples) / e.Mpeg.SampleRate * 1000.0)
@@ -388,11 +382,11 @@ void Transport::tick()
 
     if (!e.PositionUpdates || !e.Playing)
         return;
-    qint64 p = toNumber(e.QueryCommand(QStringLiteral("status"), QStringLiteral("position")));
+    qint64 p = DeviceNumber(e.QueryCommand(QStringLiteral("status"), QStringLiteral("position")));
     if (e.DeviceKind == kDeviceCd)
         p -= e.CdTrackStart;
     display.setElapsedMs(p);
-    if (toNumber(e.QueryCommand(QStringLiteral("status"), QStringLiteral("length"))) != 0) {
+    if (DeviceNumber(e.QueryCommand(QStringLiteral("status"), QStringLiteral("length"))) != 0) {
         if (e.currentExtension() == QLatin1String("cda"))
             p += e.CdTrackStart;
         display.setPositionValue(p);

@@ -1,5 +1,6 @@
 // The display's and the transport's rules that need no device.
 #include "playback/DeviceKind.h"
+#include "playback/DeviceNumber.h"
 #include "playback/PlayOrder.h"
 #include "playback/PlaybackFormats.h"
 #include "playback/SliderRules.h"
@@ -14,6 +15,23 @@
 
 namespace sonolux {
 namespace {
+
+// Every answer of a device goes through one reading: the engine and the
+// transport once disagreed on decimals, so a position answered as "1234.5"
+// put the slider back at the start.
+TEST(DeviceNumberTest, WholeAndDecimalAnswersAndTextWithoutANumber)
+{
+    const struct
+    {
+        const char* answer;
+        qint64 value;
+    } cases[] = {{"1234", 1234},    {" 1234 \n", 1234}, {"1234.5", 1235}, {"1234.4", 1234},
+                 {"-20", -20},      {"0", 0},           {"", 0},          {"true", 0},
+                 {"12 34", 0},      {"nan", 0},         {"inf", 0},       {"1e300", 0},
+                 {"44100.0", 44100}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DeviceNumber(QString::fromLatin1(c.answer)), c.value) << c.answer;
+}
 
 TEST(TimeDigitsTest, DigitsOfTimes)
 {
