@@ -44,6 +44,10 @@ public:
     {
         return plugin().ModPlug_GetMsPosition(h(handle));
     }
+    qint32 ModPlug_GetInfos(QString& text, qint32 size) override
+    {
+        return plugin().ModPlug_GetInfos(text, size);
+    }
     void ModPlug_SetCurrentPosition(qint32 handle, qint32 position) override
     {
         plugin().ModPlug_SetCurrentPosition(h(handle), position);

@@ -28,6 +28,9 @@ public:
     virtual qint32 ModPlug_GetMsPosition(qint32 handle) = 0;
     virtual void ModPlug_SetCurrentPosition(qint32 handle, qint32 position) = 0;
     virtual void ModPlug_Destroy(qint32 handle) = 0;
+    // The module's own text (its message, or the names of its samples and
+    // instruments) cut to size - 1 characters; the number of characters.
+    virtual qint32 ModPlug_GetInfos(QString& text, qint32 size) = 0;
     // The plug-in's own registry value LastSongPos, cleared before each open.
     virtual void ResetLastSongPos() = 0;
 };

@@ -103,6 +103,12 @@ TrackInfoPort portFor(Sono& sono, PlaybackEngine* engine)
     // The karaoke maker is the karaoke subsystem's; its menu item opens it.
     port.openKaraokeMaker = [&sono] { sono.action(MainAction::KaraokeMaker)->trigger(); };
     port.playlistEmpty = [engine] { return engine->playlist().count() == 0; };
+    // A module without lyrics shows its own text, which often holds them.
+    port.moduleInfo = [engine] {
+        QString text;
+        engine->modPlug().ModPlug_GetInfos(text, 32768);
+        return text;
+    };
     return port;
 }
 

@@ -14,6 +14,7 @@
 #include "ui/Sono.h"
 
 #include "tests/support/fixtures/FixtureFolder.h"
+#include "tests/support/fixtures/ModuleFixture.h"
 #include "tests/support/fixtures/Mp3Fixture.h"
 #include "tests/tags/TaggedFileParts.h"
 
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -93,6 +95,35 @@ TEST(TagsInstaller, TagEditorFromTheRunningProgram)
             tabs->setCurrentIndex(i);
     }
     EXPECT_FALSE(tags.lyrics->rtfKarak()->toPlainText().isEmpty());
+    engine.CloseAll();
+}
+
+// A module has no lyrics file of its own, but its message often carries the
+// words: the lyrics tab shows that text rather than "not found".
+TEST(TagsInstaller, AModuleWithoutLyricsShowsItsOwnText)
+{
+    test::FixtureFolder dir;
+    const QString path = dir.path() + QStringLiteral("/song.it");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(test::MakeIt({}, "Sing along with the song message"));
+    }
+
+    Sono sono;
+    const InstalledPlayback playback = InstallPlayback(sono);
+    const InstalledTags tags = InstallTags(sono, playback);
+    ASSERT_NE(tags.lyrics, nullptr);
+    PlaybackEngine& engine = *sono.findChild<PlaybackEngine*>();
+    engine.playlist().AddPlaylistItem(path);
+    engine.setCurrentIndex(1);
+    engine.OpenCurrent();
+    ASSERT_EQ(engine.DeviceKind, QStringLiteral("modplugin"));
+
+    tags.lyrics->RefreshLyrics();
+    EXPECT_TRUE(tags.lyrics->rtfKarak()->toPlainText().contains(
+        QStringLiteral("Sing along with the song message")))
+        << tags.lyrics->rtfKarak()->toPlainText().toStdString();
     engine.CloseAll();
 }
 
