@@ -4,6 +4,7 @@
 # Xvfb display started here and stopped at the end.
 set -euo pipefail
 build_dir=${1:-build}
+# Any further arguments go to CTest (-L, -LE, -R ...).
 
 xvfb_pid=""
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
@@ -30,4 +31,4 @@ export SONOLUX_AUDIO_SINK=null
 unset DBUS_SESSION_BUS_ADDRESS PULSE_SERVER
 
 cd "$build_dir"
-ctest --output-on-failure --timeout 600 -j "$(nproc)"
+ctest --output-on-failure --timeout 600 -j "$(nproc)" "${@:2}"
