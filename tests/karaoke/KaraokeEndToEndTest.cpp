@@ -8,12 +8,15 @@
 #include "playback/PlaybackEngine.h"
 #include "playback/widgets/PlaybackInstaller.h"
 #include "playlist/Playlist.h"
+#include "tags/widgets/LyricsTab.h"
+#include "tags/widgets/TagsInstaller.h"
 #include "tests/support/fixtures/MidiFixture.h"
 #include "ui/Sono.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -87,6 +90,58 @@ TEST(KaraokeEndToEnd, PlayerFollowsAPlayingKarFile)
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isOpen(); }, 20000));
     EXPECT_EQ(engine->KaraokePath, lrc);
     EXPECT_EQ(engine->KaraokeKind, "LRC");
+    engine->CloseAll();
+    playlistStore().clear();
+}
+
+// In the assembled window, a KAR file without a lyrics file of its own shows
+// the words its karaoke track carries on the "Paroles" tab, laid out in the
+// font and size the user chose in the lyrics box.
+TEST(KaraokeEndToEnd, KarLyricsAppearOnTheLyricsTabInTheChosenFont)
+{
+    QTemporaryDir dir;
+    const QString kar = dir.filePath("Pierrot.kar");
+    {
+        QFile f(kar);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(test::MakeSoftKaraoke(
+            {"\\Au ", "clair ", "de ", "la ", "lu", "ne, ", "/mon ", "a", "mi ", "Pier", "rot"},
+            "Au clair de la lune"));
+    }
+    playlistStore().clear();
+    Sono sono;
+    sono.resize(900, 560);
+    const InstalledPlayback playback = InstallPlayback(sono);
+    const InstalledTags tags = InstallTags(sono, playback);
+    InstallKaraoke(sono, playback);
+    ASSERT_NE(tags.lyrics, nullptr);
+    QTabWidget* tabs = sono.leftTabs();
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (tabs->widget(i) == tags.lyrics || tabs->widget(i)->isAncestorOf(tags.lyrics))
+            tabs->setCurrentIndex(i);
+    }
+    QTextEdit& box = *tags.lyrics->rtfKarak();
+    const QFont chosen(QStringLiteral("DejaVu Serif"), 17);
+    box.selectAll();
+    box.setCurrentFont(chosen);
+
+    // The track opens while the tab is shown: the tab refreshes by itself.
+    PlaybackEngine* engine = playback.engine;
+    ASSERT_EQ(playlistStore().AddPlaylistItem(kar), 1);
+    engine->setCurrentIndex(1);
+    engine->OpenCurrent();
+    ASSERT_TRUE(engine->isOpen());
+
+    const QString text = box.toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Au clair de la lune"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("mon ami Pierrot"))) << text.toStdString();
+    QTextCursor cursor(box.document());
+    cursor.setPosition(static_cast<int>(text.indexOf(QStringLiteral("clair"))) + 1);
+    EXPECT_EQ(cursor.charFormat().font().family(), chosen.family());
+    EXPECT_EQ(cursor.charFormat().fontPointSize(), chosen.pointSizeF());
+    const QByteArray shots = qgetenv("SONOLUX_SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        sono.grab().save(QDir(QString::fromLocal8Bit(shots)).filePath("lyrics-tab-kar.png"));
     engine->CloseAll();
     playlistStore().clear();
 }
