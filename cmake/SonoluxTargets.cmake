@@ -21,7 +21,9 @@ function(sonolux_add_test name)
   cmake_parse_arguments(ARG "NEEDS_X11" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(ARG_NEEDS_X11)
     set(needs_x11 true)
-    list(APPEND ARG_LABELS x11)
+    # Discovered tests take only the first label of a list (the properties
+    # reach them flattened), and the runs that need a display select on it.
+    list(PREPEND ARG_LABELS x11)
   else()
     set(needs_x11 false)
   endif()
@@ -36,7 +38,8 @@ function(sonolux_add_test name)
   endif()
   set(properties TIMEOUT ${ARG_TIMEOUT})
   if(ARG_LABELS)
-    list(APPEND properties LABELS "${ARG_LABELS}")
+    list(GET ARG_LABELS 0 label)
+    list(APPEND properties LABELS ${label})
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
