@@ -52,7 +52,8 @@ def main():
             continue
         relative = source.relative_to(ROOT).as_posix()
         top = relative.split("/", 1)[0]
-        if top in UNCHECKED or top.startswith("."):
+        # Build folders (build, build-asan, ...) hold generated sources.
+        if top in UNCHECKED or top.startswith((".", "build")):
             continue
         own = layer_of(relative, layers)
         for number, line in enumerate(source.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
