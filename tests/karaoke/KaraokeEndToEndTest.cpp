@@ -26,6 +26,20 @@
 using namespace sonolux;
 using namespace sonolux::karaoke;
 
+namespace {
+
+// Two lines of a Soft Karaoke song, the one every test here plays.
+bool WriteAuClairDeLaLune(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) &&
+           f.write(test::MakeSoftKaraoke(
+               {"\\Au ", "clair ", "de ", "la ", "lu", "ne, ", "/mon ", "a", "mi ", "Pier", "rot"},
+               "Au clair de la lune")) > 0;
+}
+
+} // namespace
+
 // A KAR file played by the program: the player window shows it, follows the
 // heard position sent on the playback timer's ticks, and a synchronisation
 // file beside a track is found and preferred.
@@ -33,13 +47,7 @@ TEST(KaraokeEndToEnd, PlayerFollowsAPlayingKarFile)
 {
     QTemporaryDir dir;
     const QString kar = dir.filePath("Au clair.kar");
-    {
-        QFile f(kar);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(test::MakeSoftKaraoke(
-            {"\\Au ", "clair ", "de ", "la ", "lu", "ne, ", "/mon ", "a", "mi ", "Pier", "rot"},
-            "Au clair de la lune"));
-    }
+    ASSERT_TRUE(WriteAuClairDeLaLune(kar));
     playlistStore().clear();
     Sono sono;
     const InstalledPlayback playback = InstallPlayback(sono);
@@ -101,13 +109,7 @@ TEST(KaraokeEndToEnd, KarLyricsAppearOnTheLyricsTabInTheChosenFont)
 {
     QTemporaryDir dir;
     const QString kar = dir.filePath("Pierrot.kar");
-    {
-        QFile f(kar);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(test::MakeSoftKaraoke(
-            {"\\Au ", "clair ", "de ", "la ", "lu", "ne, ", "/mon ", "a", "mi ", "Pier", "rot"},
-            "Au clair de la lune"));
-    }
+    ASSERT_TRUE(WriteAuClairDeLaLune(kar));
     playlistStore().clear();
     Sono sono;
     sono.resize(900, 560);
