@@ -2,6 +2,7 @@
 #include "app/MissingSeams.h"
 #include "app/widgets/ProgramSession.h"
 #include "platform/TerminationSignals.h"
+#include "resources/SkinArt.h"
 #include "ui/Sono.h"
 
 #include <QApplication>
@@ -76,7 +77,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("sonolux"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvane Sonolux"));
     QApplication::setDesktopFileName(QStringLiteral("sonolux"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/sonolux/icons/sonolux.svg")));
+    QApplication::setWindowIcon(SkinArt::appIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     // Stored numbers and libmpv both want '.' as the decimal point.
     std::setlocale(LC_NUMERIC, "C");
