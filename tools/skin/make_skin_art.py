@@ -94,8 +94,8 @@ TOOLBAR = {
 """,
     # one highlighted row of a list, and a plus
     "addsel": """
-<rect x="1" y="5" width="10" height="4" rx="1" fill="{A}" stroke="none" opacity="0.35"/>
-<path d="M1.5 3.5h9M1.5 7h9M1.5 10.5h6M1.5 14h6"/>
+<rect x="0.5" y="5" width="10.5" height="3" rx="1" fill="{A}" stroke="none" opacity="0.4"/>
+<path d="M1.5 3.5h9M1.5 6.5h9M1.5 9.5h6M1.5 12.5h6"/>
 """ + plus_badge(),
     # the whole folder, and a plus
     "addall": FOLDER.format(r="7.5", b="7")
@@ -162,7 +162,7 @@ TOOLBAR = {
 """,
     # a list losing a row
     "remove": """
-<path d="M1.5 3.5h12M1.5 7h12M1.5 10.5h6M1.5 14h6"/>
+<path d="M1.5 3.5h12M1.5 6.5h12M1.5 9.5h6M1.5 12.5h6"/>
 """ + minus_badge(),
     # the display types: tiles
     "view": """
