@@ -5,18 +5,29 @@
 #include "core/Preferences.h"
 #include "core/Seam.h"
 #include "core/TextTable.h"
+#include "ui/MainWindowLayout.h"
+#include "ui/widgets/CommandBand.h"
+#include "ui/widgets/SplitArea.h"
+#include "ui/widgets/ToolBand.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QSplitter>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -289,11 +300,7 @@ void Sono::buildMenus()
 
 void Sono::buildPanes()
 {
-    splitter_ = new QSplitter(Qt::Horizontal, this);
-    splitter_->setObjectName(QStringLiteral("splitter"));
-    splitter_->setChildrenCollapsible(false);
-
-    leftTabs_ = new QTabWidget(splitter_);
+    leftTabs_ = new QTabWidget;
     leftTabs_->setObjectName(QStringLiteral("TabStrip1"));
     for (const char* name : {"picBrowser", "picLyrics", "picProperties"}) {
         auto* page = new QWidget(leftTabs_);
@@ -306,23 +313,174 @@ void Sono::buildPanes()
     leftTabs_->setTabEnabled(1, false);
     leftTabs_->setTabEnabled(2, false);
 
-    rightPane_ = new QStackedWidget(splitter_);
+    rightPane_ = new QStackedWidget;
     rightPane_->setObjectName(QStringLiteral("rightPane"));
     auto* empty = new QWidget(rightPane_);
     rightPane_->addWidget(empty);
 
-    splitter_->addWidget(leftTabs_);
-    splitter_->addWidget(rightPane_);
-    splitter_->setStretchFactor(0, 0);
-    splitter_->setStretchFactor(1, 1);
-
+    // The bands are placed by layoutMainWindow, not by a layout: the window
+    // may fold down to the control panel, which no layout's minimum allows.
     centre_ = new QWidget(this);
-    auto* column = new QVBoxLayout(centre_);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
-    column->addWidget(splitter_, 1);
+    centre_->setObjectName(QStringLiteral("SonoInner"));
+    centre_->installEventFilter(this);
+    barParent1_ = new ToolBand(QStringLiteral("BarParent1"), centre_);
+    tbrLeft_ = new QToolBar(barParent1_);
+    tbrLeft_->setObjectName(QStringLiteral("tbrLeft"));
+    tbrRight_ = new QToolBar(barParent1_);
+    tbrRight_->setObjectName(QStringLiteral("tbrRight"));
+    for (QToolBar* bar : {tbrLeft_, tbrRight_}) {
+        bar->setIconSize(QSize(16, 16));
+        bar->setMovable(false);
+        bar->setFloatable(false);
+    }
+    picSplitter_ = new SplitArea(leftTabs_, rightPane_, centre_);
+    fCommand_ = new CommandBand(centre_);
     setCentralWidget(centre_);
-    statusBar()->setSizeGripEnabled(true);
+
+    connect(barParent1_, &ToolBand::doubleClicked, this, &Sono::toggleFold);
+    connect(fCommand_, &CommandBand::doubleClicked, this, &Sono::toggleFold);
+    // The bands themselves have no hint: moving over them clears the line.
+    connect(barParent1_, &ToolBand::hovered, this, [this] { setHint(QString()); });
+    connect(fCommand_, &CommandBand::hovered, this, [this] { setHint(QString()); });
+    connect(picSplitter_, &SplitArea::hovered, this, [this] { setHint(QString()); });
+    leftTabs_->tabBar()->setMouseTracking(true);
+    leftTabs_->tabBar()->installEventFilter(this);
+    buildStatusBar();
+}
+
+void Sono::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(true);
+    info_ = new QLabel(QStringLiteral("Zone d'information"), bar);
+    info_->setObjectName(QStringLiteral("info"));
+    info_->setMinimumWidth(40);
+    info_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(info_, 1);
+    date_ = new QLabel(bar);
+    date_->setObjectName(QStringLiteral("date"));
+    time_ = new QLabel(bar);
+    time_->setObjectName(QStringLiteral("time"));
+    for (QLabel* label : {date_, time_}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->setContentsMargins(6, 0, 6, 0);
+        bar->addPermanentWidget(label);
+    }
+    about_ = new QToolButton(bar);
+    about_->setObjectName(QStringLiteral("about"));
+    about_->setAutoRaise(true);
+    about_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    about_->setFocusPolicy(Qt::TabFocus);
+    bar->addPermanentWidget(about_);
+    connect(about_, &QToolButton::clicked, this, [this] {
+        emit aboutWanted();
+        if (QAction* about = action(MainAction::About); about && about->isEnabled())
+            about->trigger();
+    });
+    clock_ = new QTimer(this);
+    clock_->setSingleShot(true);
+    connect(clock_, &QTimer::timeout, this, &Sono::showDateAndTime);
+    showDateAndTime();
+}
+
+void Sono::showDateAndTime()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QLocale locale(LanguageOffset() / 1000 == 1 ? QLocale::English : QLocale::French);
+    const QString date = locale.toString(now.date(), QLocale::ShortFormat);
+    const QString time = now.time().toString(QStringLiteral("HH:mm"));
+    if (date_->text() != date)
+        date_->setText(date);
+    if (time_->text() != time)
+        time_->setText(time);
+    date_->setAccessibleName(locale.toString(now.date(), QLocale::LongFormat));
+    time_->setAccessibleName(time);
+    // Again at the start of the next minute.
+    const int ms = 60000 - (now.time().second() * 1000 + now.time().msec()) + 50;
+    clock_->start(ms);
+}
+
+void Sono::setHint(const QString& text)
+{
+    if (info_->text() != text)
+        info_->setText(text);
+}
+
+QString Sono::hint() const
+{
+    return info_->text();
+}
+
+void Sono::layoutMainWindow()
+{
+    QStatusBar* status = statusBar();
+    const bool showStatus = appState().ShowStatus;
+    const int statusHeight = status->isVisible() ? status->height() : 0;
+
+    BandSizes sizes;
+    sizes.inner = QSize(centre_->width(), centre_->height() + statusHeight);
+    sizes.toolBarHeight = tbrLeft_->sizeHint().height();
+    sizes.leftBarWidth = tbrLeft_->sizeHint().width();
+    sizes.rightBarWidth = tbrRight_->sizeHint().width();
+    sizes.statusHeight = statusHeight;
+    sizes.showStatus = status->isVisible();
+    sizes.panel = fCommand_->panelSize();
+    sizes.leftPaneWidth = picSplitter_->paneWidth();
+    const BandGeometry g = MainWindowLayout::bands(sizes);
+
+    barParent1_->setGeometry(g.topBand);
+    tbrLeft_->setGeometry(g.leftBar);
+    tbrRight_->setGeometry(g.rightBar);
+    picSplitter_->setGeometry(g.splitArea);
+    picSplitter_->setVisible(!g.splitArea.isEmpty());
+    fCommand_->setGeometry(g.commandBand);
+    fCommand_->placePanel(g.panel);
+    // Folded, the panel covers the top band.
+    fCommand_->raise();
+
+    if (status->isVisible() != showStatus)
+        status->setVisible(showStatus); // lays the window out again
+    fCommand_->update();
+    emit laidOut();
+}
+
+void Sono::toggleFold()
+{
+    if (isMinimized() || isMaximized() || isFullScreen())
+        return;
+    QStatusBar* status = statusBar();
+    const int statusHeight = status->isVisible() ? status->height() : status->sizeHint().height();
+    const int inner = centre_->height() + (status->isVisible() ? status->height() : 0);
+    const int frameTwips = (height() - inner) * MainWindowLayout::kTwipsPerPixel;
+    const int twips = MainWindowLayout::toggledHeightTwips(
+        height() * MainWindowLayout::kTwipsPerPixel, frameTwips, fCommand_->height(), statusHeight,
+        tbrLeft_->sizeHint().height() + 5, appState().ShowStatus);
+    resize(width(), MainWindowLayout::pixelsFromTwips(twips));
+}
+
+QSize Sono::firstStartSize(const QSize& available) const
+{
+    int listWidth = 640;
+    QWidget* pane = rightPane_->currentWidget();
+    auto* view = qobject_cast<QTreeView*>(pane);
+    if (!view && pane)
+        view = pane->findChild<QTreeView*>();
+    if (view) {
+        listWidth = view->header()->length() + view->verticalScrollBar()->sizeHint().width() +
+                    2 * view->frameWidth() + 4;
+    }
+    const int width = picSplitter_->paneWidth() + MainWindowLayout::kSplitGap + listWidth;
+    return QSize(std::min(width, available.width()), std::min(496, available.height()));
+}
+
+bool Sono::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == centre_ && event->type() == QEvent::Resize)
+        layoutMainWindow();
+    else if (watched == leftTabs_->tabBar() && event->type() == QEvent::MouseMove)
+        setHint(QString());
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QAction* Sono::action(MainAction item) const
@@ -355,7 +513,28 @@ void Sono::setTabPane(LeftTab tab, QWidget* pane)
 
 void Sono::setDisplayPanel(QWidget* panel)
 {
-    static_cast<QVBoxLayout*>(centre_->layout())->insertWidget(0, panel, 0);
+    fCommand_->setDisplay(panel);
+    layoutMainWindow();
+}
+
+void Sono::setVuMeterPane(QWidget* pane)
+{
+    fCommand_->setVuMeterPane(pane);
+}
+
+void Sono::addVuBoxPicture(QWidget* picture)
+{
+    fCommand_->addVuBoxPicture(picture);
+}
+
+QWidget* Sono::vuMeterBox() const
+{
+    return fCommand_->vuMeterBox();
+}
+
+QWidget* Sono::controlPanel() const
+{
+    return fCommand_->panel();
 }
 
 QTabWidget* Sono::leftTabs() const
@@ -363,21 +542,14 @@ QTabWidget* Sono::leftTabs() const
     return leftTabs_;
 }
 
-QSplitter* Sono::splitter() const
-{
-    return splitter_;
-}
-
 int Sono::leftPaneWidth() const
 {
-    const QList<int> sizes = splitter_->sizes();
-    return sizes.isEmpty() ? 0 : sizes.first();
+    return picSplitter_->paneWidth();
 }
 
 void Sono::setLeftPaneWidth(int pixels)
 {
-    const int total = std::max(splitter_->width(), width());
-    splitter_->setSizes({pixels, std::max(1, total - pixels)});
+    picSplitter_->setPaneWidth(pixels);
 }
 
 void Sono::relabel()
@@ -393,6 +565,14 @@ void Sono::relabel()
     leftTabs_->setTabText(0, LoadText(80));
     leftTabs_->setTabText(1, LoadText(251));
     leftTabs_->setTabText(2, LoadText(252));
+    // The "about" panel: a short word, the full sentence as its tip.
+    about_->setText(LanguageOffset() / 1000 == 1 ? QStringLiteral("About")
+                                                 : QStringLiteral("À propos"));
+    about_->setToolTip(LoadText(448));
+    about_->setAccessibleName(LoadText(448));
+    info_->setAccessibleName(LanguageOffset() / 1000 == 1 ? QStringLiteral("Information")
+                                                          : QStringLiteral("Zone d'information"));
+    showDateAndTime();
     const bool english = LanguageOffset() / 1000 == 1;
     action(MainAction::LanguageFrench)->setChecked(!english);
     action(MainAction::LanguageEnglish)->setChecked(english);

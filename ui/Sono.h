@@ -8,12 +8,19 @@
 #include <array>
 
 class QAction;
+class QLabel;
 class QMenu;
-class QSplitter;
 class QTabWidget;
+class QTimer;
 class QStackedWidget;
+class QToolBar;
+class QToolButton;
 
 namespace sonolux {
+
+class CommandBand;
+class SplitArea;
+class ToolBand;
 
 // The left pane's tabs.
 enum class LeftTab
@@ -27,6 +34,11 @@ enum class LeftTab
 // item reachable by its MainAction, and the panes that subsystems fill. An
 // item stays disabled until the subsystem that serves it enables it when it
 // installs itself.
+//
+// Below the menu bar it has four bands: the tool-bar band BarParent1 with
+// tbrLeft and tbrRight, the split area (the left pane's tabs and the
+// playlist), the control band FCommand with the panel FCommand1 (the
+// display and the VU meter box) and the status bar.
 class Sono : public QMainWindow
 {
     Q_OBJECT
@@ -44,10 +56,34 @@ public:
     void setBrowserPane(QWidget* pane);
     // Puts pane into a tab of the left pane and offers the tab.
     void setTabPane(LeftTab tab, QWidget* pane);
-    // The display panel above the panes: time digits, title, sliders, transport.
+    // The display picLCD in the control panel: time digits, title, sliders, transport.
     void setDisplayPanel(QWidget* panel);
+    // The VU meter, placed in the VU box beside the display.
+    void setVuMeterPane(QWidget* pane);
+    // A small picture in the VU box's bottom row.
+    void addVuBoxPicture(QWidget* picture);
+    QWidget* vuMeterBox() const;
     QTabWidget* leftTabs() const;
-    QSplitter* splitter() const;
+    SplitArea* splitArea() const { return picSplitter_; }
+    ToolBand* topBand() const { return barParent1_; }
+    CommandBand* commandBand() const { return fCommand_; }
+    // FCommand1: the control panel, which the mini view keeps.
+    QWidget* controlPanel() const;
+    QToolBar* leftToolBar() const { return tbrLeft_; }
+    QToolBar* rightToolBar() const { return tbrRight_; }
+
+    // Lays the bands out for the window's size; also after ShowStatus or
+    // ShowTrans changed.
+    void layoutMainWindow();
+    // Folds the window down to the control panel, or unfolds it.
+    void toggleFold();
+
+    // The status bar's hint line; written only when the text differs.
+    void setHint(const QString& text);
+    QString hint() const;
+
+    // A size at which every column of the playlist shows, within `available`.
+    QSize firstStartSize(const QSize& available) const;
 
     // Sets every caption the text table gives this window, in the current language.
     void relabel();
@@ -57,6 +93,10 @@ public:
     void setLeftPaneWidth(int pixels);
 
 signals:
+    // The bands were laid out: the window's shape follows.
+    void laidOut();
+    // The "about" panel of the status bar was clicked.
+    void aboutWanted();
     // After the language changed and the window relabelled itself.
     void languageChanged();
     // At the start of the closing sequence, before devices are closed.
@@ -66,10 +106,13 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
     void buildPanes();
+    void buildStatusBar();
+    void showDateAndTime();
     QAction* addItem(QMenu* menu, MainAction id, const char* name, int textNumber,
                      const QString& fixedCaption = QString());
     QAction* addSeparator(QMenu* menu, MainAction id, const char* name);
@@ -84,10 +127,19 @@ private:
     std::array<QAction*, static_cast<std::size_t>(MainAction::Count)> actions_{};
     std::array<QMenu*, static_cast<std::size_t>(MainMenu::Count)> menus_{};
     QMap<QObject*, Caption> captions_;
-    QSplitter* splitter_ = nullptr;
     QTabWidget* leftTabs_ = nullptr;
     QStackedWidget* rightPane_ = nullptr;
     QWidget* centre_ = nullptr;
+    ToolBand* barParent1_ = nullptr;
+    QToolBar* tbrLeft_ = nullptr;
+    QToolBar* tbrRight_ = nullptr;
+    SplitArea* picSplitter_ = nullptr;
+    CommandBand* fCommand_ = nullptr;
+    QLabel* info_ = nullptr;
+    QLabel* date_ = nullptr;
+    QLabel* time_ = nullptr;
+    QToolButton* about_ = nullptr;
+    QTimer* clock_ = nullptr;
     bool closingDone_ = false;
 };
 

@@ -60,9 +60,17 @@ void StartupSequence::placeMainWindow()
         const double twips = ReadPref(name, QString::number(defaultTwips)).toDouble(&ok);
         return static_cast<int>((ok ? twips : defaultTwips) / kTwipsPerPixel);
     };
+    sono_.setLeftPaneWidth(ReadPrefInt(QStringLiteral("JTabW"), 316, 316));
+    // The first start opens wide enough for every column of the playlist,
+    // as far as the screen allows.
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize available = primary ? primary->availableSize() : QSize(1280, 800);
+    const QSize first = sono_.firstStartSize(available - QSize(40, 60));
     QRect wanted(pixels(QStringLiteral("SonoLeft"), 240), pixels(QStringLiteral("SonoTop"), 300),
-                 pixels(QStringLiteral("SonoWidth"), 9945),
+                 pixels(QStringLiteral("SonoWidth"), first.width() * kTwipsPerPixel),
                  pixels(QStringLiteral("SonoHeight"), 7440));
+    if (wanted.right() > available.width())
+        wanted.moveLeft(std::max(0, (available.width() - wanted.width()) / 2));
     wanted.setWidth(std::max(wanted.width(), 320));
     wanted.setHeight(std::max(wanted.height(), 240));
     // A position stored on a screen that is gone must not hide the window.
@@ -73,7 +81,6 @@ void StartupSequence::placeMainWindow()
     }
     sono_.resize(wanted.size());
     sono_.move(wanted.topLeft());
-    sono_.setLeftPaneWidth(ReadPrefInt(QStringLiteral("JTabW"), 316, 316));
 }
 
 void StartupSequence::run(const StartupChoice& choice)

@@ -86,8 +86,8 @@ protected:
 
 void setHint(const QString& text)
 {
-    if (mainWindow && mainWindow->statusBar()->currentMessage() != text)
-        mainWindow->statusBar()->showMessage(text);
+    if (mainWindow)
+        mainWindow->setHint(text);
 }
 
 void addPaths(const QStringList& paths)

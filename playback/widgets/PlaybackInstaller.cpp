@@ -90,10 +90,7 @@ InstalledPlayback InstallPlayback(Sono& sono)
     auto* panel = new DisplayPanel(*transport, &sono);
     sono.setDisplayPanel(panel);
     panel->readMasterVolume();
-    QObject::connect(panel, &DisplayPanel::hintWanted, &sono, [&sono](const QString& text) {
-        if (sono.statusBar()->currentMessage() != text)
-            sono.statusBar()->showMessage(text);
-    });
+    QObject::connect(panel, &DisplayPanel::hintWanted, &sono, &Sono::setHint);
     QObject::connect(panel, &DisplayPanel::showEntryPressed, engine, [engine, &playlist] {
         engine->playbackTimer().stop();
         playlist.requestShowEntry(engine->CurrentIndex());

@@ -151,14 +151,7 @@ void PlaylistCommands::popupListMenu(const QPoint& globalPos, bool onEntry)
 
 void PlaylistCommands::setHint(const QString& text)
 {
-    // The status bar's "info" panel when the main window has one, else its message line.
-    QStatusBar* bar = sono_.statusBar();
-    if (auto* info = bar->findChild<QLabel*>(QStringLiteral("info"))) {
-        if (info->text() != text)
-            info->setText(text);
-    } else if (bar->currentMessage() != text) {
-        bar->showMessage(text);
-    }
+    sono_.setHint(text);
 }
 
 void PlaylistCommands::OpenPlaylistFile(const QString& path)

@@ -91,7 +91,7 @@ TrackInfoPort portFor(Sono& sono, PlaybackEngine* engine)
         engine->SendCommand(command, parameters);
     };
     port.closeMedia = [engine] { engine->CloseAll(); };
-    port.showHint = [&sono](const QString& hint) { sono.statusBar()->showMessage(hint); };
+    port.showHint = [&sono](const QString& hint) { sono.setHint(hint); };
     port.displayName = [engine] { return engine->display().title(); };
     port.setDisplayName = [engine](const QString& name) {
         TrackDisplay& display = engine->display();
