@@ -133,12 +133,12 @@ QStringList toolbarKeys()
     return keys;
 }
 
-QIcon toolbarIcon(QStringView key)
+QIcon toolbarIcon(QAnyStringView key)
 {
     for (const char* known : kToolbarKeys) {
-        if (key == QLatin1String(known)) {
+        if (QAnyStringView::compare(key, QLatin1String(known)) == 0) {
             const QByteArray& svg =
-                document(QStringLiteral(":/sonolux/skin/toolbar/%1.svg").arg(key));
+                document(QStringLiteral(":/sonolux/skin/toolbar/%1.svg").arg(QLatin1String(known)));
             if (svg.isEmpty())
                 return {};
             return QIcon(new TintedSvgIconEngine(svg));
@@ -151,7 +151,7 @@ QIcon menuIcon(int image)
 {
     if (image < 1 || image >= static_cast<int>(kMenuImages.size()) || !kMenuImages[image])
         return {};
-    return toolbarIcon(QString::fromLatin1(kMenuImages[image]));
+    return toolbarIcon(QLatin1String(kMenuImages[image]));
 }
 
 QList<int> pictureNumbers()

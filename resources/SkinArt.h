@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QCursor>
 #include <QIcon>
 #include <QList>
@@ -7,7 +8,6 @@
 #include <QPoint>
 #include <QSize>
 #include <QStringList>
-#include <QStringView>
 
 // The program's own pictures: the tool-bar icons by key, the File menu's
 // small pictures, the numbered pictures of the display panel, the wallpaper,
@@ -57,7 +57,7 @@ QStringList toolbarKeys();
 
 // The tool-bar picture of a key ("open", "play"...); a null icon for a key
 // the set does not have. Drawn for 16 x 16 and sharp at its multiples.
-QIcon toolbarIcon(QStringView key);
+QIcon toolbarIcon(QAnyStringView key);
 
 // The File menu's picture numbered 1 to 9 (new, open, save, none, stop,
 // pause, play, previous, next); a null icon for 4 and for other numbers.

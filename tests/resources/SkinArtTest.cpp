@@ -85,6 +85,9 @@ TEST(SkinArt, EveryToolbarKeyDrawsAtEachScale)
             EXPECT_TRUE(hasInk(pixmap.toImage())) << key.toStdString() << " @" << ratio;
         }
     }
+    // Any kind of string names a key.
+    EXPECT_FALSE(SkinArt::toolbarIcon(QLatin1String("open")).isNull());
+    EXPECT_FALSE(SkinArt::toolbarIcon("open").isNull());
     EXPECT_TRUE(SkinArt::toolbarIcon(u"no-such-key").isNull());
     EXPECT_TRUE(SkinArt::toolbarIcon(u"").isNull());
 }

@@ -4,10 +4,13 @@
 // the wallpaper, the cursor and the program's icon.
 #include "resources/SkinArt.h"
 
-#include <QGuiApplication>
+#include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPalette>
+#include <QStyleFactory>
+#include <QToolBar>
 
 #include <cstdio>
 
@@ -102,6 +105,32 @@ void drawColumn(QPainter& p, QRect area, bool dark)
         p.drawPixmap(left + 70 + image * 22, y, SkinArt::menuIcon(image).pixmap(16));
     y += 28;
 
+    // A flat tool bar as the main window builds it; the file buttons are
+    // disabled as they are while nothing plays.
+    {
+        QToolBar bar;
+        bar.setIconSize(QSize(16, 16));
+        bar.setPalette(palette);
+        const char* keys[] = {"new",        "open",    "save",  nullptr,  "scan", "mixer",
+                              "multimedia", "progext", nullptr, "copy",   "move", "rename",
+                              "delete",     "remove",  nullptr, "karaoke"};
+        int index = 0;
+        for (const char* key : keys) {
+            if (!key) {
+                bar.addSeparator();
+                continue;
+            }
+            QAction* action = bar.addAction(SkinArt::toolbarIcon(QString::fromLatin1(key)),
+                                            QString::fromLatin1(key));
+            action->setEnabled(index < 7 || index > 11);
+            ++index;
+        }
+        bar.adjustSize();
+        p.drawText(left, y + 16, QStringLiteral("Tool bar:"));
+        p.drawPixmap(left + 70, y, bar.grab());
+        y += bar.height() + 10;
+    }
+
     // The panel, released and pressed, at 100 % and 200 %.
     drawPanel(p, QPoint(left, y), 1.0, false);
     drawPanel(p, QPoint(left + 400, y), 1.0, true);
@@ -142,12 +171,13 @@ void drawColumn(QPainter& p, QRect area, bool dark)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     if (argc < 2) {
         std::fprintf(stderr, "usage: skin_contact_sheet OUTPUT.png\n");
         return 2;
     }
-    const QSize column(960, 1000);
+    const QSize column(960, 1040);
     QImage sheet(QSize(column.width() * 2, column.height()), QImage::Format_ARGB32_Premultiplied);
     {
         QPainter p(&sheet);
