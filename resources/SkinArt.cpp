@@ -88,7 +88,7 @@ QByteArray wallpaperDocument(const QByteArray& svg)
     };
     QByteArray out = svg;
     out.replace("#e8e8e8", ground.name().toLatin1());
-    out.replace("#d4d4d4", mix(ground, text, 0.09).name().toLatin1());
+    out.replace("#d4d4d4", mix(ground, text, 0.12).name().toLatin1());
     return out;
 }
 
