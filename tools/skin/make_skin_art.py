@@ -342,29 +342,30 @@ TRANSPORT = {
 TRANSPORT = {k: '<g transform="translate(0 0.5)">' + v + "</g>" for k, v in TRANSPORT.items()}
 
 # Volume keys: 16 x 16.
-SPEAKER = '<path d="M3.5 6.5H5L7.5 4.5V11.5L5 9.5H3.5Z" fill="{G}"/>'
+SPEAKER = '<path d="M3 6H5L8 3.5V12.5L5 10H3Z" fill="{G}"/>'
 VOLUME = {
-    "down": SPEAKER + '<path d="M9.5 8H12.5" stroke="{G}" stroke-width="1.3"/>',
-    "up": SPEAKER + '<path d="M9.3 8H12.7M11 6.3V9.7" stroke="{G}" stroke-width="1.3"/>',
+    "down": SPEAKER + '<rect x="9" y="7" width="5" height="1.5" fill="{G}"/>',
+    "up": SPEAKER + '<rect x="9" y="7" width="5" height="1.5" fill="{G}"/>'
+    '<rect x="10.75" y="5.25" width="1.5" height="5" fill="{G}"/>',
 }
 
 # Window keys of the VU box: 16 x 12.
 WINDOW_KEYS = {
-    "minimise": '<path d="M5.5 8H10.5" stroke="{G}" stroke-width="1.4"/>',
-    "miniview": '<rect x="4.5" y="3.5" width="7" height="5" rx="1" fill="none" stroke="{G}"/>'
-    '<rect x="5.5" y="6.5" width="5" height="1.5" fill="{G}"/>',
-    "close": '<path d="M5.5 3.5L10.5 8.5M10.5 3.5L5.5 8.5" stroke="{G}" stroke-width="1.3" '
+    "minimise": '<rect x="5" y="7" width="6" height="2" fill="{G}"/>',
+    "miniview": '<rect x="4.5" y="3.5" width="7" height="5" rx="0.5" fill="none" stroke="{G}"/>'
+    '<rect x="5" y="6" width="6" height="2" fill="{G}"/>',
+    "close": '<path d="M5.5 3.5L10.5 8.5M10.5 3.5L5.5 8.5" stroke="{G}" stroke-width="1.4" '
     'stroke-linecap="round"/>',
 }
 
-# Menu keys: 18 x 18.
+# Menu keys: 18 x 18, glyphs centred on (9, 9).
 MENU_KEYS = {
     # the File menu: a playlist page
-    "file": '<path d="M6.5 4.5H10.2L12.5 6.8V13.5H6.5Z" fill="none" stroke="{G}"/>'
-    '<path d="M8 9H11M8 11H11" stroke="{G}"/>',
+    "file": '<path d="M5.5 3.5H10L12.5 6V14.5H5.5Z" fill="none" stroke="{G}" stroke-linejoin="round"/>'
+    '<path d="M7.5 8.5H10.5M7.5 10.5H10.5M7.5 12.5H9.5" stroke="{G}"/>',
     # the Options menu: a gear
-    "options": '<path d="' + gear_path(9.5, 9, 4.6, 3.4, 6, 0.5) + '" fill="{G}"/>'
-    '<circle cx="9.5" cy="9" r="1.4" fill="' + CAP_BOTTOM + '"/>',
+    "options": '<path d="' + gear_path(9, 9, 4.8, 3.5, 6, 0.5) + '" fill="{G}"/>'
+    '<circle cx="9" cy="9" r="1.5" fill="' + CAP_BOTTOM + '"/>',
 }
 
 
