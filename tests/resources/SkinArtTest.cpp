@@ -13,7 +13,7 @@ namespace {
 
 const qreal kRatios[] = {1.0, 1.5, 2.0};
 
-// Alpha of the pixel at logical (x, y) of a picture drawn at ratio 1.
+// Alpha of the device pixel (x, y).
 int alphaAt(const QImage& image, int x, int y)
 {
     return qAlpha(image.pixel(x, y));
@@ -149,7 +149,6 @@ TEST(SkinArt, PressedPicturesDifferFromReleasedOnesAndShareTheirSize)
 // edge whatever the ratio.
 TEST(SkinArt, DisplayFillsThePanelOutlineOnly)
 {
-    const QImage display = SkinArt::picture(SkinArt::Display).toImage();
     struct Point
     {
         int x, y;
@@ -160,11 +159,13 @@ TEST(SkinArt, DisplayFillsThePanelOutlineOnly)
         {180, 47, true},  {190, 58, true}, {44, 58, true},   {100, 37, false}, {46, 58, false},
         {188, 58, false}, {48, 57, false}, {100, 58, false}, {49, 40, false},  {186, 40, false},
     };
-    for (const Point& p : points) {
-        if (p.inside)
-            EXPECT_EQ(alphaAt(display, p.x, p.y), 255) << p.x << "," << p.y;
-        else
-            EXPECT_EQ(alphaAt(display, p.x, p.y), 0) << p.x << "," << p.y;
+    for (const qreal ratio : kRatios) {
+        const QImage display = SkinArt::picture(SkinArt::Display, ratio).toImage();
+        for (const Point& p : points) {
+            // The device pixel under the logical pixel's centre.
+            const int alpha = alphaAt(display, int((p.x + 0.5) * ratio), int((p.y + 0.5) * ratio));
+            EXPECT_EQ(alpha, p.inside ? 255 : 0) << p.x << "," << p.y << " @" << ratio;
+        }
     }
 }
 
