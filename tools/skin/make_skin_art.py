@@ -402,10 +402,11 @@ def app_icon(small):
         defs = vgrad("tile", 0, 16, [(0, "#48586a", None), (1, "#161c23", None)])
         return svg(16, 16, body, defs)
     bars = ""
-    heights = [14, 24, 34, 28, 40, 30, 20, 26, 16]
+    # Few, wide bars: they must still read as a spectrum at 32 pixels.
+    heights = [20, 34, 44, 30, 38, 16]
     for i, bh in enumerate(heights):
-        x = 26 + i * 8.4
-        bars += f'<rect x="{x:.1f}" y="{66 - bh}" width="5.4" height="{bh}" rx="1.5" fill="url(#ink)"/>'
+        x = 22 + i * 15
+        bars += f'<rect x="{x}" y="{66 - bh}" width="10" height="{bh}" rx="2" fill="url(#ink)"/>'
     body = f"""
 <rect x="4" y="4" width="120" height="120" rx="26" fill="url(#tile)" stroke="{EDGE_DARK}" stroke-width="2"/>
 <rect x="6" y="6" width="116" height="40" rx="24" fill="url(#sheen)"/>
@@ -417,7 +418,7 @@ def app_icon(small):
     defs = (
         vgrad("tile", 4, 124, [(0, "#4a5a6c", None), (1, "#151b22", None)])
         + vgrad("sheen", 6, 46, [(0, "#ffffff", 0.18), (1, "#ffffff", 0)])
-        + vgrad("ink", 26, 66, [(0, "#b8fbff", None), (1, "#2aa7c4", None)])
+        + vgrad("ink", 22, 66, [(0, "#b8fbff", None), (1, "#2aa7c4", None)])
     )
     return svg(128, 128, body, defs)
 
