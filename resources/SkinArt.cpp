@@ -1,13 +1,12 @@
 #include "resources/SkinArt.h"
 
+#include "resources/AppIconEngine.h"
 #include "resources/SvgRendering.h"
 #include "resources/TintedSvgIconEngine.h"
 
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
-#include <QIconEngine>
-#include <QPainter>
 #include <QPalette>
 #include <QPixmapCache>
 #include <QScreen>
@@ -91,37 +90,6 @@ QByteArray wallpaperDocument(const QByteArray& svg)
     out.replace("#d4d4d4", mix(ground, text, 0.12).name().toLatin1());
     return out;
 }
-
-// Draws the small and the large drawing of the program's icon, each where it
-// reads best.
-class AppIconEngine : public QIconEngine
-{
-public:
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return scaledPixmap(size, mode, state, 1.0);
-    }
-    // Sizes in device pixels, as QIcon asks.
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override
-    {
-        const bool small = qMax(size.width(), size.height()) <= 24;
-        QImage image = RenderSvg(document(small ? QStringLiteral(":/sonolux/skin/app-small.svg")
-                                                : QStringLiteral(":/sonolux/icons/sonolux.svg")),
-                                 size, 1.0);
-        image.setDevicePixelRatio(scale);
-        return QPixmap::fromImage(std::move(image));
-    }
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        const QSize device(qRound(rect.width() * ratio), qRound(rect.height() * ratio));
-        painter->drawPixmap(rect, scaledPixmap(device, mode, state, ratio));
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QString key() const override { return QStringLiteral("SonoluxAppIcon"); }
-    QIconEngine* clone() const override { return new AppIconEngine; }
-    bool isNull() override { return false; }
-};
 
 } // namespace
 
@@ -236,7 +204,8 @@ QIcon pictureIcon(int releasedNumber)
 
 QIcon appIcon()
 {
-    return QIcon(new AppIconEngine);
+    return QIcon(new AppIconEngine(document(QStringLiteral(":/sonolux/skin/app-small.svg")),
+                                   document(QStringLiteral(":/sonolux/icons/sonolux.svg"))));
 }
 
 QCursor dragCursor()
