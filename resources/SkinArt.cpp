@@ -175,12 +175,13 @@ QPoint designedPosition(int number)
     };
     // The transport row's keys fill the rounded groove between the display's
     // legs; the menu keys sit in the left leg, the volume keys at the ends of
-    // the right leg; the window keys along the VU box's top.
+    // the right leg; the window keys along the VU box's bottom, right-aligned.
     static const Place places[] = {
-        {FileMenu, {4, 40}},     {OptionsMenu, {24, 40}}, {Previous, {51, 39}}, {Stop, {73, 39}},
-        {Pause, {95, 39}},       {Play, {117, 39}},       {Next, {139, 39}},    {Record, {161, 39}},
-        {VolumeDown, {193, 40}}, {VolumeUp, {274, 40}},   {Minimise, {20, 3}},  {MiniView, {37, 3}},
-        {Close, {54, 3}},
+        {FileMenu, {4, 40}},   {OptionsMenu, {24, 40}}, {Previous, {51, 39}},
+        {Stop, {73, 39}},      {Pause, {95, 39}},       {Play, {117, 39}},
+        {Next, {139, 39}},     {Record, {161, 39}},     {VolumeDown, {193, 40}},
+        {VolumeUp, {274, 40}}, {Minimise, {18, 45}},    {MiniView, {36, 45}},
+        {Close, {54, 45}},
     };
     for (const Place& place : places) {
         if (place.number == number || place.number + 1 == number)
