@@ -1,50 +1,54 @@
 #include "playback/PlaybackEngine.h"
 
 #include "core/AppState.h"
-#include "core/CdTrackLookup.h"
 #include "core/Seam.h"
 #include "core/SyncFileFinder.h"
 #include "core/TextTable.h"
-#include "media/mci/MciApi.h"
-#include "media/mci/MciCommand.h"
-#include "media/mp3/Mp3Library.h"
+#include "media/mci/MciErrors.h"
 #include "platform/PathHelpers.h"
 #include "platform/ProcessPriority.h"
-#include "playback/DeviceKind.h"
-#include "playback/DeviceNumber.h"
-#include "playback/PlaybackFormats.h"
-#include "playback/SpeedRules.h"
+#include "playback/BackendFactory.h"
+#include "playback/BackendHost.h"
+#include "playback/MciChannel.h"
 #include "playback/VideoWindowPort.h"
 #include "playlist/Playlist.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QStringList>
-#include <QThread>
-
-#include <cmath>
 
 namespace sonolux {
 namespace {
 
-const QString kAlias = QStringLiteral("GoMci");
 const QString kProgramName = QStringLiteral("Orvane Sonolux");
-
-// Bounds each wait for a device to report "ready".
-constexpr int kReadyTimeoutMs = 15000;
-
-bool readsTrue(const QString& text)
-{
-    return text.trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
+// The engine as its backends see it.
+class PlaybackEngine::Host : public BackendHost
+{
+public:
+    explicit Host(PlaybackEngine& engine) : engine_(engine) {}
+
+    QString currentPath() const override { return engine_.CurrentPath(); }
+    QString shortPath() const override { return engine_.shortPath_; }
+    QString entryTitle() const override { return engine_.entryTitle(); }
+    TrackDisplay& display() override { return engine_.display_; }
+    VideoWindowPort* videoWindow() const override { return engine_.video_; }
+    ModPlugPort& modPlug() override { return *engine_.modPlug_; }
+    SoundToolsPort& soundTools() override { return *engine_.soundTools_; }
+    int speed() const override { return engine_.speed_; }
+    void reportLibraryError(const QString& text) override
+    {
+        emit engine_.libraryError(engine_.CurrentPath(), text);
+    }
+    void unloadCdInformation() override { emit engine_.cdInformationUnloadRequested(); }
+    void playSettled(bool started) override { engine_.playSettled(started); }
+
+private:
+    PlaybackEngine& engine_;
+};
+
 PlaybackEngine::PlaybackEngine(Playlist& playlist, TrackDisplay& display, QObject* parent)
     : QObject(parent), playlist_(playlist), display_(display), modPlug_(CreateModPlugPort()),
-      soundTools_(CreateSoundToolsPort())
+      soundTools_(CreateSoundToolsPort()), factory_(CreateDeviceBackendFactory()),
+      host_(std::make_unique<Host>(*this))
 {
     timer_.setInterval(300);
     timer_.setObjectName(QStringLiteral("Timer1"));
@@ -52,11 +56,9 @@ PlaybackEngine::PlaybackEngine(Playlist& playlist, TrackDisplay& display, QObjec
 
 PlaybackEngine::~PlaybackEngine()
 {
-    // A stream left playing would outlive the window that shows it.
-    if (DeviceKind == kDeviceMp3)
-        Mp3Library::instance().closemp3(streamWord_);
-    if (ModHandle != 0)
-        modPlug_->ModPlug_Destroy(ModHandle);
+    // A stream left playing would outlive the window that shows it; the
+    // backend lets go of it before the ports it uses go.
+    backend_.reset();
 }
 
 void PlaybackEngine::setModPlugPort(std::unique_ptr<ModPlugPort> port)
@@ -69,6 +71,34 @@ void PlaybackEngine::setSoundToolsPort(std::unique_ptr<SoundToolsPort> port)
 {
     if (port)
         soundTools_ = std::move(port);
+}
+
+void PlaybackEngine::setBackendFactory(std::unique_ptr<BackendFactory> factory)
+{
+    if (factory)
+        factory_ = std::move(factory);
+}
+
+const TrackInfo& PlaybackEngine::trackInfo() const
+{
+    static const TrackInfo none;
+    return backend_ ? backend_->info() : none;
+}
+
+void PlaybackEngine::setSpeed(int speed)
+{
+    if (speed_ == speed)
+        return;
+    speed_ = speed;
+    emit speedChanged(speed);
+}
+
+void PlaybackEngine::setPlaying(bool playing)
+{
+    if (playing_ == playing)
+        return;
+    playing_ = playing;
+    emit playingChanged(playing);
 }
 
 QString PlaybackEngine::CurrentPath() const
@@ -101,60 +131,16 @@ QString PlaybackEngine::entryTitle() const
     return playlist_.name(CurrentIndex());
 }
 
-// --- MCI command layer --------------------------------------------------------
-
 long PlaybackEngine::SendCommand(const QString& command, const QString& parameters)
 {
-    if (CurrentPath().isEmpty())
+    if (CurrentPath().isEmpty() || !backend_)
         return MCIERR_INVALID_DEVICE_NAME;
-    const QString text = parameters.isEmpty()
-                             ? command + QLatin1Char(' ') + kAlias
-                             : command + QLatin1Char(' ') + kAlias + QLatin1Char(' ') + parameters;
-    return mciSendString(text);
+    return backend_->send(command, parameters);
 }
 
 QString PlaybackEngine::QueryCommand(const QString& command, const QString& item)
 {
-    QString answer;
-    if (mciSendString(command + QLatin1Char(' ') + kAlias + QLatin1Char(' ') + item, &answer) != 0)
-        return QString();
-    answer = answer.left(127).trimmed();
-    if (answer.endsWith(QChar(0)))
-        answer.chop(1);
-    return answer;
-}
-
-long PlaybackEngine::OpenDevice(const QString& path, bool cd)
-{
-    if (cd)
-        return mciSendString(QStringLiteral("open cdaudio shareable alias ") + kAlias);
-    // Paths go in as one quoted word, so that blanks and quotes inside them
-    // survive the parser.
-    const auto openText = [](const QString& p) {
-        return QStringLiteral("open %1 alias %2").arg(MciQuoted(p), kAlias);
-    };
-    long result = mciSendString(openText(path));
-    if (result != 0 && path.contains(QLatin1Char('~'))) {
-        QString retried = path;
-        retried.replace(QLatin1Char('~'), QLatin1Char('#'));
-        result = mciSendString(openText(retried));
-    }
-    return result;
-}
-
-bool PlaybackEngine::waitUntilReady(quint64 generation)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!readsTrue(QueryCommand(QStringLiteral("status"), QStringLiteral("ready")))) {
-        if (clock.elapsed() > kReadyTimeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (generation != generation_)
-            return false; // another command closed or reopened meanwhile
-        QThread::msleep(5);
-    }
-    return generation == generation_;
+    return backend_ ? backend_->query(command, item) : QString();
 }
 
 // --- Opening --------------------------------------------------------------------
@@ -174,60 +160,48 @@ void PlaybackEngine::OpenCurrent()
         setCurrentPath(playlist_.fullPath(1));
     }
 
-    KaraokePath.clear();
-    KaraokeKind.clear();
+    karaokePath_.clear();
+    karaokeKind_.clear();
     if (SyncFileFinder* finder = Seam<SyncFileFinder>::provider()) {
         const SyncFileChoice sync = finder->findSyncFile(CurrentPath());
-        KaraokePath = sync.path;
-        KaraokeKind = sync.kind;
+        karaokePath_ = sync.path;
+        karaokeKind_ = sync.kind;
     }
-    ShortPath = ShortPathOf(CurrentPath());
+    shortPath_ = ShortPathOf(CurrentPath());
     const QString e = currentExtension();
 
-    const PlaybackFormats& formats = playbackFormats();
-    switch (ChooseDevice(e, formats.modExtensionTable(), formats.mp3LibrarySwitch())) {
-    case DeviceChoice::ModPlugin:
-        OpenMod();
-        break;
-    case DeviceChoice::CdAudio:
-        OpenCd();
-        break;
-    case DeviceChoice::Mp3Library:
-        emit cdInformationUnloadRequested();
-        setTitle(entryTitle());
-        OpenMp3();
-        break;
-    case DeviceChoice::MciWithTag:
-        emit cdInformationUnloadRequested();
-        setTitle(entryTitle());
-        if (soundTools_->vu_metre_statut() == 1)
-            soundTools_->vu_metre_pause();
-        OpenMci(true);
-        break;
-    case DeviceChoice::Mci:
-        emit cdInformationUnloadRequested();
-        setTitle(entryTitle());
-        OpenMci(false);
-        break;
-    }
+    backend_ = factory_->create(e);
+    OpenOutcome outcome = backend_->open(*host_);
+    if (outcome.replacement)
+        backend_ = std::move(outcome.replacement);
+    deviceKind_ = backend_->kind();
+    openFailed_ = outcome.failed;
+    markCaption(outcome.failed);
+    if (outcome.timeline)
+        showTimeline(outcome);
 
-    // The common tail.
     applyProcessPriority(e);
-    if (Speed != 0)
-        SendCommand(QStringLiteral("set"), QStringLiteral("speed %1").arg(Speed));
+    if (speed_ != 0)
+        backend_->setSpeed(speed_);
     else
-        Speed = 1000;
+        setSpeed(1000);
     playlist_.setActivePosition(CurrentIndex());
-    emit trackMenusChanged(e == QLatin1String("wav"), DeviceKind == kDeviceMp3,
-                           DeviceKind == kDeviceCd);
-    PositionUpdates = true;
+    emit trackMenusChanged(e == QLatin1String("wav"), backend_->offersTagEditing(),
+                           backend_->offersCdInformation());
+    positionUpdates_ = true;
     open_ = !openFailed_;
     emit opened();
 }
 
-void PlaybackEngine::setTitle(const QString& title)
+void PlaybackEngine::showTimeline(const OpenOutcome& outcome)
 {
-    display_.setTitle(title);
+    display_.setRange(outcome.start, outcome.start + outcome.length);
+    display_.setPositionValue(outcome.start);
+    const qint64 step = std::max<qint64>(1, outcome.length / 10);
+    display_.setChanges(step, step);
+    timer_.start();
+    display_.setTotalMs(outcome.totalMs);
+    display_.setElapsedMs(0);
 }
 
 void PlaybackEngine::markCaption(bool failed)
@@ -251,390 +225,68 @@ void PlaybackEngine::applyProcessPriority(const QString& extension)
     SetProcessPriority(high ? PriorityClass::High : PriorityClass::Normal);
 }
 
-void PlaybackEngine::OpenMci(bool showTag)
-{
-    // Paths keep their case here: lower-casing would name another file.
-    const long r = OpenDevice(ShortPath);
-    if (r != 0) {
-        // Nothing is open: the kind of the track before must not lead Play
-        // to a device that is not there.
-        DeviceKind = kDeviceAudio;
-        openFailed_ = true;
-        markCaption(true);
-        return;
-    }
-    markCaption(false);
-    SendCommand(QStringLiteral("set"), QStringLiteral("time format milliseconds"));
-    DeviceKind = readsTrue(QueryCommand(QStringLiteral("capability"), QStringLiteral("has video")))
-                     ? kDeviceVideo
-                     : kDeviceAudio;
-    const qint64 start =
-        DeviceNumber(QueryCommand(QStringLiteral("status"), QStringLiteral("start position")));
-    const qint64 length =
-        DeviceNumber(QueryCommand(QStringLiteral("status"), QStringLiteral("length")));
-    if (length != 0) {
-        display_.setRange(start, start + length);
-        display_.setPositionValue(start);
-        display_.setChanges(std::max<qint64>(1, length / 10), std::max<qint64>(1, length / 10));
-    } else {
-        display_.setRange(0, 0);
-    }
-    timer_.start();
-    display_.setTotalMs(length);
-    display_.setElapsedMs(0);
-    fillMciProperties(currentExtension());
-    if (showTag)
-        ShowTagInfo();
-}
-
-void PlaybackEngine::fillMciProperties(const QString& extension)
-{
-    TrackProperties p;
-    const auto query = [this](const char* command, const char* item) {
-        return QueryCommand(QLatin1String(command), QLatin1String(item));
-    };
-    p.captions[0] = CurrentPath();
-    p.hints[0] = LoadText(346);
-    p.captions[1] =
-        extension == QLatin1String("kar") ? query("info", "name") : FileNameOf(CurrentPath());
-    p.hints[1] = LoadText(347);
-    p.captions[2] = query("info", "copyright");
-    p.hints[2] = QStringLiteral("0Copyright");
-    p.captions[3] = query("info", "product");
-    p.hints[3] = LoadText(361);
-    p.captions[4] = query("info", "input");
-    p.hints[4] = LoadText(362);
-    const QString bits = query("status", "bitspersample");
-    if (bits.isEmpty())
-        p.captions[5].clear();
-    else if (DeviceNumber(bits) == 0)
-        p.captions[5] = LoadText(360);
-    else
-        p.captions[5] = bits;
-    p.hints[5] = QStringLiteral("0Bits / sample");
-    p.captions[6] = query("status", "samplespersec");
-    p.hints[6] = QStringLiteral("0Samples / seconde");
-    const QString channels = query("status", "channels");
-    p.captions[7] = channels == QLatin1String("1")   ? QStringLiteral("mono")
-                    : channels == QLatin1String("2") ? QStringLiteral("stereo")
-                                                     : QString();
-    p.hints[7] = QStringLiteral("0Mode (stereo/mono)");
-    p.captions[8] = query("status", "tempo");
-    p.hints[8] = LoadText(363);
-    display_.setProperties(p);
-}
-
-TrackProperties PlaybackEngine::mpegProperties(const std::optional<TagFields>& tag) const
-{
-    TrackProperties p;
-    const bool hasTag = tag && !tag->rawText.isEmpty();
-    p.captions[0] = CurrentPath();
-    p.hints[0] = LoadText(346);
-    p.captions[1] = hasTag && tag->title.trimmed().size() >= 2 ? tag->title.trimmed()
-                                                               : FileNameOf(CurrentPath());
-    p.hints[1] = LoadText(353);
-    p.captions[2] = hasTag ? tag->artist.trimmed() : QString();
-    p.hints[2] = LoadText(354);
-    p.captions[3] = QStringLiteral("<< MP3_32.DLL Setup >>");
-    p.hints[3] = LoadText(355);
-    p.captions[4] = QStringLiteral("MPEG %1 - Layer %2").arg(Mpeg.Version).arg(Mpeg.Layer);
-    p.hints[4] = LoadText(356);
-    p.captions[5] = QStringLiteral("%1 Hz - %2 Kbits - %3")
-                        .arg(Mpeg.SampleRate)
-                        .arg(Mpeg.BitRate)
-                        .arg(Mpeg.ChannelMode);
-    p.hints[5] = LoadText(357);
-    if (hasTag) {
-        p.captions[6] = tag->album.trimmed() + QStringLiteral(" - ") + tag->year.trimmed();
-        p.captions[7] = tag->genre.trimmed() + QStringLiteral(" - ") + tag->comment.trimmed();
-    }
-    p.captions[8] = QStringLiteral("<< ID3 TAG Edit >>");
-    p.hints[8] = LoadText(358);
-    return p;
-}
-
-void PlaybackEngine::ShowTagInfo()
-{
-    const std::optional<TagFields> tag = readTag();
-    TagText = tag ? tag->rawText : QString();
-    const TrackProperties mpeg = mpegProperties(tag);
-    TrackProperties p = display_.properties();
-    for (int i : {1, 2, 6, 7})
-        p.captions[i] = mpeg.captions[i];
-    p.hints[0] = LoadText(346);
-    p.hints[1] = LoadText(353);
-    p.hints[2] = LoadText(354);
-    p.hints[6].clear();
-    p.hints[7].clear();
-    display_.setProperties(p);
-}
-
-std::optional<TagFields> PlaybackEngine::readTag() const
-{
-    if (TagReader* reader = Seam<TagReader>::provider())
-        return reader->readTag(CurrentPath());
-    return std::nullopt;
-}
-
-void PlaybackEngine::showMp3Error()
-{
-    QString text;
-    Mp3Library::instance().erreurmp3(text);
-    emit libraryError(CurrentPath(), text.trimmed());
-}
-
-void PlaybackEngine::OpenMp3()
-{
-    DeviceKind = kDeviceMp3;
-    Mp3Library& mp3 = Mp3Library::instance();
-    const bool ok = mp3.openmp3(CurrentPath()) != 0;
-    if (!ok) {
-        // A file the MPEG library makes no sense of (no run of agreeing
-        // frames) may still play through the wave device's decoder.
-        OpenMci(true);
-        if (!openFailed_)
-            return;
-        DeviceKind = kDeviceMp3;
-        showMp3Error();
-        openFailed_ = true;
-    }
-    Mpeg = MpegInfo();
-    if (ok) {
-        QString info;
-        mp3.infomp3(info);
-        const QStringList f = info.split(QLatin1Char(','));
-        if (f.size() >= 6) {
-            Mpeg.ChannelMode = f[0].trimmed();
-            Mpeg.SampleRate = static_cast<qint32>(DeviceNumber(f[1]));
-            Mpeg.Version = static_cast<int>(DeviceNumber(f[2]));
-            Mpeg.Layer = static_cast<int>(DeviceNumber(f[3]));
-            Mpeg.BitRate = static_cast<qint32>(DeviceNumber(f[4]));
-            Mpeg.TotalSamples = DeviceNumber(f[5]);
-        }
-    }
-    const std::optional<TagFields> tag = readTag();
-    TagText = tag ? tag->rawText : QString();
-
-    // A stream that could not be read has no rate: its length is 0.
-    const qint64 maximum =
-        Mpeg.SampleRate > 0
-            ? std::llround(static_cast<double>(Mpeg.TotalSamples) / Mpeg.SampleRate * 1000.0)
-            : 0;
-    display_.setRange(0, maximum);
-    display_.setPositionValue(0);
-    display_.setChanges(std::max<qint64>(1, maximum / 10), std::max<qint64>(1, maximum / 10));
-    timer_.start();
-    display_.setTotalMs(Mpeg.SampleRate > 0 ? (Mpeg.TotalSamples / Mpeg.SampleRate) * 1000 : 0);
-    display_.setElapsedMs(0);
-    display_.setProperties(mpegProperties(tag));
-    markCaption(!ok);
-}
-
-void PlaybackEngine::OpenMod()
-{
-    DeviceKind = kDeviceMod;
-    modPlug_->ResetLastSongPos();
-    if (ModHandle != 0) {
-        modPlug_->ModPlug_Stop(ModHandle);
-        modPlug_->ModPlug_Destroy(ModHandle);
-        ModHandle = 0;
-    }
-    ModHandle =
-        modPlug_->ModPlug_CreateEx(QStringLiteral("controls|stereo|volume|100|autostart|false"));
-    if (ModHandle == 0) {
-        setTitle(entryTitle());
-        openFailed_ = true;
-        markCaption(true);
-        return;
-    }
-    // The plug-in draws no window of its own here.
-    modPlug_->ModPlug_SetWindow(ModHandle, 0);
-    modPlug_->ModPlug_Load(ModHandle, CurrentPath());
-    const qint64 maximum = modPlug_->ModPlug_GetMaxPosition(ModHandle);
-    display_.setRange(0, maximum);
-    display_.setPositionValue(0);
-    display_.setChanges(std::max<qint64>(1, maximum / 10), std::max<qint64>(1, maximum / 10));
-    modPlug_->ModPlug_IsReady(ModHandle);
-    timer_.start();
-    display_.setTotalMs(modPlug_->ModPlug_GetSongLength(ModHandle));
-    display_.setElapsedMs(0);
-
-    TrackProperties p;
-    p.captions[0] = CurrentPath();
-    p.hints[0] = LoadText(346);
-    p.captions[1] = FileNameOf(CurrentPath());
-    p.hints[1] = LoadText(347);
-    p.captions[3] = QStringLiteral("<< MOD Plugin Setup >>");
-    p.hints[3] = LoadText(348);
-    display_.setProperties(p);
-    setTitle(entryTitle());
-    // A module the plug-in could not read has no length.
-    openFailed_ = maximum <= 0;
-    markCaption(openFailed_);
-}
-
-void PlaybackEngine::OpenCd()
-{
-    DeviceKind = kDeviceCd;
-    CdTrack = CdTrackNumberOf(FileNameOf(CurrentPath()));
-    const long r = OpenDevice(CurrentPath().toLower(), true);
-    SendCommand(QStringLiteral("set"), QStringLiteral("time format milliseconds"));
-    CdTrackCount = static_cast<int>(
-        DeviceNumber(QueryCommand(QStringLiteral("status"), QStringLiteral("number of tracks"))));
-    CdTrackStart = DeviceNumber(
-        QueryCommand(QStringLiteral("status"), QStringLiteral("position track %1").arg(CdTrack)));
-    CdTrackLength = DeviceNumber(
-        QueryCommand(QStringLiteral("status"), QStringLiteral("length track %1").arg(CdTrack)));
-    display_.setRange(CdTrackStart, CdTrackStart + CdTrackLength);
-    display_.setPositionValue(CdTrackStart);
-    display_.setChanges(std::max<qint64>(1, CdTrackLength / 10),
-                        std::max<qint64>(1, CdTrackLength / 10));
-    timer_.start();
-    display_.setTotalMs(CdTrackLength);
-    display_.setElapsedMs(0);
-
-    CdIdentity = QueryCommand(QStringLiteral("info"), QStringLiteral("identity"));
-    QString artist;
-    QString album;
-    QString trackName;
-    CdTrackLookup* database = Seam<CdTrackLookup>::provider();
-    if (database && !CdIdentity.isEmpty()) {
-        const QString hex = QString::number(DeviceNumber(CdIdentity), 16).toUpper();
-        const CdTrackNames names = database->lookUp(hex, CdTrack - 1);
-        artist = names.artist;
-        album = names.album;
-        trackName = names.trackName;
-    }
-    TrackProperties p;
-    p.captions[0] = artist;
-    p.hints[0] = LoadText(349);
-    p.captions[1] = album;
-    p.hints[1] = LoadText(351);
-    p.captions[2] = trackName;
-    p.hints[2] = LoadText(350);
-    p.captions[3] = QStringLiteral("<< Infos CD Audio >>");
-    p.hints[3] = LoadText(352);
-    display_.setProperties(p);
-    if (!artist.isEmpty() && !album.isEmpty())
-        setTitle(QStringLiteral("[") + artist + QStringLiteral("] - ") + trackName);
-    else
-        setTitle(entryTitle());
-    // No disc (or no such track) is a track that cannot be opened.
-    openFailed_ = r != 0 || CdTrack < 1 || CdTrack > CdTrackCount || CdTrackLength <= 0;
-    markCaption(openFailed_);
-}
-
 // --- Playing and closing ----------------------------------------------------------
 
 void PlaybackEngine::Play()
 {
-    const quint64 generation = generation_;
-    // A device that refused the file would never report "ready"; the MPEG
-    // library reports its own failure (below).
-    if (openFailed_ && DeviceKind != kDeviceMp3) {
-        Playing = false;
-        // A picture shown before would otherwise stay, captioned as opening.
-        if (video_)
-            video_->hideVideo();
+    // Only a track OpenCurrent reached is started (a refused one shows why).
+    if (!backend_ || (!open_ && !openFailed_))
         return;
-    }
-    if (DeviceKind == kDeviceMp3) {
-        if (video_)
-            video_->hideVideo();
-        if (Mp3Library::instance().playmp3(streamWord_) == 0) {
-            playFailed_ = true;
-            showMp3Error();
-        }
-        PositionUpdates = true;
-        Playing = true;
-        return;
-    }
-    if (DeviceKind == kDeviceMod) {
-        if (video_)
-            video_->hideVideo();
-        modPlug_->ModPlug_Play(ModHandle);
-        PositionUpdates = true;
-        Playing = true;
-        return;
-    }
-    if (DeviceKind == kDeviceCd) {
-        if (video_)
-            video_->hideVideo();
-        SendCommand(QStringLiteral("play"),
-                    QStringLiteral("from %1").arg(display_.position().value));
-        Playing = true;
-        return;
-    }
-
-    const QString deviceType =
-        QueryCommand(QStringLiteral("capability"), QStringLiteral("device type"));
-    const bool animation = deviceType == QLatin1String("animation");
-    const qint64 length =
-        DeviceNumber(QueryCommand(QStringLiteral("status"), QStringLiteral("length")));
-    if (DeviceKind == kDeviceVideo && !animation) {
-        const bool placed = video_ && video_->placeVideo();
-        if (placed) {
-            video_->setVideoCaption(entryTitle());
-            video_->setSlideshow(length == 0);
-        } else if (video_) {
-            video_->hideVideo();
-        }
-        if (!waitUntilReady(generation)) {
-            playFailed_ = generation == generation_;
-            return;
-        }
-        Playing = true;
-        if (video_ && video_->fullScreenFlag() == 1)
-            SendCommand(QStringLiteral("play"), QStringLiteral("fullscreen"));
-        else
-            SendCommand(QStringLiteral("play"));
-        return;
-    }
-
-    if (video_)
-        video_->hideVideo();
-    if (length == 0) {
-        Playing = false;
+    const PlayStart start = backend_->play(*host_);
+    if (start.failed)
         playFailed_ = true;
-        display_.setCaption(display_.caption() + LoadText(359));
+    setPlaying(start.playing);
+}
+
+void PlaybackEngine::playSettled(bool started)
+{
+    // A wait overtaken by a close or another track is no failure.
+    if (started || !open_)
         return;
-    }
-    Playing = true;
-    if (animation) {
-        QueryCommand(QStringLiteral("status"), QStringLiteral("window handle"));
-        if (!waitUntilReady(generation)) {
-            playFailed_ = generation == generation_;
-            return;
-        }
-        QString parameters;
-        if (AnimationPlayParameters(Speed, &parameters))
-            SendCommand(QStringLiteral("play"), parameters);
+    playFailed_ = true;
+    setPlaying(false);
+    emit playFailed();
+}
+
+void PlaybackEngine::pause()
+{
+    if (!open_)
         return;
-    }
-    if (!waitUntilReady(generation)) {
-        playFailed_ = generation == generation_;
+    backend_->pause(*host_);
+    setPlaying(false);
+}
+
+void PlaybackEngine::resume()
+{
+    if (!open_)
         return;
-    }
-    SendCommand(QStringLiteral("play"));
+    setPlaying(true);
+    Play();
+}
+
+void PlaybackEngine::seek(qint64 value)
+{
+    if (backend_)
+        backend_->seek(*host_, value, playing_);
+}
+
+void PlaybackEngine::followDrag(qint64 value)
+{
+    if (backend_)
+        backend_->follow(value, playing_);
+}
+
+PositionReading PlaybackEngine::readPosition()
+{
+    return backend_ ? backend_->read(playing_) : PositionReading();
 }
 
 void PlaybackEngine::CloseAll()
 {
-    ++generation_;
     open_ = false;
-    if (DeviceKind == kDeviceCd) {
-        SendCommand(QStringLiteral("stop"));
-    } else if (DeviceKind == kDeviceMp3) {
-        if (Mp3Library::instance().closemp3(streamWord_) == 0)
-            showMp3Error();
-        streamWord_ = 0;
-    } else if (DeviceKind == kDeviceMod) {
-        if (ModHandle != 0) {
-            modPlug_->ModPlug_Destroy(ModHandle);
-            ModHandle = 0;
-        }
-    }
-    mciSendString(QStringLiteral("close all"));
+    if (backend_)
+        backend_->close(*host_);
+    MciChannel::closeAll();
     timer_.stop();
     display_.setPositionValue(0);
     emit trackMenusChanged(false, false, false);

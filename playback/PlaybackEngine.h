@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/TagReader.h"
 #include "playback/ModPlugPort.h"
+#include "playback/PlaybackBackend.h"
 #include "playback/TrackDisplay.h"
 
 #include <QObject>
@@ -12,31 +12,22 @@
 
 namespace sonolux {
 
+class BackendFactory;
 class Playlist;
 class VideoWindowPort;
 
-// The description of the open MP2/MP3 stream (infomp3).
-struct MpegInfo
-{
-    QString ChannelMode;
-    qint32 SampleRate = 0;
-    int Version = 0;
-    int Layer = 0;
-    qint32 BitRate = 0;
-    qint64 TotalSamples = 0;
-};
-
 // The one object that plays media, for the whole run. It opens the current
-// playlist entry on the device its extension calls for (the MOD plug-in, the
-// CD-Audio device, the MPEG audio library, or any MCI device on the alias
-// "GoMci"), fills the track display while it opens, starts it and closes it.
+// playlist entry on the backend its extension calls for (BackendFactory:
+// the MOD plug-in, the CD-Audio device, the MPEG audio library, or an MCI
+// device), fills the track display while it opens, starts, pauses, seeks
+// and closes it. Nothing outside the backends knows which one plays.
 //
 // CurrentPath and CurrentIndex live in the playlist (they move with its
 // rows); the engine reads and writes them there. OpenCurrent always closes
-// first; CloseAll leaves DeviceKind, CurrentPath and Playing as they were.
-// Errors never throw: a device that refuses a file marks the caption with
-// " [Erreur]" and leaves nothing open. The waits for a device to become ready
-// keep the user interface running and give up after readyTimeoutMs.
+// first; CloseAll leaves deviceKind, CurrentPath and isPlaying as they were.
+// Errors never throw: a backend that refuses a file marks the caption with
+// " [Erreur]" and leaves nothing open. A device that is not ready yet
+// starts later, from the event loop; the engine never runs the loop itself.
 class PlaybackEngine : public QObject
 {
     Q_OBJECT
@@ -44,23 +35,27 @@ public:
     PlaybackEngine(Playlist& playlist, TrackDisplay& display, QObject* parent = nullptr);
     ~PlaybackEngine() override;
 
-    // --- Properties ---------------------------------------------------------
-    QString DeviceKind;
-    QString ShortPath;
-    bool Playing = false;
-    bool PositionUpdates = true;
-    qint32 ModHandle = 0;
-    int Speed = 1000;
-    QString KaraokePath;
-    QString KaraokeKind;
-    int VideoSizeIndex = 1;
-    int CdTrack = 0;
-    int CdTrackCount = 0;
-    qint64 CdTrackStart = 0;
-    qint64 CdTrackLength = 0;
-    QString CdIdentity;
-    MpegInfo Mpeg;
-    QString TagText;
+    // --- State -------------------------------------------------------------------
+    // The open (or last opened) backend's kind, DeviceKind.h; empty before
+    // the first track.
+    const QString& deviceKind() const { return deviceKind_; }
+    const QString& shortPath() const { return shortPath_; }
+    // True while a track plays (or waits for its device to start it).
+    bool isPlaying() const { return playing_; }
+    // False while the user holds the position slider: the timer leaves it.
+    bool positionUpdates() const { return positionUpdates_; }
+    void setPositionUpdates(bool on) { positionUpdates_ = on; }
+    // The speed (thousandths) the next tracks open with.
+    int speed() const { return speed_; }
+    void setSpeed(int speed);
+    // The track's synchronisation file and its kind ("KDT", "LRC", "MP3"...);
+    // empty path: the track itself (a KAR file) or none.
+    const QString& karaokePath() const { return karaokePath_; }
+    const QString& karaokeKind() const { return karaokeKind_; }
+    // The MPEG stream, the CD track, the tag text of the open track.
+    const TrackInfo& trackInfo() const;
+    // The backend of the open (or last opened) track; nullptr before the first.
+    PlaybackBackend* backend() const { return backend_.get(); }
 
     QString CurrentPath() const;
     void setCurrentPath(const QString& path);
@@ -70,15 +65,20 @@ public:
     // --- Operations -----------------------------------------------------------
     void OpenCurrent();
     void Play();
+    // Pause and resume the open track (nothing while none is open).
+    void pause();
+    void resume();
     void CloseAll();
-    // "<c> GoMci <p>"; nothing is sent while CurrentPath is empty.
+    // The position slider: released at `value` / dragged to it.
+    void seek(qint64 value);
+    void followDrag(qint64 value);
+    // One look at the playing track for the playback timer.
+    PositionReading readPosition();
+    // "<c> GoMci <p>" on the open device; nothing is sent while CurrentPath
+    // is empty. The MCI error code.
     long SendCommand(const QString& command, const QString& parameters = QString());
-    // "<c> GoMci <i>"; the trimmed answer, empty on failure.
+    // "<c> GoMci <i>" on the open device; the trimmed answer, empty on failure.
     QString QueryCommand(const QString& command, const QString& item);
-    // "open <path> alias GoMci" (retried with '#' for '~'), or with the CD
-    // flag "open cdaudio shareable alias GoMci". The MCI error code.
-    long OpenDevice(const QString& path, bool cd = false);
-    void ShowTagInfo();
 
     // --- What the engine works with -------------------------------------------
     Playlist& playlist() { return playlist_; }
@@ -91,11 +91,12 @@ public:
     void setVideoWindow(VideoWindowPort* window) { video_ = window; }
     void setModPlugPort(std::unique_ptr<ModPlugPort> port);
     void setSoundToolsPort(std::unique_ptr<SoundToolsPort> port);
+    void setBackendFactory(std::unique_ptr<BackendFactory> factory);
 
     // True when the last OpenCurrent failed to open its file.
     bool lastOpenFailed() const { return openFailed_; }
     // True when the current entry cannot be played: its file was refused,
-    // or the device opened it but could not start it (no length, never
+    // or the backend opened it but could not start it (no length, never
     // ready). A play overtaken by another command is no failure.
     bool trackFailed() const { return openFailed_ || playFailed_; }
     // True from a successful OpenCurrent to the next CloseAll.
@@ -104,10 +105,6 @@ public:
     QString currentExtension() const;
     // The playlist entry's text at CurrentIndex (the title).
     QString entryTitle() const;
-    // The MPEG library's stream word for the open stream.
-    qint32& streamWord() { return streamWord_; }
-    // Shows the MPEG library's last error (title: the current file).
-    void showMp3Error();
 
 signals:
     // The menu items that follow the open track: "<< MP3 Encoder >>",
@@ -117,32 +114,41 @@ signals:
     // display and the CD information follow it.
     void opened();
     void closed();
+    void playingChanged(bool playing);
+    void speedChanged(int speed);
+    // A play that waited for its device gave up: the track failed after Play
+    // returned.
+    void playFailed();
     // A track that is no CD-Audio track opens: the CD information window goes.
     void cdInformationUnloadRequested();
     // The MPEG library failed; title is the current file.
     void libraryError(const QString& title, const QString& text);
 
 private:
-    void OpenMci(bool showTag);
-    void OpenMp3();
-    void OpenMod();
-    void OpenCd();
-    void setTitle(const QString& title);
+    class Host;
+
+    void setPlaying(bool playing);
+    void showTimeline(const OpenOutcome& outcome);
     void markCaption(bool failed);
     void applyProcessPriority(const QString& extension);
-    bool waitUntilReady(quint64 generation);
-    void fillMciProperties(const QString& extension);
-    std::optional<TagFields> readTag() const;
-    TrackProperties mpegProperties(const std::optional<TagFields>& tag) const;
+    void playSettled(bool started);
 
     Playlist& playlist_;
     TrackDisplay& display_;
     QTimer timer_;
     std::unique_ptr<ModPlugPort> modPlug_;
     std::unique_ptr<SoundToolsPort> soundTools_;
+    std::unique_ptr<BackendFactory> factory_;
+    std::unique_ptr<Host> host_;
+    std::unique_ptr<PlaybackBackend> backend_;
     VideoWindowPort* video_ = nullptr;
-    qint32 streamWord_ = 0;
-    quint64 generation_ = 0; // grows with every close: a wait knows it was overtaken
+    QString deviceKind_;
+    QString shortPath_;
+    QString karaokePath_;
+    QString karaokeKind_;
+    int speed_ = 1000;
+    bool playing_ = false;
+    bool positionUpdates_ = true;
     bool openFailed_ = false;
     bool playFailed_ = false;
     bool open_ = false;

@@ -1,28 +1,10 @@
 #include "playback/SliderRules.h"
 
-#include "playback/DeviceKind.h"
-
 #include <QStringList>
 
 #include <cmath>
 
 namespace sonolux {
-
-SeekAction SeekOnRelease(const QString& deviceKind, qint64 value, bool playing, int sampleRate)
-{
-    if (deviceKind == kDeviceMod)
-        return {SeekAction::ModSetPosition, value};
-    if (deviceKind == kDeviceMp3)
-        return {SeekAction::Mp3Seek, (value / 1000) * static_cast<qint64>(sampleRate)};
-    return {playing ? SeekAction::MciPlayFrom : SeekAction::MciSeekTo, value};
-}
-
-std::optional<SeekAction> SeekOnDrag(const QString& deviceKind, qint64 value, bool playing)
-{
-    if (playing || deviceKind == kDeviceMod || deviceKind == kDeviceMp3)
-        return std::nullopt;
-    return SeekAction{SeekAction::MciSeekTo, value};
-}
 
 int VolumeDown(int value)
 {

@@ -5,21 +5,14 @@
 #include "core/KaraokeFollower.h"
 #include "core/Preferences.h"
 #include "core/Seam.h"
-#include "media/mp3/Mp3Library.h"
 #include "platform/PathHelpers.h"
-#include "playback/DeviceKind.h"
-#include "playback/DeviceNumber.h"
 #include "playback/PlayOrder.h"
 #include "playback/PlaybackEngine.h"
-#include "playback/SliderRules.h"
 #include "playlist/Playlist.h"
-
-#include <QStringList>
 
 #include <utility>
 #include <vector>
 
-#include <cmath>
 #include <cstdlib>
 
 namespace sonolux {
@@ -42,6 +35,8 @@ Transport::Transport(PlaybackEngine& engine, QObject* parent) : QObject(parent),
     moveOn_.setSingleShot(true);
     moveOn_.setInterval(0);
     connect(&moveOn_, &QTimer::timeout, this, &Transport::moveOnAfterFailure);
+    // A device that never became ready fails its track after Play returned.
+    connect(&engine_, &PlaybackEngine::playFailed, this, &Transport::checkOutcome);
 }
 
 // --- Commands ---------------------------------------------------------------
@@ -163,20 +158,10 @@ void Transport::pauseOrResume()
     // Nothing open (stopped, or the track failed): nothing to pause.
     if (!engine_.isOpen())
         return;
-    if (!engine_.Playing) {
-        engine_.Playing = true;
-        engine_.Play();
-        return;
-    }
-    if (engine_.DeviceKind == kDeviceMod) {
-        engine_.modPlug().ModPlug_Stop(engine_.ModHandle);
-    } else if (engine_.DeviceKind == kDeviceMp3) {
-        if (Mp3Library::instance().playmp3(engine_.streamWord()) == 0)
-            engine_.showMp3Error();
-    } else {
-        engine_.SendCommand(QStringLiteral("pause"));
-    }
-    engine_.Playing = false;
+    if (engine_.isPlaying())
+        engine_.pause();
+    else
+        engine_.resume();
 }
 
 // --- Modes ----------------------------------------------------------------------
@@ -214,8 +199,8 @@ void Transport::speed(SpeedCommand which)
 {
     const QString deviceType =
         engine_.QueryCommand(QStringLiteral("capability"), QStringLiteral("device type"));
-    const SpeedAction action = ApplySpeedCommand(which, engine_.Speed, deviceType);
-    engine_.Speed = action.speed;
+    const SpeedAction action = ApplySpeedCommand(which, engine_.speed(), deviceType);
+    engine_.setSpeed(action.speed);
     engine_.SendCommand(action.command, action.parameters);
     emit speedItemChanged(action.checkedItem);
 }
@@ -226,7 +211,8 @@ void Transport::setMp3Priority(int item)
     appState().MP3 = value;
     WritePref(QStringLiteral("MP3"), QString::number(value));
     emit mp3PriorityChanged(item == 0 ? 0 : 1);
-    if (engine_.Playing && engine_.isOpen() && engine_.currentExtension() == QLatin1String("mp3"))
+    if (engine_.isPlaying() && engine_.isOpen() &&
+        engine_.currentExtension() == QLatin1String("mp3"))
         command(PlayCommand);
 }
 
@@ -234,41 +220,21 @@ void Transport::setMp3Priority(int item)
 
 void Transport::sliderPressed()
 {
-    engine_.PositionUpdates = false;
+    engine_.setPositionUpdates(false);
 }
 
 void Transport::sliderMoved(qint64 value, bool leftButton)
 {
     engine_.display().setPositionValue(value);
-    if (!leftButton)
-        return;
-    if (const auto action = SeekOnDrag(engine_.DeviceKind, value, engine_.Playing))
-        engine_.SendCommand(QStringLiteral("seek"), QStringLiteral("to %1").arg(action->value));
+    if (leftButton)
+        engine_.followDrag(value);
 }
 
 void Transport::sliderReleased(qint64 value)
 {
     engine_.display().setPositionValue(value);
-    value = engine_.display().position().value;
-    const SeekAction action =
-        SeekOnRelease(engine_.DeviceKind, value, engine_.Playing, engine_.Mpeg.SampleRate);
-    switch (action.kind) {
-    case SeekAction::ModSetPosition:
-        engine_.modPlug().ModPlug_SetCurrentPosition(engine_.ModHandle,
-                                                     static_cast<qint32>(action.value));
-        break;
-    case SeekAction::Mp3Seek:
-        if (Mp3Library::instance().seekmp3(static_cast<qint32>(action.value), 0) == 0)
-            engine_.showMp3Error();
-        break;
-    case SeekAction::MciPlayFrom:
-        engine_.SendCommand(QStringLiteral("play"), QStringLiteral("from %1").arg(action.value));
-        break;
-    case SeekAction::MciSeekTo:
-        engine_.SendCommand(QStringLiteral("seek"), QStringLiteral("to %1").arg(action.value));
-        break;
-    }
-    engine_.PositionUpdates = true;
+    engine_.seek(engine_.display().position().value);
+    engine_.setPositionUpdates(true);
 }
 
 // --- The video window's host ------------------------------------------------------
@@ -290,14 +256,14 @@ long Transport::sendDevice(const QString& command, const QString& parameters)
 
 void Transport::setVideoSpeed(int speed, int mainItem)
 {
-    engine_.Speed = speed;
+    engine_.setSpeed(speed);
     engine_.SendCommand(QStringLiteral("set"), QStringLiteral("speed %1").arg(speed));
     emit speedItemChanged(mainItem);
 }
 
 int Transport::videoSpeed() const
 {
-    return engine_.Speed;
+    return engine_.speed();
 }
 
 void Transport::closeAll()
@@ -327,75 +293,34 @@ void Transport::tick()
     const int interval = runState().KaraokeWindowOpen ? kKaraokeTickMs : kTickMs;
     if (timer.interval() != interval)
         timer.setInterval(interval);
+    if (!engine_.positionUpdates())
+        return;
 
-    PlaybackEngine& e = engine_;
-    TrackDisplay& display = e.display();
-    const auto karaoke = [&e](qint64 position) {
+    TrackDisplay& display = engine_.display();
+    const PositionReading r = engine_.readPosition();
+    if (r.elapsedMs)
+        display.setElapsedMs(*r.elapsedMs);
+    if (r.slider)
+        display.setPositionValue(*r.slider);
+    if (r.atEnd)
+        display.setPositionValue(display.position().maximum);
+    if (r.follow) {
+        VideoWindowPort* video = engine_.videoWindow();
+        if (r.slider && video && video->isVideoWindowVisible())
+            video->setVideoSliderValue(display.position().value);
         if (runState().KaraokeWindowOpen || runState().KaraokeMakerOpen) {
+            // Synchronisation files made for MP3 count samples.
+            const bool inSamples = runState().KaraokeWindowOpen && r.samples &&
+                                   engine_.karaokeKind() == QLatin1String("MP3");
+            const qint64 position = inSamples           ? *r.samples
+                                    : r.karaokePosition ? *r.karaokePosition
+                                                        : display.position().value;
             if (KaraokeFollower* follower = Seam<KaraokeFollower>::provider())
                 follower->SendPos(position);
         }
-    };
-
-    if (e.DeviceKind == kDeviceMod) {
-        if (!e.PositionUpdates)
-            return;
-        if (e.modPlug().ModPlug_IsPlaying(e.ModHandle) == 1) {
-            display.setPositionValue(e.modPlug().ModPlug_GetCurrentPosition(e.ModHandle));
-            const qint64 ms = e.modPlug().ModPlug_GetMsPosition(e.ModHandle);
-            karaoke(ms);
-            display.setElapsedMs(ms);
-        } else {
-            // The plug-in stops at the song's end, which may lie a little
-            // before its largest position: a module that stopped while not
-            // paused has ended.
-            if (e.Playing && e.ModHandle != 0)
-                display.setPositionValue(display.position().maximum);
-            endCheck();
-        }
-        return;
     }
-
-    if (e.DeviceKind == kDeviceMp3) {
-        if (!e.PositionUpdates)
-            return;
-        Mp3Library& mp3 = Mp3Library::instance();
-        QString text;
-        mp3.positionmp3(e.streamWord(), text);
-        const QStringList parts = text.split(QLatin1Char(','));
-        const qint64 samples = parts.size() >= 2 ? DeviceNumber(parts[1]) : 0;
-        const qint64 ms =
-            e.Mpeg.SampleRate > 0
-                ? std::llround(static_cast<double>(samples) / e.Mpeg.SampleRate * 1000.0)
-                : 0;
-        display.setElapsedMs(ms);
-        display.setPositionValue(ms);
-        if (mp3.finished())
-            display.setPositionValue(display.position().maximum);
-        if (runState().KaraokeWindowOpen)
-            karaoke(e.KaraokeKind == QLatin1String("MP3") ? samples : display.position().value);
-        else
-            karaoke(display.position().value);
+    if (r.mayEnd)
         endCheck();
-        return;
-    }
-
-    if (!e.PositionUpdates || !e.Playing)
-        return;
-    qint64 p = DeviceNumber(e.QueryCommand(QStringLiteral("status"), QStringLiteral("position")));
-    if (e.DeviceKind == kDeviceCd)
-        p -= e.CdTrackStart;
-    display.setElapsedMs(p);
-    if (DeviceNumber(e.QueryCommand(QStringLiteral("status"), QStringLiteral("length"))) != 0) {
-        if (e.currentExtension() == QLatin1String("cda"))
-            p += e.CdTrackStart;
-        display.setPositionValue(p);
-        VideoWindowPort* video = e.videoWindow();
-        if (video && video->isVideoWindowVisible())
-            video->setVideoSliderValue(display.position().value);
-        karaoke(display.position().value);
-        endCheck();
-    }
 }
 
 } // namespace sonolux

@@ -133,7 +133,7 @@ void InstallKaraoke(Sono& sono, const InstalledPlayback& playback)
         KaraokePlayerPort port;
         port.currentPath = [engine] { return engine->CurrentPath(); };
         port.karaokePath = [engine] {
-            return engine->KaraokePath.isEmpty() ? engine->CurrentPath() : engine->KaraokePath;
+            return engine->karaokePath().isEmpty() ? engine->CurrentPath() : engine->karaokePath();
         };
         port.transportCommand = [transport](int n) { transport->command(n); };
         port.closeMedia = [engine] { engine->CloseAll(); };
@@ -180,7 +180,7 @@ void InstallKaraoke(Sono& sono, const InstalledPlayback& playback)
             port.play = [transport] { transport->command(TransportCommand::Play); };
             port.reopen = [engine] {
                 engine->OpenCurrent();
-                return engine->KaraokePath.isEmpty() ? engine->CurrentPath() : engine->KaraokePath;
+                return engine->karaokePath().isEmpty() ? engine->CurrentPath() : engine->karaokePath();
             };
             port.position = [makerClock, display] {
                 return makerClock->HasPosition() ? qint64(makerClock->Position())

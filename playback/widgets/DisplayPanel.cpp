@@ -277,7 +277,7 @@ void DisplayPanel::refreshState()
     // A small sign in the digit box: playing, paused or stopped.
     const PlaybackEngine& engine = transport_.engine();
     const QString sign = !engine.isOpen() ? QStringLiteral("\u25A0")
-                         : engine.Playing ? QStringLiteral("\u25B6")
+                         : engine.isPlaying() ? QStringLiteral("\u25B6")
                                           : QStringLiteral("\u275A\u275A");
     state_->setText(sign);
 }

@@ -79,11 +79,11 @@ private:
 TrackInfoPort portFor(Sono& sono, PlaybackEngine* engine)
 {
     TrackInfoPort port;
-    port.deviceKind = [engine] { return engine->DeviceKind; };
+    port.deviceKind = [engine] { return engine->deviceKind(); };
     port.currentPath = [engine] { return engine->CurrentPath(); };
-    port.cdSection = [engine] { return CdDatabaseFile::SectionOf(engine->CdIdentity); };
-    port.cdTrackCount = [engine] { return engine->CdTrackCount; };
-    port.cdTrack = [engine] { return engine->CdTrack; };
+    port.cdSection = [engine] { return CdDatabaseFile::SectionOf(engine->trackInfo().cdIdentity); };
+    port.cdTrackCount = [engine] { return engine->trackInfo().cdTrackCount; };
+    port.cdTrack = [engine] { return engine->trackInfo().cdTrack; };
     port.query = [engine](const QString& command, const QString& item) {
         return engine->QueryCommand(command, item);
     };

@@ -56,9 +56,9 @@ TEST(KaraokeEndToEnd, PlayerFollowsAPlayingKarFile)
     PlaybackControl& control = *Seam<PlaybackControl>::provider();
     ASSERT_EQ(playlistStore().AddPlaylistItem(kar), 1);
     control.command(TransportCommand::Play);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isOpen() && engine->Playing; }, 20000));
-    EXPECT_EQ(engine->KaraokePath, kar) << "no synchronisation file: the track itself";
-    EXPECT_TRUE(engine->KaraokeKind.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isOpen() && engine->isPlaying(); }, 20000));
+    EXPECT_EQ(engine->karaokePath(), kar) << "no synchronisation file: the track itself";
+    EXPECT_TRUE(engine->karaokeKind().isEmpty());
 
     sono.action(MainAction::Karaoke)->trigger();
     auto* player = sono.findChild<FrmKaraoke*>();
@@ -82,8 +82,8 @@ TEST(KaraokeEndToEnd, PlayerFollowsAPlayingKarFile)
     control.command(TransportCommand::Stop);
     control.command(TransportCommand::Play);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isOpen(); }, 20000));
-    EXPECT_EQ(engine->KaraokePath, kok);
-    EXPECT_EQ(engine->KaraokeKind, "KDT");
+    EXPECT_EQ(engine->karaokePath(), kok);
+    EXPECT_EQ(engine->karaokeKind(), "KDT");
 
     // Without one, LRC lyrics beside the track are shown.
     QFile::remove(kok);
@@ -96,8 +96,8 @@ TEST(KaraokeEndToEnd, PlayerFollowsAPlayingKarFile)
     control.command(TransportCommand::Stop);
     control.command(TransportCommand::Play);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isOpen(); }, 20000));
-    EXPECT_EQ(engine->KaraokePath, lrc);
-    EXPECT_EQ(engine->KaraokeKind, "LRC");
+    EXPECT_EQ(engine->karaokePath(), lrc);
+    EXPECT_EQ(engine->karaokeKind(), "LRC");
     engine->CloseAll();
     playlistStore().clear();
 }

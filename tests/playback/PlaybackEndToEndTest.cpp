@@ -7,10 +7,12 @@
 #include "core/TagReader.h"
 #include "core/TextTable.h"
 #include "media/mci/MciApi.h"
-#include "media/mp3/Mp3Library.h"
+#include "media/output/OutputStage.h"
 #include "platform/Folders.h"
 #include "platform/PathHelpers.h"
 #include "playback/DeviceKind.h"
+#include "playback/MciChannel.h"
+#include "playback/PlaybackBackend.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/Transport.h"
 #include "playback/VideoWindowPort.h"
@@ -123,20 +125,8 @@ protected:
 
     void add(const QString& path) { playlistStore().AddPlaylistItem(path); }
 
-    // Where the open device is, in the position slider's units.
-    qint64 devicePosition()
-    {
-        if (engine_->DeviceKind == kDeviceMp3) {
-            QString text;
-            Mp3Library::instance().positionmp3(engine_->streamWord(), text);
-            const qint64 samples = text.section(QLatin1Char(','), 1, 1).toLongLong();
-            return samples * 1000 / std::max(1, engine_->Mpeg.SampleRate);
-        }
-        if (engine_->DeviceKind == kDeviceMod)
-            return engine_->modPlug().ModPlug_GetMsPosition(engine_->ModHandle);
-        return engine_->QueryCommand(QStringLiteral("status"), QStringLiteral("position"))
-            .toLongLong();
-    }
+    // Milliseconds into the open track, as its backend hears it.
+    qint64 heardMs() const { return engine_->backend()->positionMs(); }
 
     bool playsUntilStopped(int count, int ms)
     {
@@ -173,7 +163,7 @@ TEST_F(PlaybackEndToEnd, EveryDeviceKindPlaysThroughInOrderThenStops)
                              kDeviceAudio, kDeviceCd,  kDeviceVideo};
     std::vector<QString> seenKinds;
     QObject::connect(engine_.get(), &PlaybackEngine::opened,
-                     [this, &seenKinds] { seenKinds.push_back(engine_->DeviceKind); });
+                     [this, &seenKinds] { seenKinds.push_back(engine_->deviceKind()); });
     for (const QString& f : files) {
         ASSERT_FALSE(f.isEmpty());
         add(f);
@@ -246,7 +236,7 @@ TEST_F(PlaybackEndToEnd, AFailingTrackIsMarkedAndNextMovesPastIt)
     EXPECT_EQ(engine_->CurrentIndex(), 2);
     EXPECT_FALSE(engine_->lastOpenFailed());
     EXPECT_EQ(display_.caption(), QStringLiteral("Orvane Sonolux : fine.wav"));
-    EXPECT_TRUE(engine_->Playing);
+    EXPECT_TRUE(engine_->isPlaying());
 }
 
 TEST_F(PlaybackEndToEnd, AFailingTrackAfterAVideoIsReportedAndNotPlayed)
@@ -254,10 +244,10 @@ TEST_F(PlaybackEndToEnd, AFailingTrackAfterAVideoIsReportedAndNotPlayed)
     add(video(QStringLiteral("before.mp4"), 3.0));
     add(folder_->write(QStringLiteral("broken.mp4"), GarbageBytes(4096, 3)));
     transport_->command(Transport::Next);
-    ASSERT_EQ(engine_->DeviceKind, kDeviceVideo);
+    ASSERT_EQ(engine_->deviceKind(), kDeviceVideo);
     transport_->command(Transport::Next);
     EXPECT_TRUE(engine_->lastOpenFailed());
-    EXPECT_FALSE(engine_->Playing);
+    EXPECT_FALSE(engine_->isPlaying());
     EXPECT_TRUE(display_.caption().endsWith(LoadText(359)));
 }
 
@@ -374,12 +364,11 @@ TEST_F(PlaybackEndToEnd, AFileMciRefusesIsRetriedWithHashesForTildes)
 {
     wave(QStringLiteral("old#name.wav"), 0.5);
     const QString tilde = folder_->file(QStringLiteral("old~name.wav"));
-    engine_->setCurrentPath(tilde);
-    EXPECT_EQ(engine_->OpenDevice(tilde), 0);
-    EXPECT_GT(engine_->QueryCommand(QStringLiteral("status"), QStringLiteral("length")).toInt(), 0);
-    engine_->CloseAll();
+    EXPECT_EQ(MciChannel::openFile(tilde), 0);
+    EXPECT_GT(MciChannel::queryNumber(QStringLiteral("status"), QStringLiteral("length")), 0);
+    MciChannel::closeAll();
     // A path without a tilde is sent once: its error comes back.
-    EXPECT_NE(engine_->OpenDevice(folder_->file(QStringLiteral("missing.wav"))), 0);
+    EXPECT_NE(MciChannel::openFile(folder_->file(QStringLiteral("missing.wav"))), 0);
 }
 
 TEST_F(PlaybackEndToEnd, PropertiesPanelByDeviceKind)
@@ -420,7 +409,7 @@ TEST_F(PlaybackEndToEnd, PropertiesPanelByDeviceKind)
     };
 
     TrackProperties p = open(1); // the MPEG audio library
-    EXPECT_EQ(engine_->DeviceKind, kDeviceMp3);
+    EXPECT_EQ(engine_->deviceKind(), kDeviceMp3);
     EXPECT_EQ(p.captions[0], mp3);
     EXPECT_EQ(p.captions[1], QStringLiteral("Tag title"));
     EXPECT_EQ(p.captions[2], QStringLiteral("Tag artist"));
@@ -433,7 +422,7 @@ TEST_F(PlaybackEndToEnd, PropertiesPanelByDeviceKind)
     // The same file through MCI: the tag still fills labels 1, 2, 6 and 7.
     appState().Mp3Dll = false;
     p = open(1);
-    EXPECT_EQ(engine_->DeviceKind, kDeviceAudio);
+    EXPECT_EQ(engine_->deviceKind(), kDeviceAudio);
     EXPECT_EQ(p.captions[1], QStringLiteral("Tag title"));
     EXPECT_EQ(p.captions[6], QStringLiteral("Album - 2026"));
     EXPECT_EQ(p.hints[1], LoadText(353));
@@ -453,13 +442,14 @@ TEST_F(PlaybackEndToEnd, PropertiesPanelByDeviceKind)
     EXPECT_EQ(p.captions[7], QStringLiteral("stereo"));
 
     p = open(4);
-    EXPECT_EQ(engine_->DeviceKind, kDeviceCd);
-    EXPECT_EQ(engine_->CdTrack, 2);
+    EXPECT_EQ(engine_->deviceKind(), kDeviceCd);
+    EXPECT_EQ(engine_->trackInfo().cdTrack, 2);
     EXPECT_EQ(p.captions[3], QStringLiteral("<< Infos CD Audio >>"));
     // Track 2 on the whole disc's time line: from its start to its end.
-    EXPECT_EQ(display_.position().minimum, engine_->CdTrackStart);
-    EXPECT_EQ(display_.position().maximum, engine_->CdTrackStart + engine_->CdTrackLength);
-    EXPECT_GT(engine_->CdTrackStart, 2000);
+    EXPECT_EQ(display_.position().minimum, engine_->trackInfo().cdTrackStart);
+    EXPECT_EQ(display_.position().maximum,
+              engine_->trackInfo().cdTrackStart + engine_->trackInfo().cdTrackLength);
+    EXPECT_GT(engine_->trackInfo().cdTrackStart, 2000);
 }
 
 TEST_F(PlaybackEndToEnd, KaraokeWindowsSetTheTickAndTheMakerHoldsTheTrack)
@@ -532,7 +522,7 @@ TEST_F(PlaybackEndToEnd, AnMp3TheLibraryRefusesPlaysThroughTheWaveDevice)
     engine_->OpenCurrent();
     ASSERT_TRUE(engine_->isOpen());
     EXPECT_FALSE(engine_->lastOpenFailed());
-    EXPECT_EQ(engine_->DeviceKind, kDeviceAudio);
+    EXPECT_EQ(engine_->deviceKind(), kDeviceAudio);
     EXPECT_TRUE(libraryErrors_.empty());
     const PositionRange range = display_.position();
     EXPECT_NEAR(double(range.maximum - range.minimum), 1000.0, 50.0);
@@ -541,24 +531,27 @@ TEST_F(PlaybackEndToEnd, AnMp3TheLibraryRefusesPlaysThroughTheWaveDevice)
     EXPECT_TRUE(libraryErrors_.empty());
 }
 
-// The same promises for every kind of track, whichever device or library
-// plays it: it opens with a length, plays, holds still while paused, lands
-// where the slider puts it, goes on from there and ends by itself.
+// The same promises for every backend, with a fixture each backend plays:
+// it opens with a length, plays, holds still while paused, follows the
+// dragged thumb only where the device does, lands where the slider is
+// released, goes on from there and ends by itself. Positions are read
+// through the backend interface.
 TEST_F(PlaybackEndToEnd, EveryKindOpensPlaysPausesSeeksResumesAndEnds)
 {
     ASSERT_TRUE(MpegEncodersAvailable());
     const struct
     {
         QString path;
-        QString kind;
+        QString backend;
+        bool followsDrag;
     } cases[] = {
-        {wave(QStringLiteral("c.wav"), 3.0), kDeviceAudio},
-        {mpeg(QStringLiteral("c.mp3"), 3, 3.0), kDeviceMp3},
-        {mpeg(QStringLiteral("c.mp2"), 2, 3.0), kDeviceMp3},
-        {module(QStringLiteral("c.mod")), kDeviceMod},
-        {midi(QStringLiteral("c.mid"), 480 * 6), kDeviceAudio}, // 3 s at 120 BPM
-        {cdTrack(1), kDeviceCd},                                // 1.5 s on the disc image
-        {video(QStringLiteral("c.mp4"), 3.0), kDeviceVideo},
+        {wave(QStringLiteral("c.wav"), 3.0), kDeviceAudio, true},
+        {mpeg(QStringLiteral("c.mp3"), 3, 3.0), kDeviceMp3, false},
+        {mpeg(QStringLiteral("c.mp2"), 2, 3.0), kDeviceMp3, false},
+        {module(QStringLiteral("c.mod")), kDeviceMod, false},
+        {midi(QStringLiteral("c.mid"), 480 * 6), kDeviceAudio, true}, // 3 s at 120 BPM
+        {cdTrack(1), kDeviceCd, true},                                // 1.5 s on the disc image
+        {video(QStringLiteral("c.mp4"), 3.0), kDeviceVideo, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QFileInfo(c.path).fileName().toStdString());
@@ -572,35 +565,40 @@ TEST_F(PlaybackEndToEnd, EveryKindOpensPlaysPausesSeeksResumesAndEnds)
         engine_->OpenCurrent();
         ASSERT_TRUE(engine_->isOpen());
         EXPECT_FALSE(engine_->lastOpenFailed());
-        EXPECT_EQ(engine_->DeviceKind, c.kind);
+        PlaybackBackend* backend = engine_->backend();
+        ASSERT_NE(backend, nullptr);
+        EXPECT_EQ(backend->kind(), c.backend);
+        EXPECT_EQ(engine_->deviceKind(), c.backend);
+        ASSERT_GT(backend->lengthMs(), 1000) << "no length";
         const PositionRange range = display_.position();
-        ASSERT_GT(range.maximum - range.minimum, 1000) << "no length";
-        // Milliseconds into the track, as the device hears it (the CD device
-        // counts on the whole disc's time line).
-        const auto heard = [&] {
-            return devicePosition() - (engine_->DeviceKind == kDeviceCd ? range.minimum : 0);
-        };
+        ASSERT_GT(range.maximum - range.minimum, 1000) << "no slider range";
+        const auto heard = [backend] { return backend->positionMs(); };
 
         engine_->Play();
-        EXPECT_TRUE(engine_->Playing);
-        ASSERT_TRUE(WaitUntil([&] { return heard() >= 300; })) << "never played";
+        EXPECT_TRUE(engine_->isPlaying());
+        ASSERT_TRUE(WaitUntil([&] { return backend->ready() && heard() >= 300; }))
+            << "never played";
 
         transport_->command(Transport::PauseResume);
-        EXPECT_FALSE(engine_->Playing);
+        EXPECT_FALSE(engine_->isPlaying());
         OutputStage::instance().waitForRunningMix(); // the pause is in every mix from here
         const qint64 paused = heard();
         EXPECT_TRUE(HoldsStill(heard, 400)) << "moved while paused from " << paused;
 
         // MP3 seeks go by whole seconds: aim at one.
         const qint64 target = 1000;
+        const auto atTarget = [&] { return std::llabs(heard() - target) <= 100; };
         transport_->sliderPressed();
         transport_->sliderMoved(range.minimum + target, true);
+        if (c.followsDrag)
+            EXPECT_TRUE(WaitUntil(atTarget)) << "did not follow the thumb: heard " << heard();
+        else
+            EXPECT_TRUE(HoldsStill(heard, 300)) << "moved before the release";
         transport_->sliderReleased(range.minimum + target);
-        EXPECT_TRUE(WaitUntil([&] { return std::llabs(heard() - target) <= 100; }))
-            << "target " << target << " heard " << heard();
+        EXPECT_TRUE(WaitUntil(atTarget)) << "target " << target << " heard " << heard();
 
         transport_->command(Transport::PauseResume);
-        EXPECT_TRUE(engine_->Playing);
+        EXPECT_TRUE(engine_->isPlaying());
         EXPECT_TRUE(WaitUntil([&] { return heard() >= target + 200; }))
             << "did not go on from " << target << ": heard " << heard();
 
@@ -623,7 +621,7 @@ TEST_F(PlaybackEndToEnd, ElapsedDigitsFollowThePositionHeard)
         engine_->Play();
         ASSERT_TRUE(WaitUntil([&] { return display_.elapsedMs() >= 1500; }));
         transport_->tick();
-        const qint64 heard = devicePosition();
+        const qint64 heard = heardMs();
         EXPECT_LE(std::llabs(display_.elapsedMs() - heard), 150)
             << "digits " << display_.elapsedMs() << " heard " << heard;
         engine_->CloseAll();

@@ -1,6 +1,6 @@
 // The display's and the transport's rules that need no device.
-#include "playback/DeviceKind.h"
 #include "playback/DeviceNumber.h"
+#include "playback/Mp3Backend.h"
 #include "playback/PlayOrder.h"
 #include "playback/PlaybackFormats.h"
 #include "playback/SliderRules.h"
@@ -195,30 +195,21 @@ TEST(SpeedRulesTest, AnimationPlaysOnlyAtSpeedsItCanShow)
     EXPECT_FALSE(AnimationPlayParameters(750, &p)); // nothing is played at all
 }
 
-TEST(SliderRulesTest, ReleaseByDeviceKind)
+TEST(SliderRulesTest, TheMpegLibrarySeeksToWholeSeconds)
 {
-    // MP3: whole seconds turned into samples (90 500 ms -> 90 s).
-    SeekAction a = SeekOnRelease(kDeviceMp3, 90'500, true, 44100);
-    EXPECT_EQ(a.kind, SeekAction::Mp3Seek);
-    EXPECT_EQ(a.value, 90LL * 44100);
-    a = SeekOnRelease(kDeviceMod, 1234, true, 0);
-    EXPECT_EQ(a.kind, SeekAction::ModSetPosition);
-    EXPECT_EQ(a.value, 1234);
-    for (const QString& kind : {kDeviceAudio, kDeviceVideo, kDeviceCd}) {
-        EXPECT_EQ(SeekOnRelease(kind, 5000, true, 0).kind, SeekAction::MciPlayFrom);
-        EXPECT_EQ(SeekOnRelease(kind, 5000, false, 0).kind, SeekAction::MciSeekTo);
-    }
-}
-
-TEST(SliderRulesTest, OnlyAPausedMciDeviceFollowsTheThumb)
-{
-    EXPECT_FALSE(SeekOnDrag(kDeviceAudio, 100, true));
-    EXPECT_FALSE(SeekOnDrag(kDeviceMp3, 100, false));
-    EXPECT_FALSE(SeekOnDrag(kDeviceMod, 100, false));
-    const auto drag = SeekOnDrag(kDeviceVideo, 100, false);
-    ASSERT_TRUE(drag);
-    EXPECT_EQ(drag->kind, SeekAction::MciSeekTo);
-    EXPECT_EQ(drag->value, 100);
+    const struct
+    {
+        qint64 slider;
+        int rate;
+        qint64 sample;
+    } cases[] = {
+        {90'500, 44100, 90LL * 44100}, // 90.5 s -> 90 s
+        {999, 44100, 0},
+        {1000, 22050, 22050},
+        {5000, 0, 0}, // a stream without a rate stays at its start
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Mp3Backend::SeekSample(c.slider, c.rate), c.sample) << c.slider << " " << c.rate;
 }
 
 TEST(SliderRulesTest, VolumeStepsStayInRange)

@@ -42,13 +42,13 @@ TEST(FrmVideoTest, PlaceVideoShowsThePictureAtItsSourceSize)
     engine.setVideoWindow(&video);
 
     transport.command(Transport::Next);
-    ASSERT_EQ(engine.DeviceKind, QStringLiteral("video"));
+    ASSERT_EQ(engine.deviceKind(), QStringLiteral("video"));
     EXPECT_TRUE(video.isVisible());
     EXPECT_EQ(video.sourceSize(), QSize(176, 144));
     EXPECT_EQ(video.screen()->size(), QSize(176, 144));
     // Its slider spans the track as the main one does.
     EXPECT_EQ(video.slider()->maximum(), display.position().maximum);
-    EXPECT_TRUE(engine.Playing);
+    EXPECT_TRUE(engine.isPlaying());
 
     // Escape closes the window and every device with it.
     QTest::keyClick(&video, Qt::Key_Escape);
@@ -75,7 +75,7 @@ TEST(FrmVideoTest, AnAudioFileHasNoPictureToPlace)
     } video(transport);
     engine.setVideoWindow(&video);
     transport.command(Transport::Next);
-    EXPECT_EQ(engine.DeviceKind, QStringLiteral("audio"));
+    EXPECT_EQ(engine.deviceKind(), QStringLiteral("audio"));
     EXPECT_FALSE(video.placed);
     EXPECT_FALSE(video.isVisible());
     engine.CloseAll();
@@ -167,7 +167,7 @@ TEST(FrmVideoTest, TheMenuHoldsEveryItemWithItsKey)
 TEST(FrmVideoTest, SpeedsReachTheEngineWithinTheirBounds)
 {
     PlayingClip p;
-    ASSERT_EQ(p.engine.DeviceKind, QStringLiteral("video"));
+    ASSERT_EQ(p.engine.deviceKind(), QStringLiteral("video"));
     QSignalSpy mainItems(&p.transport, &Transport::speedItemChanged);
     const struct
     {
@@ -177,7 +177,7 @@ TEST(FrmVideoTest, SpeedsReachTheEngineWithinTheirBounds)
     } cases[] = {{0, 50, -1}, {1, 500, 0}, {2, 1000, 1}, {3, 2000, 2}, {4, 4000, -1}};
     for (const auto& c : cases) {
         p.video.chooseSpeed(c.item);
-        EXPECT_EQ(p.engine.Speed, c.speed);
+        EXPECT_EQ(p.engine.speed(), c.speed);
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(p.video.item(QStringLiteral("mnuSpeed2_%1").arg(i))->isChecked(),
                       i == c.item);
@@ -186,11 +186,11 @@ TEST(FrmVideoTest, SpeedsReachTheEngineWithinTheirBounds)
     }
     // "Plus vite" at the fastest stays there and unchecks every item.
     p.video.stepSpeed(+1);
-    EXPECT_EQ(p.engine.Speed, 4000);
+    EXPECT_EQ(p.engine.speed(), 4000);
     EXPECT_FALSE(p.video.item(QStringLiteral("mnuSpeed2_4"))->isChecked());
     p.video.chooseSpeed(2);
     p.video.stepSpeed(-1);
-    EXPECT_EQ(p.engine.Speed, 980);
+    EXPECT_EQ(p.engine.speed(), 980);
     EXPECT_EQ(p.engine.QueryCommand(QStringLiteral("status"), QStringLiteral("speed")),
               QStringLiteral("980"));
     p.video.chooseSpeed(2);
@@ -215,7 +215,7 @@ TEST(FrmVideoTest, FullScreenIsAskedForOnceAndNoChangesNothing)
 {
     appState().FullOK = false;
     PlayingClip p;
-    ASSERT_EQ(p.engine.DeviceKind, QStringLiteral("video"));
+    ASSERT_EQ(p.engine.deviceKind(), QStringLiteral("video"));
     const QSize before = p.video.size();
 
     answerNextQuestion(QMessageBox::No);
@@ -231,7 +231,7 @@ TEST(FrmVideoTest, FullScreenIsAskedForOnceAndNoChangesNothing)
     EXPECT_TRUE(appState().FullOK);
     EXPECT_EQ(p.video.sizeIndex(), 6);
     EXPECT_EQ(p.video.fullScreenFlag(), 1);
-    EXPECT_TRUE(p.engine.Playing);
+    EXPECT_TRUE(p.engine.isPlaying());
 
     // Any other size ends full screen; no question is asked any more.
     p.video.chooseSize(2);

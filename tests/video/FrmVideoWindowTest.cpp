@@ -85,7 +85,7 @@ TEST(FrmVideoWindowTest, PlaysAtNormalAndDoubleAndSavesTheFrameAsBmp)
     FrmVideo& video = p.video;
 
     p.transport.command(TransportCommand::Next);
-    ASSERT_EQ(p.engine.DeviceKind, QStringLiteral("video"));
+    ASSERT_EQ(p.engine.deviceKind(), QStringLiteral("video"));
     ASSERT_TRUE(test::WaitUntil([&] { return video.isVisible(); }));
     EXPECT_EQ(video.screen()->size(), QSize(320, 240));
     EXPECT_EQ(video.sizeIndex(), 1);
@@ -122,7 +122,7 @@ TEST(FrmVideoWindowTest, PlaysAtNormalAndDoubleAndSavesTheFrameAsBmp)
         EXPECT_GT(colourCount(image), 4) << name;
         keepShot(QPixmap::fromImage(image), QString::fromLatin1(name) + QStringLiteral(".png"));
     }
-    EXPECT_TRUE(p.engine.Playing);
+    EXPECT_TRUE(p.engine.isPlaying());
 
     // Escape closes the window and the device.
     QTest::keyClick(&video, Qt::Key_Escape);
@@ -147,7 +147,7 @@ TEST(FrmVideoWindowTest, AFolderOfPicturesRunsAsASlideshow)
     // A delay of 0 holds the show on the first picture.
     p.video.setSlideDelay(0);
     p.transport.command(TransportCommand::Next);
-    ASSERT_EQ(p.engine.DeviceKind, QStringLiteral("video"));
+    ASSERT_EQ(p.engine.deviceKind(), QStringLiteral("video"));
     ASSERT_TRUE(test::WaitUntil([&] { return p.video.isVisible(); }));
     EXPECT_TRUE(p.video.item(QStringLiteral("mnuPic"))->isVisible());
     EXPECT_FALSE(p.video.slideTimer().isActive());

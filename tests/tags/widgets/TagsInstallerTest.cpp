@@ -118,7 +118,7 @@ TEST(TagsInstaller, AModuleWithoutLyricsShowsItsOwnText)
     engine.playlist().AddPlaylistItem(path);
     engine.setCurrentIndex(1);
     engine.OpenCurrent();
-    ASSERT_EQ(engine.DeviceKind, QStringLiteral("modplugin"));
+    ASSERT_EQ(engine.deviceKind(), QStringLiteral("modplugin"));
 
     tags.lyrics->RefreshLyrics();
     EXPECT_TRUE(tags.lyrics->rtfKarak()->toPlainText().contains(

@@ -1,0 +1,254 @@
+#include "playback/MciBackend.h"
+
+#include "core/TextTable.h"
+#include "platform/PathHelpers.h"
+#include "playback/BackendHost.h"
+#include "playback/DeviceNumber.h"
+#include "playback/MciChannel.h"
+#include "playback/ModPlugPort.h"
+#include "playback/SpeedRules.h"
+#include "playback/TagProperties.h"
+#include "playback/TrackDisplay.h"
+#include "playback/VideoWindowPort.h"
+
+namespace sonolux {
+namespace {
+
+constexpr int kReadyPollMs = 10;
+
+QString status(const char* item)
+{
+    return MciChannel::query(QStringLiteral("status"), QLatin1String(item));
+}
+
+qint64 statusNumber(const char* item)
+{
+    return MciChannel::queryNumber(QStringLiteral("status"), QLatin1String(item));
+}
+
+} // namespace
+
+MciBackend::MciBackend(int options) : options_(options)
+{
+    readyPoll_.setInterval(kReadyPollMs);
+    QObject::connect(&readyPoll_, &QTimer::timeout, [this] {
+        const bool isReady =
+            MciChannel::queryFlag(QStringLiteral("status"), QStringLiteral("ready"));
+        if (!isReady && !readyDeadline_.hasExpired())
+            return;
+        readyPoll_.stop();
+        BackendHost* host = std::exchange(waitingHost_, nullptr);
+        const std::function<void()> start = std::exchange(start_, nullptr);
+        if (isReady && start)
+            start();
+        if (host)
+            host->playSettled(isReady);
+    });
+}
+
+OpenOutcome MciBackend::open(BackendHost& host)
+{
+    host.unloadCdInformation();
+    host.display().setTitle(host.entryTitle());
+    if ((options_ & PauseVuMeter) && host.soundTools().vu_metre_statut() == 1)
+        host.soundTools().vu_metre_pause();
+    return openDevice(host);
+}
+
+OpenOutcome MciBackend::openDevice(BackendHost& host)
+{
+    OpenOutcome outcome;
+    // Paths keep their case here: lower-casing would name another file.
+    if (MciChannel::openFile(host.shortPath()) != 0) {
+        // Nothing is open: the kind says so.
+        kind_ = kDeviceAudio;
+        failed_ = true;
+        outcome.failed = true;
+        return outcome;
+    }
+    MciChannel::send(QStringLiteral("set"), QStringLiteral("time format milliseconds"));
+    kind_ = MciChannel::queryFlag(QStringLiteral("capability"), QStringLiteral("has video"))
+                ? kDeviceVideo
+                : kDeviceAudio;
+    outcome.timeline = true;
+    outcome.start = statusNumber("start position");
+    outcome.length = statusNumber("length");
+    outcome.totalMs = outcome.length;
+    fillProperties(host);
+    if (options_ & ShowTag) {
+        const std::optional<TagFields> tag = ReadTrackTag(host.currentPath());
+        info_.tagText = tag ? tag->rawText : QString();
+        host.display().setProperties(
+            WithTagLines(host.display().properties(), host.currentPath(), tag));
+    }
+    return outcome;
+}
+
+void MciBackend::fillProperties(BackendHost& host)
+{
+    const QString path = host.currentPath();
+    const auto query = [](const char* command, const char* item) {
+        return MciChannel::query(QLatin1String(command), QLatin1String(item));
+    };
+    TrackProperties p;
+    p.captions[0] = path;
+    p.hints[0] = LoadText(346);
+    p.captions[1] = ExtensionOf(path).toLower() == QLatin1String("kar") ? query("info", "name")
+                                                                        : FileNameOf(path);
+    p.hints[1] = LoadText(347);
+    p.captions[2] = query("info", "copyright");
+    p.hints[2] = QStringLiteral("0Copyright");
+    p.captions[3] = query("info", "product");
+    p.hints[3] = LoadText(361);
+    p.captions[4] = query("info", "input");
+    p.hints[4] = LoadText(362);
+    const QString bits = query("status", "bitspersample");
+    if (bits.isEmpty())
+        p.captions[5].clear();
+    else if (DeviceNumber(bits) == 0)
+        p.captions[5] = LoadText(360);
+    else
+        p.captions[5] = bits;
+    p.hints[5] = QStringLiteral("0Bits / sample");
+    p.captions[6] = query("status", "samplespersec");
+    p.hints[6] = QStringLiteral("0Samples / seconde");
+    const QString channels = query("status", "channels");
+    p.captions[7] = channels == QLatin1String("1")   ? QStringLiteral("mono")
+                    : channels == QLatin1String("2") ? QStringLiteral("stereo")
+                                                     : QString();
+    p.hints[7] = QStringLiteral("0Mode (stereo/mono)");
+    p.captions[8] = query("status", "tempo");
+    p.hints[8] = LoadText(363);
+    host.display().setProperties(p);
+}
+
+void MciBackend::whenReady(BackendHost& host, std::function<void()> start)
+{
+    readyPoll_.stop();
+    if (MciChannel::queryFlag(QStringLiteral("status"), QStringLiteral("ready"))) {
+        start();
+        return;
+    }
+    start_ = std::move(start);
+    waitingHost_ = &host;
+    readyDeadline_.setRemainingTime(kReadyTimeoutMs);
+    readyPoll_.start();
+}
+
+PlayStart MciBackend::play(BackendHost& host)
+{
+    if (failed_)
+        return refusePlay(host);
+    VideoWindowPort* video = host.videoWindow();
+    const bool animation =
+        MciChannel::query(QStringLiteral("capability"), QStringLiteral("device type")) ==
+        QLatin1String("animation");
+    const qint64 length = statusNumber("length");
+    if (kind_ == kDeviceVideo && !animation) {
+        if (video && video->placeVideo()) {
+            video->setVideoCaption(host.entryTitle());
+            video->setSlideshow(length == 0);
+        } else if (video) {
+            video->hideVideo();
+        }
+        whenReady(host, [video] {
+            if (video && video->fullScreenFlag() == 1)
+                MciChannel::send(QStringLiteral("play"), QStringLiteral("fullscreen"));
+            else
+                MciChannel::send(QStringLiteral("play"));
+        });
+        return {true, false};
+    }
+
+    if (video)
+        video->hideVideo();
+    if (length == 0) {
+        TrackDisplay& display = host.display();
+        display.setCaption(display.caption() + LoadText(359));
+        return {false, true};
+    }
+    if (animation) {
+        status("window handle");
+        const int speed = host.speed();
+        whenReady(host, [speed] {
+            QString parameters;
+            if (AnimationPlayParameters(speed, &parameters))
+                MciChannel::send(QStringLiteral("play"), parameters);
+        });
+        return {true, false};
+    }
+    whenReady(host, [] { MciChannel::send(QStringLiteral("play")); });
+    return {true, false};
+}
+
+void MciBackend::pause(BackendHost& host)
+{
+    Q_UNUSED(host);
+    // A play still waiting for the device is called off.
+    readyPoll_.stop();
+    start_ = nullptr;
+    waitingHost_ = nullptr;
+    MciChannel::send(QStringLiteral("pause"));
+}
+
+void MciBackend::close(BackendHost& host)
+{
+    Q_UNUSED(host);
+    readyPoll_.stop();
+    start_ = nullptr;
+    waitingHost_ = nullptr;
+}
+
+void MciBackend::seek(BackendHost& host, qint64 value, bool playing)
+{
+    Q_UNUSED(host);
+    // A playing device goes on from there; a paused one only moves there.
+    if (playing)
+        MciChannel::send(QStringLiteral("play"), QStringLiteral("from %1").arg(value));
+    else
+        MciChannel::send(QStringLiteral("seek"), QStringLiteral("to %1").arg(value));
+}
+
+void MciBackend::follow(qint64 value, bool playing)
+{
+    // A paused device follows the thumb; a playing one waits for the release.
+    if (!playing)
+        MciChannel::send(QStringLiteral("seek"), QStringLiteral("to %1").arg(value));
+}
+
+PositionReading MciBackend::read(bool playing)
+{
+    PositionReading r;
+    if (!playing)
+        return r;
+    const qint64 p = statusNumber("position");
+    r.elapsedMs = p;
+    if (statusNumber("length") != 0) {
+        r.slider = p;
+        r.follow = true;
+        r.mayEnd = true;
+    }
+    return r;
+}
+
+qint64 MciBackend::positionMs() const
+{
+    return statusNumber("position");
+}
+
+qint64 MciBackend::lengthMs() const
+{
+    return statusNumber("length");
+}
+
+long MciBackend::send(const QString& command, const QString& parameters)
+{
+    return MciChannel::send(command, parameters);
+}
+
+QString MciBackend::query(const QString& command, const QString& item)
+{
+    return MciChannel::query(command, item);
+}
+
+} // namespace sonolux

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "playback/PlaybackBackend.h"
+
+#include <QDeadlineTimer>
+#include <QTimer>
+
+#include <functional>
+
+namespace sonolux {
+
+// Any file an MCI device opens (waveaudio, sequencer, video, animation...)
+// on the alias "GoMci", in milliseconds. The kind is "video" for a device
+// that can show a picture, "audio" otherwise. A play waits for the device
+// to report "ready" without holding up the event loop, and gives up after
+// a bound.
+class MciBackend : public PlaybackBackend
+{
+public:
+    enum Options
+    {
+        Plain = 0,
+        // An MPEG file: the properties take the tag's lines.
+        ShowTag = 1,
+        // ... and a running VU meter pauses while it opens.
+        PauseVuMeter = 2
+    };
+
+    explicit MciBackend(int options = Plain);
+
+    QString kind() const override { return kind_; }
+    OpenOutcome open(BackendHost& host) override;
+    // The device part of open, also for a file another backend refused.
+    OpenOutcome openDevice(BackendHost& host);
+    PlayStart play(BackendHost& host) override;
+    void pause(BackendHost& host) override;
+    void close(BackendHost& host) override;
+    bool ready() const override { return !readyPoll_.isActive(); }
+    void seek(BackendHost& host, qint64 value, bool playing) override;
+    void follow(qint64 value, bool playing) override;
+    PositionReading read(bool playing) override;
+    qint64 positionMs() const override;
+    qint64 lengthMs() const override;
+    long send(const QString& command, const QString& parameters) override;
+    QString query(const QString& command, const QString& item) override;
+
+    // How long a play waits for "ready".
+    static constexpr int kReadyTimeoutMs = 15000;
+
+private:
+    void fillProperties(BackendHost& host);
+    // Runs `start` once the device is ready: at once when it already is,
+    // else from a poll; BackendHost::playSettled tells how a wait ended.
+    void whenReady(BackendHost& host, std::function<void()> start);
+
+    int options_;
+    QString kind_ = kDeviceAudio;
+    bool failed_ = false;
+    QTimer readyPoll_;
+    QDeadlineTimer readyDeadline_;
+    std::function<void()> start_;
+    BackendHost* waitingHost_ = nullptr;
+};
+
+} // namespace sonolux
