@@ -192,6 +192,7 @@ DisplayPanel::DisplayPanel(Transport& transport, QWidget* parent)
     connect(&transport_, &Transport::commandDone, this, &DisplayPanel::refreshState);
     connect(&engine, &PlaybackEngine::opened, this, &DisplayPanel::refreshState);
     connect(&engine, &PlaybackEngine::closed, this, &DisplayPanel::refreshState);
+    connect(&engine, &PlaybackEngine::playingChanged, this, &DisplayPanel::refreshState);
     connect(&display_, &TrackDisplay::positionChanged, this, &DisplayPanel::refreshPosition);
 
     for (QWidget* w : {static_cast<QWidget*>(digitBox_), static_cast<QWidget*>(elapsed_),
