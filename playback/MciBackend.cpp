@@ -28,7 +28,8 @@ qint64 statusNumber(const char* item)
 
 } // namespace
 
-MciBackend::MciBackend(int options) : options_(options)
+MciBackend::MciBackend(int options, int readyTimeoutMs)
+    : options_(options), readyTimeoutMs_(readyTimeoutMs)
 {
     readyPoll_.setInterval(kReadyPollMs);
     QObject::connect(&readyPoll_, &QTimer::timeout, [this] {
@@ -131,7 +132,7 @@ void MciBackend::whenReady(BackendHost& host, std::function<void()> start)
     }
     start_ = std::move(start);
     waitingHost_ = &host;
-    readyDeadline_.setRemainingTime(kReadyTimeoutMs);
+    readyDeadline_.setRemainingTime(readyTimeoutMs_);
     readyPoll_.start();
 }
 

@@ -26,7 +26,10 @@ public:
         PauseVuMeter = 2
     };
 
-    explicit MciBackend(int options = Plain);
+    // How long a play waits for "ready" unless told otherwise.
+    static constexpr int kReadyTimeoutMs = 15000;
+
+    explicit MciBackend(int options = Plain, int readyTimeoutMs = kReadyTimeoutMs);
 
     QString kind() const override { return kind_; }
     OpenOutcome open(BackendHost& host) override;
@@ -44,9 +47,6 @@ public:
     long send(const QString& command, const QString& parameters) override;
     QString query(const QString& command, const QString& item) override;
 
-    // How long a play waits for "ready".
-    static constexpr int kReadyTimeoutMs = 15000;
-
 private:
     void fillProperties(BackendHost& host);
     // Runs `start` once the device is ready: at once when it already is,
@@ -54,6 +54,7 @@ private:
     void whenReady(BackendHost& host, std::function<void()> start);
 
     int options_;
+    int readyTimeoutMs_;
     QString kind_ = kDeviceAudio;
     bool failed_ = false;
     QTimer readyPoll_;
