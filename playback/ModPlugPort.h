@@ -6,10 +6,10 @@
 
 namespace sonolux {
 
-// The MOD plug-in routines the engine and the transport call, with the
+// The MOD plug-in routines the MOD backend (and the lyrics tab) call, with the
 // plug-in's own names and results (handles and numbers 32-bit, 0 = no
 // instance). The media layer's ModPlugin sits behind it; a build without it
-// gets a port whose CreateEx answers 0, which the engine treats as a module
+// gets a port whose CreateEx answers 0, which the backend treats as a module
 // that cannot be opened.
 class ModPlugPort
 {
