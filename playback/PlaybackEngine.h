@@ -55,7 +55,7 @@ public:
     // The MPEG stream, the CD track, the tag text of the open track.
     const TrackInfo& trackInfo() const;
     // The backend of the open (or last opened) track; nullptr before the first.
-    PlaybackBackend* backend() const { return backend_.get(); }
+    const PlaybackBackend* backend() const { return backend_.get(); }
 
     QString CurrentPath() const;
     void setCurrentPath(const QString& path);

@@ -565,7 +565,7 @@ TEST_F(PlaybackEndToEnd, EveryKindOpensPlaysPausesSeeksResumesAndEnds)
         engine_->OpenCurrent();
         ASSERT_TRUE(engine_->isOpen());
         EXPECT_FALSE(engine_->lastOpenFailed());
-        PlaybackBackend* backend = engine_->backend();
+        const PlaybackBackend* backend = engine_->backend();
         ASSERT_NE(backend, nullptr);
         EXPECT_EQ(backend->kind(), c.backend);
         EXPECT_EQ(engine_->deviceKind(), c.backend);
