@@ -3,6 +3,7 @@
 #include "media/output/OutputStage.h"
 #include "platform/ProcessPriority.h"
 
+#include "media/output/MixKernels.h"
 #include "media/output/Resampler.h"
 
 #include <algorithm>
@@ -21,6 +22,17 @@ constexpr int kChunkFrames = 4096;
 constexpr std::size_t kRingFrames = 65536;
 // An unpaced sink is woken once this much is ready (fewer context switches).
 constexpr std::size_t kNotifyFrames = 8192;
+
+} // namespace
+
+namespace {
+
+std::int64_t MonotonicNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 } // namespace
 
@@ -53,6 +65,10 @@ DecoderStream::~DecoderStream()
 
 void DecoderStream::play()
 {
+    if (paused_.load(std::memory_order_relaxed)) {
+        flowRequestNs_.store(MonotonicNs(), std::memory_order_relaxed);
+        flowRequests_.fetch_add(1, std::memory_order_release);
+    }
     paused_.store(false, std::memory_order_relaxed);
     wake();
 }
@@ -68,6 +84,7 @@ void DecoderStream::seek(std::int64_t frame)
     if (length_ >= 0)
         frame = std::min(frame, length_);
     seekTarget_.store(frame);
+    flowRequestNs_.store(MonotonicNs(), std::memory_order_relaxed);
     const auto generation = seekRequested_.fetch_add(1) + 1;
     // At the very end there is nothing left to hear: finished at once, also
     // while paused or while no sink is rendering.
@@ -76,17 +93,6 @@ void DecoderStream::seek(std::int64_t frame)
     wake();
 }
 
-namespace {
-
-std::int64_t MonotonicNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
-
 std::int64_t DecoderStream::position() const
 {
     const std::uint64_t requested = seekRequested_.load();
@@ -94,25 +100,32 @@ std::int64_t DecoderStream::position() const
         return seekTarget_.load();
     std::int64_t position = 0;
     std::int64_t at = 0;
+    std::int64_t lead = 0;
     std::int64_t room = 0;
+    std::int64_t settled = 0;
     for (;;) {
         const std::uint32_t seq = heardSeq_.load(std::memory_order_acquire);
         if ((seq & 1u) != 0)
             continue;
         position = position_.load(std::memory_order_relaxed);
         at = heardAtNs_.load(std::memory_order_relaxed);
+        lead = heardLead_.load(std::memory_order_relaxed);
         room = heardRoom_.load(std::memory_order_relaxed);
+        settled = settled_.load(std::memory_order_relaxed);
         std::atomic_thread_fence(std::memory_order_acquire);
         if (heardSeq_.load(std::memory_order_relaxed) == seq)
             break;
     }
-    // A paused stream reads where the last block left it, at once.
-    if (room <= 0 || outputRate_ <= 0 || paused_.load(std::memory_order_relaxed))
+    // A paused stream reads where the pause leaves it, at once.
+    if (paused_.load(std::memory_order_relaxed))
+        return settled;
+    if (room <= 0 || outputRate_ <= 0)
         return position;
     // The device takes audio in blocks but plays it continuously: between
     // two hand-overs the sound moves on with the clock, at most one block.
     const std::int64_t elapsedNs = std::max<std::int64_t>(MonotonicNs() - at, 0);
-    const std::int64_t played = std::min<std::int64_t>(elapsedNs * outputRate_ / 1000000000, room);
+    const std::int64_t played =
+        std::clamp<std::int64_t>(elapsedNs * outputRate_ / 1000000000 - lead, 0, room);
     position += played * sourceRate_ / outputRate_;
     if (length_ >= 0)
         position = std::min(position, length_);
@@ -177,7 +190,7 @@ void DecoderStream::decoderLoop()
     // Source frames per round, so that one round gives about one chunk.
     const long sourceChunk = std::max<long>(
         256, static_cast<long>(std::int64_t(kChunkFrames) * sourceRate_ / outputRate_));
-    std::vector<float> decoded(static_cast<std::size_t>(sourceChunk) * 2);
+    std::vector<float> decoded(converter ? static_cast<std::size_t>(sourceChunk) * 2 : 0);
     std::vector<StereoFrame> pending;
     std::size_t pendingAt = 0;
     std::uint64_t generation = 0;
@@ -257,7 +270,18 @@ void DecoderStream::decoderLoop()
         }
         seeked = false;
 
-        const long frames = source_->render(decoded.data(), sourceChunk);
+        // Without a rate conversion the source decodes straight into the
+        // ring's free room (at least a chunk; up to two, so that decoders
+        // with large frames fill whole frames in place; shorter where the
+        // room wraps).
+        float* target = decoded.data();
+        long want = sourceChunk;
+        if (!converter) {
+            std::size_t room = 0;
+            target = reinterpret_cast<float*>(ring_.writeSpan(room));
+            want = std::min<long>(2 * sourceChunk, static_cast<long>(room));
+        }
+        const long frames = source_->render(target, want);
         if (frames <= 0) {
             if (frames < 0) {
                 std::lock_guard lock(errorMutex_);
@@ -274,13 +298,9 @@ void DecoderStream::decoderLoop()
             converter->convert(decoded.data(), frames, converted);
             takeConverted();
         } else {
-            // Straight into the ring; only what does not fit waits.
-            const auto* asFrames = reinterpret_cast<const StereoFrame*>(decoded.data());
-            const std::size_t wrote = ring_.write(asFrames, std::size_t(frames));
-            if (wrote > 0 && ring_.writeAvailable() + kNotifyFrames <= ring_.capacity())
+            ring_.commitWrite(static_cast<std::size_t>(std::min(frames, want)));
+            if (ring_.writeAvailable() + kNotifyFrames <= ring_.capacity())
                 stage_.notifyData();
-            pending.assign(asFrames + wrote, asFrames + frames);
-            pendingAt = 0;
         }
     }
 }
@@ -322,43 +342,83 @@ void DecoderStream::adoptSegment()
     base_ = base;
     consumed_ = 0;
     tail_ = 0;
+    floor_ = 0;
+    flowStart_ = true;
 }
 
-void DecoderStream::mixInto(float* mix, StereoFrame* scratch, int frames, int latency)
+void DecoderStream::mixInto(float* mix, int frames, int latency, MixMode mode, float gain)
 {
     adoptSegment();
 
     const bool ended = eofGen_.load() == static_cast<std::int64_t>(adoptedGen_);
-    const std::int64_t takenBefore = consumed_ + tail_;
-    if (!paused_.load(std::memory_order_relaxed)) {
-        const int got = static_cast<int>(ring_.read(scratch, static_cast<std::size_t>(frames)));
-        const float volume = volume_.load(std::memory_order_relaxed);
-        for (int i = 0; i < got; ++i) {
-            mix[2 * i] += scratch[i].left * volume;
-            mix[2 * i + 1] += scratch[i].right * volume;
-        }
-        consumed_ += got;
-        if (got < frames && ended && ring_.readAvailable() == 0)
-            tail_ = std::min<std::int64_t>(tail_ + (frames - got), latency);
+    const bool playing = !paused_.load(std::memory_order_relaxed);
+    const std::int64_t now = interpolate_ ? MonotonicNs() : 0;
+    if (const auto asked = flowRequests_.load(std::memory_order_acquire); asked != flowSeen_) {
+        flowSeen_ = asked;
+        flowStart_ = true;
+        floor_ = consumed_; // everything handed over before is heard by now
     }
+    // Frame j of this block is heard (j + latency - frames) output frames
+    // after now. Sound that starts here goes where it is heard one latency
+    // after it was asked for; a request older than that starts at once.
+    int lead = 0;
+    if (playing && flowStart_ && interpolate_) {
+        const std::int64_t asked = flowRequestNs_.load(std::memory_order_relaxed);
+        lead = static_cast<int>(
+            std::clamp<std::int64_t>((asked - now) * outputRate_ / 1000000000 + frames, 0, frames));
+    }
+    if (mode != MixMode::Add && lead > 0)
+        std::fill(mix, mix + 2 * lead, 0.0f);
+    int got = 0;
+    if (playing) {
+        // Straight from the ring's memory into the mix: no copy in between.
+        const float scale = volume_.load(std::memory_order_relaxed) * gain;
+        float* into = mix + 2 * lead;
+        const int wanted = frames - lead;
+        while (got < wanted) {
+            std::size_t run = 0;
+            const StereoFrame* from = ring_.readSpan(run);
+            run = std::min<std::size_t>(run, std::size_t(wanted - got));
+            if (run == 0)
+                break;
+            MixSamples(into + 2 * got, reinterpret_cast<const float*>(from), 2 * run, scale, mode);
+            ring_.commitRead(run);
+            got += static_cast<int>(run);
+        }
+        if (got > 0)
+            flowStart_ = false;
+        consumed_ += got;
+        if (got < wanted && ended && ring_.readAvailable() == 0)
+            tail_ = std::min<std::int64_t>(tail_ + (wanted - got), latency);
+    }
+    if (mode != MixMode::Add && lead + got < frames)
+        std::fill(mix + 2 * (lead + got), mix + 2 * frames, 0.0f);
 
+    // Output frames heard by now; negative or below the floor while the
+    // sound of a new flow has not reached the listener yet.
     const std::int64_t raw = consumed_ + tail_ - latency;
-    const std::int64_t heard = std::clamp<std::int64_t>(raw, 0, consumed_);
+    const std::int64_t heard = std::clamp<std::int64_t>(raw, floor_, consumed_);
     // The device plays what it holds continuously: from this hand-over until
-    // the next block is due, the sound moves on by what this block added.
+    // the next block is due, the sound moves on by one block, from where
+    // the new flow begins.
     std::int64_t room = 0;
-    if (interpolate_ && !paused_.load(std::memory_order_relaxed))
-        room =
-            std::clamp<std::int64_t>(raw + (consumed_ + tail_ - takenBefore), 0, consumed_) - heard;
-    std::int64_t position = base_ + heard * sourceRate_ / outputRate_;
-    if (length_ >= 0)
-        position = std::min(position, length_);
+    std::int64_t waiting = 0;
+    if (interpolate_ && playing) {
+        room = std::clamp<std::int64_t>(raw + frames, heard, consumed_) - heard;
+        waiting = std::max<std::int64_t>(heard - raw, 0);
+    }
+    auto toSource = [&](std::int64_t outputFrames) {
+        std::int64_t position = base_ + outputFrames * sourceRate_ / outputRate_;
+        return length_ >= 0 ? std::min(position, length_) : position;
+    };
     const std::uint32_t seq = heardSeq_.load(std::memory_order_relaxed);
     heardSeq_.store(seq + 1, std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_release);
-    position_.store(position, std::memory_order_relaxed);
-    heardAtNs_.store(room > 0 ? MonotonicNs() : 0, std::memory_order_relaxed);
+    position_.store(toSource(heard), std::memory_order_relaxed);
+    heardAtNs_.store(room > 0 ? now : 0, std::memory_order_relaxed);
+    heardLead_.store(waiting, std::memory_order_relaxed);
     heardRoom_.store(room, std::memory_order_relaxed);
+    settled_.store(toSource(consumed_), std::memory_order_relaxed);
     heardSeq_.store(seq + 2, std::memory_order_release);
     segGenHeard_.store(adoptedGen_, std::memory_order_release);
     if (ended && ring_.readAvailable() == 0 && tail_ >= latency) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/output/AudioSource.h"
+#include "media/output/MixKernels.h"
 #include "media/output/SpscRing.h"
 
 #include <QString>
@@ -62,9 +63,11 @@ public:
     QString error() const;
 
     // ---- Called by the stage's audio callback only ----
-    // Adds up to `frames` frames into `mix` (scratch holds at least `frames`
-    // frames); keeps positions. `latency` is the sink's latency in frames.
-    void mixInto(float* mix, StereoFrame* scratch, int frames, int latency);
+    // Brings up to `frames` frames, times the stream's volume and `gain`,
+    // into `mix` as `mode` says (Assign and AssignClip also write silence
+    // where the stream has nothing); keeps positions. `latency` is the sink's
+    // latency in frames.
+    void mixInto(float* mix, int frames, int latency, MixMode mode, float gain);
     // For unpaced sinks, on their rendering thread: the frames, up to
     // maxFrames, the stream can give now: maxFrames when paused or finished,
     // 0 while it seeks or has fewer than minFrames, what is left (at least 1)
@@ -113,16 +116,30 @@ private:
     std::int64_t tail_ = 0;                          // output frames of silence after the end
     std::atomic<std::uint64_t> adoptedGenShared_{0}; // adoptedGen_ for other threads
     // What is heard, as of the last block handed to the device: the source
-    // frame, the monotonic time of the hand-over, and the output frames the
-    // device plays from then until the next block (0 while nothing moves).
-    // Written by the callback under the sequence counter heardSeq_ (odd
-    // while written), so a reader never mixes two blocks.
+    // frame, the monotonic time of the hand-over, the output frames of clock
+    // before the sound moves (a stream that starts inside the block), and
+    // the output frames it then moves until the next block (0 while nothing
+    // moves); and where a pause leaves it: every frame handed over, since
+    // the device plays what it holds. Written by the callback under the
+    // sequence counter heardSeq_ (odd while written), so a reader never
+    // mixes two blocks.
     std::atomic<std::uint32_t> heardSeq_{0};
     std::atomic<std::int64_t> position_{0};
     std::atomic<std::int64_t> heardAtNs_{0};
+    std::atomic<std::int64_t> heardLead_{0};
     std::atomic<std::int64_t> heardRoom_{0};
+    std::atomic<std::int64_t> settled_{0};
     std::atomic<std::uint64_t> segGenHeard_{0}; // generation position_ belongs to
-    bool interpolate_ = false;                  // the sink takes blocks on a clock
+    // When the last play() or seek() was asked (monotonic ns): the sound
+    // they start is placed in its first block so that it is heard one
+    // device latency after the request, wherever the device's block
+    // boundaries fall.
+    std::atomic<std::int64_t> flowRequestNs_{0};
+    std::atomic<std::uint64_t> flowRequests_{0}; // play() calls that ended a pause
+    std::uint64_t flowSeen_ = 0;                 // callback: flowRequests_ as last seen
+    bool flowStart_ = true;                      // callback: the next audio starts a flow
+    std::int64_t floor_ = 0;   // callback: frames of the segment heard when the flow began
+    bool interpolate_ = false; // the sink takes blocks on a clock
     std::atomic<std::int64_t> finishedGen_{-1};
 
     mutable std::mutex errorMutex_;

@@ -1,6 +1,7 @@
 #include "media/output/OutputStage.h"
 
 #include "media/output/DecoderStream.h"
+#include "media/output/MixKernels.h"
 #include "media/output/NullSink.h"
 #include "media/output/OutputTap.h"
 #include "platform/ProcessPriority.h"
@@ -14,12 +15,6 @@
 
 namespace sonolux {
 
-namespace {
-
-constexpr int kScratchFrames = 8192;
-
-} // namespace
-
 OutputStage& OutputStage::instance()
 {
     static OutputStage stage(CreateAudioSink(qEnvironmentVariable("SONOLUX_AUDIO_SINK")));
@@ -29,8 +24,6 @@ OutputStage& OutputStage::instance()
 OutputStage::OutputStage(std::unique_ptr<AudioSink> sink, int wantedRate)
     : sink_(std::move(sink)), rate_(wantedRate)
 {
-    scratch_ = std::make_unique<float[]>(static_cast<std::size_t>(kScratchFrames) * 2);
-    scratchFrames_ = kScratchFrames;
     QString error;
     if (!sink_ || !sink_->open(wantedRate, this, &error)) {
         const QString failed = sink_ ? sink_->name() : QStringLiteral("sdl");
@@ -154,23 +147,25 @@ void OutputStage::renderAudio(float* out, int frames)
     for (std::size_t i = 0; i < taps.size(); ++i)
         taps[i] = taps_[i].load();
 
-    std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
-    auto* scratch = reinterpret_cast<StereoFrame*>(scratch_.get());
-    bool any = false;
-    for (int done = 0; done < frames;) {
-        const int run = std::min(frames - done, scratchFrames_);
-        for (auto& slot : streams_) {
-            if (DecoderStream* stream = slot.load()) {
-                stream->mixInto(out + 2 * done, scratch, run, latency_);
-                any = true;
-            }
-        }
-        done += run;
+    std::array<DecoderStream*, kMaxStreams> streams{};
+    std::size_t count = 0;
+    for (auto& slot : streams_) {
+        if (DecoderStream* stream = slot.load())
+            streams[count++] = stream;
     }
-
+    const bool any = count > 0;
     const float gain = gain_.load(std::memory_order_relaxed);
-    for (int i = 0; i < 2 * frames; ++i)
-        out[i] = std::clamp(out[i] * gain, -1.0f, 1.0f);
+    if (count == 0) {
+        std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
+    } else if (count == 1) {
+        // One stream, one pass: volume, gain and clipping as it is copied.
+        streams[0]->mixInto(out, frames, latency_, MixMode::AssignClip, gain);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            streams[i]->mixInto(out, frames, latency_, i == 0 ? MixMode::Assign : MixMode::Add,
+                                1.0f);
+        GainAndClip(out, 2 * static_cast<std::size_t>(frames), gain);
+    }
 
     if (any)
         analyser_.feed(out, frames);

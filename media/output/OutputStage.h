@@ -116,8 +116,6 @@ private:
     std::atomic<bool> inCallback_{false};
     std::atomic<std::uint64_t> callbacks_{0};
     std::atomic<std::uint64_t> rendered_{0};
-    std::unique_ptr<float[]> scratch_;
-    int scratchFrames_ = 0;
     AudioAnalyser analyser_;
 };
 

@@ -55,6 +55,24 @@ public:
         return count;
     }
 
+    // Producer side, without a copy: the free items from the write position
+    // up to the ring's end (`count` says how many; fewer than
+    // writeAvailable() when the free room wraps), to be filled in place and
+    // then published with commitWrite. The consumer sees none of them before.
+    T* writeSpan(std::size_t& count)
+    {
+        const std::uint64_t w = write_.load(std::memory_order_relaxed);
+        const std::size_t at = static_cast<std::size_t>(w & mask_);
+        count = std::min(writeAvailable(), items_.size() - at);
+        return items_.data() + at;
+    }
+    // Publishes `count` items filled through writeSpan (at most its count).
+    void commitWrite(std::size_t count)
+    {
+        const std::uint64_t w = write_.load(std::memory_order_relaxed);
+        write_.store(w + count, std::memory_order_release);
+    }
+
     // Consumer side.
     std::size_t readAvailable() const
     {
@@ -76,6 +94,21 @@ public:
         }
         read_.store(r + count, std::memory_order_release);
         return count;
+    }
+    // Consumer side, without a copy: the items from the read position up to
+    // the ring's end, used in place and then released with commitRead.
+    const T* readSpan(std::size_t& count) const
+    {
+        const std::uint64_t r = read_.load(std::memory_order_relaxed);
+        const std::size_t at = static_cast<std::size_t>(r & mask_);
+        count = std::min(readAvailable(), items_.size() - at);
+        return items_.data() + at;
+    }
+    // Releases `count` items taken through readSpan (at most its count).
+    void commitRead(std::size_t count)
+    {
+        const std::uint64_t r = read_.load(std::memory_order_relaxed);
+        read_.store(r + count, std::memory_order_release);
     }
     // Drops everything before item number `position` (no-op when already past
     // it; never beyond what was written).

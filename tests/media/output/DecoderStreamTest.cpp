@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 using namespace sonolux;
 using namespace sonolux::test;
 
@@ -14,6 +17,34 @@ namespace {
 std::unique_ptr<OutputStage> FastStage()
 {
     return std::make_unique<OutputStage>(FastNullSink());
+}
+
+// A paced sink whose blocks the test asks for, one at a time.
+class HandDrivenSink : public AudioSink
+{
+public:
+    static constexpr int kBlock = 1024;
+    bool open(int wantedRate, AudioRenderer*, QString*) override
+    {
+        rate_ = wantedRate;
+        return true;
+    }
+    void start() override {}
+    void stop() override {}
+    int sampleRate() const override { return rate_; }
+    int latencyFrames() const override { return kBlock; }
+    bool paced() const override { return true; }
+    QString name() const override { return QStringLiteral("hand"); }
+
+private:
+    int rate_ = 44100;
+};
+
+std::int64_t NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // The left channel of a recording, with trailing silence removed.
@@ -138,6 +169,62 @@ TEST(DecoderStream, PositionIsWhatIsHeardNotWhatWasDecoded)
         const auto rendered = std::int64_t(stage.framesRendered());
         EXPECT_LE(heard, rendered - stage.latencyFrames() + NullSink::kBlockFrames);
         WaitForOutputFrames(stage, 300);
+    }
+}
+
+// The device plays a block from its callback on, frame j at j output frames
+// (latency = one block here). Sound that play() starts must be heard one
+// latency after play() was called, so the first frame goes that far into
+// the first block, and the position stays put until it is heard; a pause
+// leaves the position at every frame handed over, and a resume starts the
+// same way. Bounds come from clock readings around the calls, so a slow
+// machine widens them and never fails the test.
+TEST(DecoderStream, PlayStartsOneLatencyLaterWhereverTheBlockFalls)
+{
+    constexpr int kBlock = HandDrivenSink::kBlock;
+    OutputStage stage(std::make_unique<HandDrivenSink>());
+    const double rate = stage.sampleRate();
+    std::atomic<std::int64_t> decoded{0};
+    DecoderStream stream(std::make_unique<CountingSource>(44100 * 10, 44100, -1, &decoded), stage);
+    ASSERT_TRUE(WaitUntil([&] { return decoded.load() >= 8 * kBlock; }));
+    auto framesOf = [&](std::int64_t ns) { return double(ns) * rate / 1e9; };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<float> blocks(4 * kBlock);
+        const std::int64_t start = stream.position();
+        const std::int64_t a = NowNs();
+        stream.play();
+        const std::int64_t b = NowNs();
+        stage.renderAudio(blocks.data(), kBlock);
+        const std::int64_t c = NowNs();
+        const std::int64_t heardNow = stream.position();
+        const std::int64_t e = NowNs();
+        int rendered = kBlock;
+        if (std::all_of(blocks.begin(), blocks.begin() + 2 * kBlock,
+                        [](float v) { return v == 0; })) {
+            // Asked for within a frame of the callback: the sound begins with
+            // the next block, one block later on the device's clock.
+            const std::int64_t blockNs = std::int64_t(kBlock * 1e9 / rate);
+            ASSERT_TRUE(WaitUntil([&] { return NowNs() - c > blockNs; }));
+            stage.renderAudio(blocks.data() + 2 * kBlock, kBlock);
+            rendered += kBlock;
+        }
+        stream.pause();
+        stage.waitForRunningMix();
+        const std::int64_t handed = stream.position() - start;
+        ASSERT_GT(handed, 0);
+        const std::int64_t lead = rendered - handed;
+        // play() fell in [a, b], the first callback in [b, c]: the lead is at
+        // least what is left of a latency after that callback.
+        EXPECT_GE(double(lead), framesOf(a - c) + kBlock - 1);
+        EXPECT_LE(lead, kBlock);
+        for (std::int64_t j = 0; j < rendered; ++j) {
+            const float expected = j < lead ? 0.0f : CountingSource::valueOf(start + j - lead);
+            ASSERT_EQ(blocks[std::size_t(2 * j)], expected) << "frame " << j;
+        }
+        // Not heard before the lead has passed on the clock.
+        EXPECT_GE(heardNow, start);
+        EXPECT_LE(double(heardNow - start), std::max(0.0, framesOf(e - b) - double(lead)) + 1);
     }
 }
 
