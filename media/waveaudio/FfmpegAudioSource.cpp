@@ -143,6 +143,19 @@ bool FfmpegAudioSource::convert(AVFrame* frame)
     const int capacity = swr_get_out_samples(swr_, frame->nb_samples);
     if (capacity <= 0)
         return true;
+    if (direct_ && capacity <= directRoom_ && dropUntil_ <= nextFrame_) {
+        // Room enough in the caller's block and nothing to drop: convert
+        // into it rather than through pending_ and a copy.
+        uint8_t* out[1] = {reinterpret_cast<uint8_t*>(direct_)};
+        const int n =
+            swr_convert(swr_, out, capacity, const_cast<const uint8_t**>(frame->extended_data),
+                        frame->nb_samples);
+        if (n < 0)
+            return false;
+        directDone_ = n;
+        dropUntil_ = -1;
+        return true;
+    }
     pending_.resize(std::size_t(capacity) * 2);
     pendingPos_ = 0;
     uint8_t* out[1] = {reinterpret_cast<uint8_t*>(pending_.data())};
@@ -169,7 +182,7 @@ bool FfmpegAudioSource::convert(AVFrame* frame)
 
 bool FfmpegAudioSource::decodeMore()
 {
-    while (pending_.empty() && !eof_) {
+    while (pending_.empty() && directDone_ == 0 && !eof_) {
         const int r = avcodec_receive_frame(dec_, frame_);
         if (r == 0) {
             const bool ok = convert(frame_);
@@ -222,8 +235,19 @@ long FfmpegAudioSource::render(float* out, long maxFrames)
         if (pendingPos_ >= pending_.size()) {
             pending_.clear();
             pendingPos_ = 0;
-            if (!decodeMore())
+            direct_ = out + written * 2;
+            directRoom_ = maxFrames - written;
+            directDone_ = 0;
+            const bool ok = decodeMore();
+            direct_ = nullptr;
+            if (!ok)
                 return written > 0 ? written : -1;
+            if (directDone_ > 0) {
+                nextFrame_ += directDone_;
+                written += directDone_;
+                directDone_ = 0;
+                continue;
+            }
             if (pending_.empty())
                 break;
         }

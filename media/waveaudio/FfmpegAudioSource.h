@@ -67,6 +67,11 @@ private:
     std::size_t pendingPos_ = 0; // in floats
     std::int64_t nextFrame_ = 0; // frame index of pending_[pendingPos_]
     std::int64_t dropUntil_ = -1;
+    // While render() decodes: its block's free part, which a frame that fits
+    // whole is converted into directly (directDone_ frames).
+    float* direct_ = nullptr;
+    long directRoom_ = 0;
+    long directDone_ = 0;
     bool needTimestamp_ = false;
     bool drained_ = false;
     bool eof_ = false;
