@@ -4,6 +4,7 @@
 #include "platform/IniProfile.h"
 
 #include <QFile>
+#include <QHash>
 
 namespace sonolux {
 
@@ -22,9 +23,15 @@ ShortcutFolders ShortcutFolders::read(const QString& file)
         return shortcuts;
     // A hand-edited count cannot make us read forever.
     const int bounded = std::min(count, 1000);
+    // The section is read once; the first of a key written twice counts.
+    QHash<QString, QString> values;
+    for (const auto& [key, value] : ReadIniSection(file, QStringLiteral("shortcuts"))) {
+        const QString lower = key.toLower();
+        if (!values.contains(lower))
+            values.insert(lower, value);
+    }
     for (int i = 0; i < bounded; ++i) {
-        const QString value =
-            ReadIniString(file, QStringLiteral("shortcuts"), QStringLiteral("short%1").arg(i));
+        const QString value = values.value(QStringLiteral("short%1").arg(i));
         const qsizetype bar = value.indexOf(QLatin1Char('|'));
         shortcuts.names.append(bar < 0 ? QString() : value.left(bar).toLower());
         shortcuts.paths.append(bar < 0 ? value : value.mid(bar + 1));
@@ -35,13 +42,14 @@ ShortcutFolders ShortcutFolders::read(const QString& file)
 bool ShortcutFolders::write(const QString& file) const
 {
     QFile::remove(file);
-    bool ok = WriteIniString(file, QStringLiteral("total"), QStringLiteral("count"),
-                             QString::number(names.size()));
+    const bool counted = WriteIniString(file, QStringLiteral("total"), QStringLiteral("count"),
+                                        QString::number(names.size()));
+    IniEntries entries;
+    entries.reserve(names.size());
     for (int i = 0; i < names.size(); ++i)
-        ok = WriteIniString(file, QStringLiteral("shortcuts"), QStringLiteral("short%1").arg(i),
-                            names.at(i).toLower() + QLatin1Char('|') + paths.value(i)) &&
-             ok;
-    return ok;
+        entries.append({QStringLiteral("short%1").arg(i),
+                        names.at(i).toLower() + QLatin1Char('|') + paths.value(i)});
+    return WriteIniStrings(file, QStringLiteral("shortcuts"), entries) && counted;
 }
 
 QString ShortcutFolders::pathOf(const QString& name) const

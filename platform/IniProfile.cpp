@@ -144,26 +144,30 @@ QString ReadIniString(const QString& file, const QString& section, const QString
     return defaultText;
 }
 
-bool WriteIniString(const QString& file, const QString& section, const QString& key,
-                    const QString& value)
+namespace {
+
+bool validEntry(const QString& section, const QString& key, const QString& value)
 {
-    if (section.contains(QLatin1Char('\n')) || key.contains(QLatin1Char('\n')) ||
-        value.contains(QLatin1Char('\n')) || key.contains(QLatin1Char('=')))
-        return false;
-    IniText ini = readIni(file);
+    return !section.contains(QLatin1Char('\n')) && !key.contains(QLatin1Char('\n')) &&
+           !value.contains(QLatin1Char('\n')) && !key.contains(QLatin1Char('='));
+}
+
+// Sets key=value in section of the text (section created when missing).
+void setEntry(IniText& ini, const QString& section, const QString& key, const QString& value)
+{
     const QString entry = key + QLatin1Char('=') + value;
     auto [first, last] = sectionRange(ini.lines, section);
     if (first < 0) {
         if (!ini.lines.isEmpty() && !ini.lines.last().trimmed().isEmpty())
             ini.lines << QString();
         ini.lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
-        return writeIni(file, ini);
+        return;
     }
     for (qsizetype i = first; i < last; ++i) {
         const auto k = keyOf(ini.lines[i]);
         if (k && k->compare(key, Qt::CaseInsensitive) == 0) {
             ini.lines[i] = *k + QLatin1Char('=') + value;
-            return writeIni(file, ini);
+            return;
         }
     }
     // Insert after the section's last non-blank line, keeping the blank line
@@ -172,7 +176,43 @@ bool WriteIniString(const QString& file, const QString& section, const QString& 
     while (at > first && ini.lines[at - 1].trimmed().isEmpty())
         --at;
     ini.lines.insert(at, entry);
+}
+
+} // namespace
+
+bool WriteIniString(const QString& file, const QString& section, const QString& key,
+                    const QString& value)
+{
+    if (!validEntry(section, key, value))
+        return false;
+    IniText ini = readIni(file);
+    setEntry(ini, section, key, value);
     return writeIni(file, ini);
+}
+
+bool WriteIniStrings(const QString& file, const QString& section, const IniEntries& entries)
+{
+    IniText ini = readIni(file);
+    bool allValid = true;
+    for (const auto& [key, value] : entries) {
+        if (validEntry(section, key, value))
+            setEntry(ini, section, key, value);
+        else
+            allValid = false;
+    }
+    return writeIni(file, ini) && allValid;
+}
+
+IniEntries ReadIniSection(const QString& file, const QString& section)
+{
+    const IniText ini = readIni(file);
+    const auto [first, last] = sectionRange(ini.lines, section);
+    IniEntries entries;
+    for (qsizetype i = first; first >= 0 && i < last; ++i) {
+        if (const auto k = keyOf(ini.lines[i]))
+            entries.append({*k, valueOf(ini.lines[i])});
+    }
+    return entries;
 }
 
 QStringList IniKeyNames(const QString& file, const QString& section)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +22,20 @@ QString ReadIniString(const QString& file, const QString& section, const QString
 // Returns false when the file could not be written.
 bool WriteIniString(const QString& file, const QString& section, const QString& key,
                     const QString& value);
+
+// Key and value pairs, in file order.
+using IniEntries = QList<QPair<QString, QString>>;
+
+// Sets every key=value of entries in section with one rewrite of the file
+// (what WriteIniString does for each, for lists that would otherwise
+// rewrite the file once a key). An entry WriteIniString would refuse is left
+// out, and the result is then false.
+bool WriteIniStrings(const QString& file, const QString& section, const IniEntries& entries);
+
+// Every key=value of a section in one read, in file order, keys as written,
+// values as ReadIniString gives them. A key written twice appears twice;
+// ReadIniString answers with the first.
+IniEntries ReadIniSection(const QString& file, const QString& section);
 
 // The key names of a section, in file order, as written.
 QStringList IniKeyNames(const QString& file, const QString& section);

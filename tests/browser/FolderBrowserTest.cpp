@@ -159,6 +159,28 @@ TEST(ShortcutFolders, ReadsTheIniFileAsWritten)
     EXPECT_EQ(read.pathOf(QString()), QString());
 }
 
+// Written back, read again: the same pairs, in order; a key written twice
+// counts once, as its first line says.
+TEST(ShortcutFolders, WriteAndReadAgainKeepThePairs)
+{
+    FixtureFolder folder;
+    ShortcutFolders shortcuts;
+    for (int i = 0; i < 300; ++i)
+        shortcuts.set(QStringLiteral("Name%1").arg(i), QStringLiteral("/srv/Folder %1").arg(i));
+    const QString file = folder.file(QStringLiteral("shortcuts.ini"));
+    ASSERT_TRUE(shortcuts.write(file));
+    const ShortcutFolders again = ShortcutFolders::read(file);
+    EXPECT_EQ(again.names, shortcuts.names);
+    EXPECT_EQ(again.paths, shortcuts.paths);
+
+    const QString twice =
+        folder.write(QStringLiteral("twice.ini"), "[total]\ncount=2\n[shortcuts]\nshort0=a|/first\n"
+                                                  "SHORT0=b|/second\nshort1=c|/third\n");
+    const ShortcutFolders read = ShortcutFolders::read(twice);
+    EXPECT_EQ(read.names, (QStringList{"a", "c"}));
+    EXPECT_EQ(read.paths, (QStringList{"/first", "/third"}));
+}
+
 TEST(FolderBrowser, FollowsChangesOnDiskWhileShownAndF5ListsAgain)
 {
     FixtureFolder folder;

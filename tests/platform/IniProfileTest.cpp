@@ -43,6 +43,39 @@ TEST(IniProfile, ReadsSectionsAndKeysWithoutRegardToCase)
               (QStringList{QStringLiteral("MCI Extensions"), QStringLiteral("other")}));
 }
 
+// Many keys in one rewrite must give the very bytes of one rewrite a key,
+// refused entries included, and a section read at once what key-by-key reads
+// give.
+TEST(IniProfile, ManyKeysAtOnceAsOneAtATime)
+{
+    FixtureFolder folder;
+    const QByteArray start = "; keep me\r\n[list]\r\nOld=1\r\n\r\n[after]\r\nk=v\r\n";
+    const QString single = folder.write(QStringLiteral("single.ini"), start);
+    const QString batch = folder.write(QStringLiteral("batch.ini"), start);
+    const IniEntries entries = {{QStringLiteral("new"), QStringLiteral("2")},
+                                {QStringLiteral("OLD"), QStringLiteral("\"3\"")},
+                                {QStringLiteral("bad=key"), QStringLiteral("x")},
+                                {QStringLiteral("line"), QStringLiteral("a\nb")},
+                                {QStringLiteral("last"), QStringLiteral("  4 ")}};
+    bool allSingle = true;
+    for (const auto& [key, value] : entries)
+        allSingle = WriteIniString(single, QStringLiteral("LIST"), key, value) && allSingle;
+    EXPECT_EQ(WriteIniStrings(batch, QStringLiteral("LIST"), entries), allSingle);
+    EXPECT_FALSE(allSingle);
+    EXPECT_EQ(contents(batch), contents(single));
+    ASSERT_TRUE(WriteIniStrings(batch, QStringLiteral("fresh"),
+                                {{QStringLiteral("a"), QStringLiteral("1")}}));
+    EXPECT_EQ(ReadIniString(batch, QStringLiteral("fresh"), QStringLiteral("a")),
+              QStringLiteral("1"));
+
+    const IniEntries read = ReadIniSection(batch, QStringLiteral("list"));
+    ASSERT_EQ(read.size(), 3);
+    for (const auto& [key, value] : read)
+        EXPECT_EQ(value, ReadIniString(batch, QStringLiteral("list"), key)) << key.toStdString();
+    EXPECT_EQ(read.at(0), (QPair<QString, QString>{QStringLiteral("Old"), QStringLiteral("3")}));
+    EXPECT_TRUE(ReadIniSection(batch, QStringLiteral("none")).isEmpty());
+}
+
 TEST(IniProfile, WritingKeepsEveryOtherLineAndTheLineEnds)
 {
     FixtureFolder folder;
