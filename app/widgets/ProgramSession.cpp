@@ -19,6 +19,7 @@
 #include "playlist/widgets/PlaylistInstaller.h"
 #include "tags/widgets/TagsInstaller.h"
 #include "ui/Sono.h"
+#include "ui/widgets/WindowLife.h"
 #include "video/widgets/VideoInstaller.h"
 
 #include <QApplication>
@@ -90,6 +91,11 @@ bool ProgramSession::begin()
     // The filter before the browser: the first folder listed shows the used types.
     InstallFormats(*sono_);
     InstallBrowser(*sono_, playlistView, playback.panel->positionSlider());
+    // Last: the tray, the shapes and the About window work on what the others placed.
+    WindowLife& life = InstallWindowLife(*sono_);
+    life.setParts(playback.panel, nullptr, &playlistView, nullptr);
+    QObject::connect(&playback.engine->display(), &TrackDisplay::trayTipChanged, &life,
+                     &WindowLife::setTrayTip);
     // Once the main window has stored what survives the run, another start
     // may begin: the lock goes with the window, not with the process.
     QObject::connect(sono_.get(), &Sono::closed, sono_.get(), [this] { instance_.reset(); });
