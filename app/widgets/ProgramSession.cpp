@@ -19,6 +19,7 @@
 #include "playlist/widgets/PlaylistInstaller.h"
 #include "tags/widgets/TagsInstaller.h"
 #include "ui/Sono.h"
+#include "ui/widgets/ToolBand.h"
 #include "ui/widgets/WindowLife.h"
 #include "video/widgets/VideoInstaller.h"
 
@@ -93,7 +94,7 @@ bool ProgramSession::begin()
     InstallBrowser(*sono_, playlistView, playback.panel->positionSlider());
     // Last: the tray, the shapes and the About window work on what the others placed.
     WindowLife& life = InstallWindowLife(*sono_);
-    life.setParts(playback.panel, nullptr, &playlistView, nullptr);
+    life.setParts(playback.panel, sono_->vuMeterBox(), &playlistView, sono_->topBand());
     QObject::connect(&playback.engine->display(), &TrackDisplay::trayTipChanged, &life,
                      &WindowLife::setTrayTip);
     // Once the main window has stored what survives the run, another start

@@ -71,19 +71,15 @@ struct Window
     {
         appState() = AppState{};
         runState() = RunState{};
-        panel = new QWidget;
-        panel->setObjectName(QStringLiteral("FCommand1"));
-        panel->setFixedSize(372, 60);
-        display = new QWidget(panel);
+        display = new QWidget;
         display->setObjectName(QStringLiteral("picLCD"));
-        display->setGeometry(0, 0, 293, 60);
-        vuBox = new QWidget(panel);
-        vuBox->setObjectName(QStringLiteral("picVuMetre"));
-        vuBox->setGeometry(298, 0, 74, 60);
+        display->setFixedSize(293, 60);
         playlist = new QWidget;
         playlist->setObjectName(QStringLiteral("JList"));
-        sono.setDisplayPanel(panel);
+        sono.setDisplayPanel(display);
         sono.setPlaylistPane(playlist);
+        panel = sono.controlPanel();
+        vuBox = sono.vuMeterBox();
         life = &InstallWindowLife(sono);
         life->setParts(display, vuBox, playlist, nullptr);
         sono.setGeometry(100, 100, 800, 600);
@@ -203,6 +199,8 @@ TEST(WindowLife, WithoutATrayIconMinimisingKeepsTheWindowFindable)
 TEST(WindowShaper, ThePanelTakesItsOutline)
 {
     Window window;
+    EXPECT_EQ(window.display->geometry(), QRect(0, 0, 293, 60));
+    EXPECT_EQ(window.vuBox->geometry(), QRect(298, 0, 74, 60));
     EXPECT_EQ(window.panel->mask(), PanelOutline(QRect(0, 0, 293, 60), QRect(298, 0, 74, 60)));
 }
 
@@ -302,12 +300,13 @@ TEST(VuBoxPictures, PressedWhileDownAndActOnRelease)
     Window window;
     VuBoxButton* miniView = window.life->smallPicture(3);
     ASSERT_NE(miniView, nullptr);
-    EXPECT_EQ(miniView->parentWidget(), window.vuBox);
+    EXPECT_TRUE(window.vuBox->isAncestorOf(miniView));
     for (int i = 2; i <= 4; ++i) {
         VuBoxButton* picture = window.life->smallPicture(i);
         EXPECT_FALSE(picture->accessibleName().isEmpty()) << i;
         EXPECT_EQ(picture->accessibleName(), picture->toolTip()) << i;
-        EXPECT_TRUE(window.vuBox->rect().contains(picture->geometry())) << i;
+        const QRect inBox(picture->mapTo(window.vuBox, QPoint(0, 0)), picture->size());
+        EXPECT_TRUE(window.vuBox->rect().contains(inBox)) << i;
     }
 
     QTest::mousePress(miniView, Qt::LeftButton);

@@ -1,6 +1,6 @@
 #include "ui/widgets/VuBoxButton.h"
 
-#include "ui/widgets/VuBoxPictures.h"
+#include "resources/SkinArt.h"
 
 #include <QPainter>
 
@@ -11,7 +11,7 @@ VuBoxButton::VuBoxButton(int releasedPicture, QWidget* parent)
 {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
-    setFixedSize(kVuBoxPictureSize);
+    setFixedSize(SkinArt::pictureSize(releasedPicture));
 }
 
 void VuBoxButton::setTip(const QString& tip)
@@ -22,13 +22,13 @@ void VuBoxButton::setTip(const QString& tip)
 
 QSize VuBoxButton::sizeHint() const
 {
-    return kVuBoxPictureSize;
+    return SkinArt::pictureSize(picture_);
 }
 
 void VuBoxButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, VuBoxPicture(pictureShown(), devicePixelRatioF()));
+    painter.drawPixmap(0, 0, SkinArt::picture(pictureShown(), devicePixelRatioF()));
     if (hasFocus()) {
         painter.setPen(QPen(QColor(0x70, 0xf0, 0xff), 1, Qt::DotLine));
         painter.drawRect(rect().adjusted(0, 0, -1, -1));

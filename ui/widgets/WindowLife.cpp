@@ -4,18 +4,17 @@
 #include "core/PlaybackControl.h"
 #include "core/Seam.h"
 #include "core/TextTable.h"
+#include "resources/SkinArt.h"
 #include "ui/Sono.h"
 #include "ui/TransitionOrigin.h"
 #include "ui/widgets/AnimatedTransition.h"
 #include "ui/widgets/FrmAbout.h"
 #include "ui/widgets/TrayIcon.h"
 #include "ui/widgets/VuBoxButton.h"
-#include "ui/widgets/VuBoxPictures.h"
 #include "ui/widgets/WindowDrag.h"
 #include "ui/widgets/WindowShaper.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
@@ -70,16 +69,20 @@ WindowLife::WindowLife(Sono& sono) : QObject(&sono), sono_(sono)
     shaper_ = new WindowShaper(sono_, this);
     drag_ = new WindowDrag(this);
 
-    const int pictures[3] = {kMinimisePicture, kMiniViewPicture, kClosePicture};
+    // The VU box's small pictures, in its bottom row.
+    const int pictures[3] = {SkinArt::Minimise, SkinArt::MiniView, SkinArt::Close};
     for (int i = 0; i < 3; ++i) {
         pictures_[i] = new VuBoxButton(pictures[i]);
         pictures_[i]->setObjectName(QStringLiteral("Image4(%1)").arg(i + 2));
+        sono_.addVuBoxPicture(pictures_[i]);
     }
     connect(pictures_[0], &QAbstractButton::clicked, &sono_, &QWidget::showMinimized);
     connect(pictures_[1], &QAbstractButton::clicked, shaper_, &WindowShaper::toggleMiniView);
     connect(pictures_[2], &QAbstractButton::clicked, &sono_, &QWidget::close);
 
     sono_.installEventFilter(this);
+    // Every layout ends with the window's shape.
+    connect(&sono_, &Sono::laidOut, shaper_, &WindowShaper::reshapeSoon);
     connect(&sono_, &Sono::languageChanged, this, &WindowLife::relabel);
     connect(&sono_, &Sono::closing, this, [this] { tray_->remove(); });
     connect(&sono_, &Sono::closed, this, [this] {
@@ -118,34 +121,6 @@ void WindowLife::setParts(QWidget* display, QWidget* vuBox, QWidget* playlist, Q
     shaper_->setParts(display, vuBox, playlist, toolBand);
     drag_->watch(display);
     drag_->watch(vuBox);
-
-    // The small pictures sit in a row at the VU box's top right corner; a
-    // window without a VU box keeps them at the display's right end.
-    QWidget* holder = vuBox ? vuBox : display;
-    if (!holder || holder == pictureHolder_)
-        return;
-    pictureHolder_ = holder;
-    if (vuBox) {
-        const int width = kVuBoxPictureSize.width();
-        for (int i = 0; i < 3; ++i) {
-            pictures_[i]->setParent(vuBox);
-            pictures_[i]->move(vuBox->width() - (3 - i) * (width + 1) - 1, 2);
-            pictures_[i]->show();
-        }
-        return;
-    }
-    auto* column = new QWidget(display);
-    column->setObjectName(QStringLiteral("WindowPictures"));
-    auto* layout = new QVBoxLayout(column);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(3);
-    for (const QPointer<VuBoxButton>& picture : pictures_)
-        layout->addWidget(picture);
-    layout->addStretch(1);
-    if (auto* row = qobject_cast<QBoxLayout*>(display->layout()))
-        row->addWidget(column);
-    else
-        column->move(display->width() - column->sizeHint().width() - 2, 2);
 }
 
 void WindowLife::relabel()

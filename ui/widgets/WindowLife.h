@@ -25,8 +25,8 @@ public:
     ~WindowLife() override;
 
     // The parts of the window the shapes and the dragging are made of: the
-    // skin's display, the VU box (may be null: the small pictures then join
-    // the display), the playlist and the top tool-bar band (may be null).
+    // display, the VU box, the playlist and the top tool-bar band (the last
+    // two may be null).
     void setParts(QWidget* display, QWidget* vuBox, QWidget* playlist, QWidget* toolBand);
 
     TrayIcon& tray() const { return *tray_; }
@@ -55,7 +55,6 @@ private:
     WindowShaper* shaper_;
     WindowDrag* drag_;
     QPointer<VuBoxButton> pictures_[3];
-    QWidget* pictureHolder_ = nullptr;
     bool firstShowDone_ = false;
 };
 

@@ -2,9 +2,9 @@
 
 #include "core/AppState.h"
 #include "core/Preferences.h"
+#include "ui/Decoration.h"
 #include "ui/Sono.h"
 #include "ui/WindowShapes.h"
-#include "ui/widgets/TopmostWindow.h"
 
 #include <QAction>
 #include <QEvent>
@@ -49,6 +49,12 @@ void WindowShaper::setParts(QWidget* display, QWidget* vuBox, QWidget* playlist,
             part->installEventFilter(this);
     }
     relayout_.start();
+}
+
+void WindowShaper::reshapeSoon()
+{
+    if (!shaping_)
+        relayout_.start();
 }
 
 bool WindowShaper::inMiniView() const
@@ -188,8 +194,7 @@ bool WindowShaper::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::LayoutRequest:
-        if (!shaping_)
-            relayout_.start();
+        reshapeSoon();
         break;
     default:
         break;

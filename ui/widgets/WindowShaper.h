@@ -46,6 +46,11 @@ public:
 
     bool inMiniView() const;
 
+public slots:
+    // Applies the shapes once the events of the moment are handled (the
+    // layout that asked for it has settled by then); many asks, one pass.
+    void reshapeSoon();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
