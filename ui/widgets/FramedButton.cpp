@@ -19,6 +19,12 @@ FramedButton::FramedButton(Look look, QWidget* parent) : QAbstractButton(parent)
     setAttribute(Qt::WA_Hover);
 }
 
+bool FramedButton::keyboardFocus() const
+{
+    // The focus shows once the keyboard moves it, not on the window's opening.
+    return hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 FramedButton::Frame FramedButton::frame() const
 {
     if (isDown())
@@ -64,7 +70,7 @@ void FramedButton::paintEvent(QPaintEvent*)
         painter.setRenderHint(QPainter::Antialiasing, false);
     } else {
         QFont underlined = font();
-        underlined.setUnderline(shown != NoFrame || hasFocus());
+        underlined.setUnderline(shown != NoFrame || keyboardFocus());
         painter.setFont(underlined);
         painter.setPen(palette().color(QPalette::Link));
         painter.drawText(all.translated(shift), Qt::AlignCenter, text());
@@ -81,7 +87,7 @@ void FramedButton::paintEvent(QPaintEvent*)
         painter.setPen(bottomRight);
         painter.drawLine(all.bottomLeft(), all.bottomRight());
         painter.drawLine(all.topRight(), all.bottomRight());
-    } else if (hasFocus()) {
+    } else if (keyboardFocus()) {
         painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
         painter.drawRect(all);
     }

@@ -35,6 +35,8 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    bool keyboardFocus() const;
+
     Look look_;
     bool hovered_ = false;
 };

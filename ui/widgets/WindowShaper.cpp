@@ -189,12 +189,17 @@ void WindowShaper::toggleMiniView()
 
 bool WindowShaper::eventFilter(QObject* watched, QEvent* event)
 {
+    // The main window's own layouts announce themselves (laidOut); its parts
+    // may also move or come and go on their own.
     switch (event->type()) {
-    case QEvent::Resize:
     case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::LayoutRequest:
         reshapeSoon();
+        break;
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::Hide:
+        if (watched != &sono_)
+            reshapeSoon();
         break;
     default:
         break;
