@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,6 +89,11 @@ TEST(FrmAbout, OpensOnceWhileVisibleAndClosesByItsCross)
     EXPECT_FALSE(first->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(ShowAboutWindow(&mainWindow), first.data());
     EXPECT_EQ(visibleAboutWindows(), 1);
+    // Centred on the work area (each centre rounds on its own).
+    const QRect area = first->screen()->availableGeometry();
+    const QPoint offCentre = first->frameGeometry().center() - area.center();
+    EXPECT_LE(std::abs(offCentre.x()), 2);
+    EXPECT_LE(std::abs(offCentre.y()), 2);
 
     QTest::mouseClick(first->closeButton(), Qt::LeftButton);
     EXPECT_TRUE(WaitUntil([&] {
