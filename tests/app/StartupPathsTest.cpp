@@ -12,11 +12,13 @@
 #include "playlist/Playlist.h"
 #include "ui/Sono.h"
 
+#include "tests/support/WaitUntil.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/WaveFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -80,6 +82,17 @@ void expectShown(Sono& sono)
 {
     EXPECT_TRUE(sono.isVisible());
     EXPECT_FALSE(sono.isMinimized());
+}
+
+// Only the control panel shows, without a frame, and on-top is offered.
+void expectMiniView(Sono& sono)
+{
+    EXPECT_TRUE(runState().MiniView);
+    EXPECT_TRUE(sonolux::test::WaitUntil([&] {
+        return sono.windowFlags().testFlag(Qt::FramelessWindowHint) && !sono.mask().isEmpty();
+    }));
+    EXPECT_TRUE(sono.action(MainAction::OnTop)->isEnabled());
+    EXPECT_EQ(ReadPref(QStringLiteral("MiniView"), QString()), QStringLiteral("True"));
 }
 
 void pressEscape(WelcomeWindow& tips)
@@ -147,8 +160,18 @@ const StartCase kCases[] = {
      nullptr,
      [](const FixtureFolder& f, Sono& sono) {
          expectShown(sono);
-         EXPECT_TRUE(runState().MiniView);
+         expectMiniView(sono);
          EXPECT_EQ(playlistEntries(), QStringList{f.file(QStringLiteral("song.wav"))});
+     }},
+    {"StoredMiniView",
+     [](const FixtureFolder& f) {
+         laterRun(f);
+         WritePref(QStringLiteral("MiniView"), QStringLiteral("True"));
+     },
+     noArgument, nullptr,
+     [](const FixtureFolder&, Sono& sono) {
+         expectShown(sono);
+         expectMiniView(sono);
      }},
     {"MediaFileWithBlanksAndAccents", laterRun,
      [](const FixtureFolder& f) {
