@@ -62,7 +62,7 @@ QFont KaraokeRenderer::font(double scale) const
 double KaraokeRenderer::lineHeight() const
 {
     // Room above each row for the ball's bounce.
-    const double spacing = KaraokeDisplayTypeAt(style_.DisplayType).Ball ? 1.7 : 1.2;
+    const double spacing = KaraokeDisplayTypeAt(style_.DisplayType).Ball ? 2.0 : 1.2;
     return QFontMetricsF(font()).height() * spacing;
 }
 
@@ -262,14 +262,39 @@ void KaraokeRenderer::paintRow(QPainter& p, const Row& row, QPointF topLeft, dou
     p.restore();
 }
 
-void KaraokeRenderer::paintBall(QPainter& p, const Row& row, QPointF topLeft, double pos) const
+double KaraokeRenderer::RowTextHeight() const
 {
-    if (row.Items.isEmpty())
-        return;
+    layout();
+    const KaraokeDisplayType& type = KaraokeDisplayTypeAt(style_.DisplayType);
+    const double outline = std::max(1.5, style_.FontHeight / (type.ThickOutline ? 7.0 : 14.0));
+    return QFontMetricsF(font()).height() + outline;
+}
+
+QRectF KaraokeRenderer::BallRect(double pos) const
+{
+    layout();
+    if (!KaraokeDisplayTypeAt(style_.DisplayType).Ball || rows_.isEmpty())
+        return {};
+    const int r = CurrentRow(pos);
+    const QVector<Placement> shown = ShownRows(pos);
+    const auto here =
+        std::find_if(shown.begin(), shown.end(), [r](const Placement& s) { return s.Row == r; });
+    if (here == shown.end() || rows_[r].Items.isEmpty())
+        return {};
+    const Row& row = rows_[r];
+    const QPointF topLeft = here->TopLeft;
     const double h = style_.FontHeight;
     const double radius = std::max(3.0, h / 5);
     const double ground =
         topLeft.y() + (ascent_ - QFontMetricsF(font()).capHeight()) - radius - h * 0.08;
+    // The ball stays below the text of any row drawn above this one (and
+    // inside the area): its arcs between syllables and its drop onto a row
+    // are flattened to the room there is.
+    double ceiling = 0;
+    for (const Placement& s : shown)
+        if (s.TopLeft.y() < topLeft.y())
+            ceiling = std::max(ceiling, s.TopLeft.y() + RowTextHeight());
+    const double room = std::max(0.0, ground - radius - ceiling - h * 0.05);
     const auto centre = [&](int k) {
         return topLeft.x() + row.Items[k].X + row.Items[k].Width / 2;
     };
@@ -281,7 +306,7 @@ void KaraokeRenderer::paintBall(QPainter& p, const Row& row, QPointF topLeft, do
         // Drops in from above the row's start.
         const double t = std::clamp((pos - (first - kBallLeadMs)) / kBallLeadMs, 0.0, 1.0);
         x = topLeft.x() + (row.Items.first().X - h) + (h + row.Items.first().Width / 2) * t;
-        lift = h * 1.2 * (1 - t * t);
+        lift = std::min(h * 1.2, room) * (1 - t * t);
     } else {
         int k = 0;
         while (k + 1 < row.Items.size() && pos >= double(row.Items[k + 1].Start))
@@ -291,45 +316,43 @@ void KaraokeRenderer::paintBall(QPainter& p, const Row& row, QPointF topLeft, do
             const double b = double(row.Items[k + 1].Start);
             const double t = b > a ? std::clamp((pos - a) / (b - a), 0.0, 1.0) : 1.0;
             x = centre(k) + (centre(k + 1) - centre(k)) * t;
-            lift = std::min(h * 0.9, std::max(h * 0.35, (b - a) / 600.0 * h)) * 4 * t * (1 - t);
+            const double peak = std::min(h * 0.9, std::max(h * 0.35, (b - a) / 600.0 * h));
+            lift = std::min(peak, room) * 4 * t * (1 - t);
         } else {
             x = centre(k);
         }
     }
+    return QRectF(x - radius, ground - lift - radius, 2 * radius, 2 * radius);
+}
+
+void KaraokeRenderer::paintBall(QPainter& p, const QRectF& ball) const
+{
+    if (ball.isEmpty())
+        return;
+    const double radius = ball.width() / 2;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(style_.SungOutline, std::max(1.0, radius / 4)));
-    QRadialGradient shine(QPointF(x - radius / 3, ground - lift - radius / 3), radius * 1.3);
+    QRadialGradient shine(ball.center() - QPointF(radius / 3, radius / 3), radius * 1.3);
     shine.setColorAt(0, mix(style_.SungFill, Qt::white, 0.6));
     shine.setColorAt(1, style_.SungFill);
     p.setBrush(shine);
-    p.drawEllipse(QPointF(x, ground - lift), radius, radius);
+    p.drawEllipse(ball.center(), radius, radius);
     p.restore();
 }
 
-void KaraokeRenderer::Paint(QPainter& p, double pos, const QImage* background) const
+QVector<KaraokeRenderer::Placement> KaraokeRenderer::ShownRows(double pos) const
 {
     layout();
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF area(QPointF(0, 0), QSizeF(size_));
-    if (background && !background->isNull())
-        p.drawImage(QPointF(0, 0), *background);
-    else
-        p.fillRect(area, Qt::black);
-    if (rows_.isEmpty()) {
-        p.restore();
-        return;
-    }
-
+    QVector<Placement> shown;
+    if (rows_.isEmpty())
+        return shown;
     const KaraokeDisplayType& type = KaraokeDisplayTypeAt(style_.DisplayType);
     const double lh = lineHeight();
     const double W = size_.width();
     const double H = size_.height();
     const int r = CurrentRow(pos);
     const auto left = [&](const Row& row) { return (W - row.Width) / 2; };
-    QVector<std::pair<int, QPointF>> shown;
 
     switch (type.Layout) {
     case KaraokeLayout::TwoLines:
@@ -385,12 +408,23 @@ void KaraokeRenderer::Paint(QPainter& p, double pos, const QImage* background) c
     }
     }
 
-    for (const auto& [k, at] : shown)
-        paintRow(p, rows_[k], at, pos);
-    if (type.Ball)
-        for (const auto& [k, at] : shown)
-            if (k == r)
-                paintBall(p, rows_[k], at, pos);
+    return shown;
+}
+
+void KaraokeRenderer::Paint(QPainter& p, double pos, const QImage* background) const
+{
+    layout();
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF area(QPointF(0, 0), QSizeF(size_));
+    if (background && !background->isNull())
+        p.drawImage(QPointF(0, 0), *background);
+    else
+        p.fillRect(area, Qt::black);
+    for (const Placement& s : ShownRows(pos))
+        paintRow(p, rows_[s.Row], s.TopLeft, pos);
+    paintBall(p, BallRect(pos));
     p.restore();
 }
 

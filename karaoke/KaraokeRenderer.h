@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QPainterPath>
+#include <QRectF>
 #include <QSize>
 #include <QVector>
 
@@ -69,12 +70,25 @@ public:
     // How much of a row, from its left edge in pixels, shows as sung.
     double LitWidth(const Row& row, double positionMs) const;
 
+    // The rows drawn at the position, each with its top left corner.
+    struct Placement
+    {
+        int Row = 0;
+        QPointF TopLeft;
+    };
+    QVector<Placement> ShownRows(double positionMs) const;
+    // How far a row's drawn text reaches below its top, outline included.
+    double RowTextHeight() const;
+    // The bouncing ball's box at the position; empty for display types
+    // without a ball.
+    QRectF BallRect(double positionMs) const;
+
 private:
     void layout() const;
     QFont font(double scale = 1) const;
     double lineHeight() const;
     void paintRow(QPainter& p, const Row& row, QPointF topLeft, double pos) const;
-    void paintBall(QPainter& p, const Row& row, QPointF topLeft, double pos) const;
+    void paintBall(QPainter& p, const QRectF& ball) const;
 
     KaraokeSong song_;
     KaraokeStyle style_;

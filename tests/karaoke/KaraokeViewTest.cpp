@@ -279,3 +279,42 @@ TEST(KaraokeView, LongLinesWrapInsideTheArea)
     for (const auto& row : rows)
         EXPECT_LE(row.Width, 260) << row.Items.size();
 }
+
+TEST(KaraokeView, TheBouncingBallNeverReachesIntoTheRowAbove)
+{
+    // Every display type with a ball, on a flat and a tall area, through the
+    // whole song: the ball stays inside the area and below the drawn glyphs
+    // of every row shown above the one it bounces on.
+    for (const QSize size : {QSize(660, 220), QSize(480, 420)})
+        for (int type = 1; type <= KaraokeDisplayTypeCount(); ++type) {
+            if (!KaraokeDisplayTypeAt(type).Ball)
+                continue;
+            Fixture f(type, size);
+            ASSERT_TRUE(f.view.init_kar(f.settings, f.kar, "DejaVu Sans"));
+            const KaraokeRenderer& r = f.view.Renderer();
+            int seen = 0;
+            for (double pos = 0; pos < 12500; pos += 10) {
+                const QRectF ball = r.BallRect(pos);
+                if (ball.isEmpty())
+                    continue;
+                ++seen;
+                EXPECT_GE(ball.top(), 0.0) << "type " << type << " at " << pos;
+                const int current = r.CurrentRow(pos);
+                const auto shown = r.ShownRows(pos);
+                double below = -1;
+                for (const auto& s : shown)
+                    if (s.Row == current)
+                        below = s.TopLeft.y();
+                for (const auto& s : shown) {
+                    if (s.TopLeft.y() >= below)
+                        continue;
+                    const double glyphs =
+                        s.TopLeft.y() + r.Rows()[s.Row].Path.boundingRect().bottom();
+                    EXPECT_GE(ball.top(), glyphs)
+                        << "type " << type << " " << size.width() << "x" << size.height() << " at "
+                        << pos << " ms: ball over row " << s.Row;
+                }
+            }
+            EXPECT_GT(seen, 1000) << "type " << type;
+        }
+}
