@@ -203,6 +203,8 @@ void Transport::speed(SpeedCommand which)
     engine_.setSpeed(action.speed);
     engine_.SendCommand(action.command, action.parameters);
     emit speedItemChanged(action.checkedItem);
+    if (VideoWindowPort* video = engine_.videoWindow())
+        video->followMainSpeedItem(action.checkedItem);
 }
 
 void Transport::setMp3Priority(int item)

@@ -24,6 +24,10 @@ public:
     virtual int fullScreenFlag() const = 0;
     // The window's own slider follows the main one.
     virtual void setVideoSliderValue(qint64 value) = 0;
+    // The main window's speed menu chose its item `mainItem` (0 slow,
+    // 1 normal, 2 fast) or stepped the speed (-1): the window's own speed
+    // items show the same choice.
+    virtual void followMainSpeedItem(int mainItem) { Q_UNUSED(mainItem); }
 };
 
 } // namespace sonolux

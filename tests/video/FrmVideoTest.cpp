@@ -196,6 +196,34 @@ TEST(FrmVideoTest, SpeedsReachTheEngineWithinTheirBounds)
     p.video.chooseSpeed(2);
 }
 
+TEST(FrmVideoTest, SpeedItemsFollowTheMainWindowsSpeedMenu)
+{
+    PlayingClip p;
+    ASSERT_EQ(p.engine.deviceKind(), QStringLiteral("video"));
+    // The main menu's slow, normal and fast are the window's items 1 to 3;
+    // a step leaves every item of both menus unchecked.
+    const struct
+    {
+        SpeedCommand command;
+        int speed;
+        int checkedItem;
+    } cases[] = {{SpeedCommand::Slow, 500, 1},
+                 {SpeedCommand::Fast, 2000, 3},
+                 {SpeedCommand::Faster, 2020, -1},
+                 {SpeedCommand::Normal, 1000, 2},
+                 {SpeedCommand::Slower, 980, -1}};
+    p.video.chooseSpeed(0);
+    for (const auto& c : cases) {
+        p.transport.speed(c.command);
+        EXPECT_EQ(p.engine.speed(), c.speed);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(p.video.item(QStringLiteral("mnuSpeed2_%1").arg(i))->isChecked(),
+                      i == c.checkedItem)
+                << "speed " << c.speed << ", item " << i;
+    }
+    p.transport.speed(SpeedCommand::Normal);
+}
+
 // Answers the next question box with `button` as soon as it shows.
 void answerNextQuestion(QMessageBox::StandardButton button)
 {

@@ -392,6 +392,14 @@ void FrmVideo::chooseSpeed(int item)
     host_.setVideoSpeed(VideoSpeedOfItem(item), MainSpeedItemOf(item).value_or(-1));
 }
 
+void FrmVideo::followMainSpeedItem(int mainItem)
+{
+    // The main menu's three items are this menu's middle three.
+    const int mine = mainItem >= 0 && mainItem <= 2 ? mainItem + 1 : -1;
+    for (int i = 0; i < speedItems_.size(); ++i)
+        speedItems_[i]->setChecked(i == mine);
+}
+
 void FrmVideo::stepSpeed(int direction)
 {
     for (QAction* a : speedItems_)

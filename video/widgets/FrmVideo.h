@@ -67,6 +67,7 @@ public:
     void setSlideshow(bool on) override;
     int fullScreenFlag() const override { return fullScreen_ ? 1 : 0; }
     void setVideoSliderValue(qint64 value) override;
+    void followMainSpeedItem(int mainItem) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
