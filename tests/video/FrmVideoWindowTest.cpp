@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
@@ -128,6 +129,81 @@ TEST(FrmVideoWindowTest, PlaysAtNormalAndDoubleAndSavesTheFrameAsBmp)
     QTest::keyClick(&video, Qt::Key_Escape);
     EXPECT_FALSE(video.isVisible());
     EXPECT_FALSE(p.engine.isOpen());
+}
+
+// Whether the screen shows a picture from its left edge to its right edge
+// along its middle row (a 4:3 picture on a 5:4 screen fills the width).
+bool fillsTheScreenWidth(const QImage& screen)
+{
+    const int y = screen.height() / 2;
+    int first = screen.width(), last = -1;
+    for (int x = 0; x < screen.width(); ++x)
+        if (qGray(screen.pixel(x, y)) > 40) {
+            first = std::min(first, x);
+            last = x;
+        }
+    return first < screen.width() / 8 && last > screen.width() * 7 / 8 && colourCount(screen) > 4;
+}
+
+TEST(FrmVideoWindowTest, FullScreenCoversTheScreenForEveryKindOfVideo)
+{
+    // One clip per container and codec family the video devices take.
+    const struct
+    {
+        const char* name;
+        const char* video;
+        const char* audio;
+    } kinds[] = {
+        {"clip.mp4", "libx264", "aac"},       {"clip.avi", "mpeg4", "mp2"},
+        {"clip.mpg", "mpeg1video", "mp2"},    {"clip.mkv", "libx264", "libvorbis"},
+        {"clip.webm", "libvpx", "libvorbis"}, {"clip.mov", "mjpeg", "aac"},
+        {"clip.wmv", "wmv2", "wmav2"},        {"clip.ogv", "libtheora", "libvorbis"},
+        {"clip.flv", "flv", "libmp3lame"},    {"clip.ts", "mpeg2video", "mp2"},
+        {"clip.m4v", "libx264", "aac"},       {"clip.3gp", "h263", "aac"},
+        {"clip.asf", "msmpeg4v2", "wmav2"},
+    };
+    test::FixtureFolder folder;
+    appState().FullOK = true;
+    appState().Loop = false;
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const QString path = folder.file(QString::fromLatin1(kind.name));
+        test::VideoClip clip;
+        clip.width = 352;
+        clip.height = 288;
+        clip.seconds = 12.0;
+        clip.videoCodec = QString::fromLatin1(kind.video);
+        clip.audioCodec = QString::fromLatin1(kind.audio);
+        ASSERT_TRUE(test::WriteTestVideo(path, clip));
+        playlistStore().clear();
+        playlistStore().AddPlaylistItem(path);
+        Player p;
+        p.transport.command(TransportCommand::Next);
+        ASSERT_EQ(p.engine.deviceKind(), QStringLiteral("video"));
+        ASSERT_TRUE(test::WaitUntil([&] { return p.video.isVisible(); }));
+
+        // "Plein écran" plays the clip again over the whole screen.
+        p.video.chooseSize(int(VideoSize::FullScreen));
+        EXPECT_EQ(p.video.fullScreenFlag(), 1);
+        EXPECT_TRUE(p.engine.isPlaying());
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const bool filled =
+            test::WaitUntil([&] { return fillsTheScreenWidth(screen->grabWindow(0).toImage()); });
+        keepShot(screen->grabWindow(0), QStringLiteral("fullscreen-%1.png")
+                                            .arg(QString::fromLatin1(kind.name).section('.', 1)));
+        ASSERT_TRUE(filled);
+
+        // "Normal" brings the next play back into the window.
+        p.video.chooseSize(int(VideoSize::Normal));
+        EXPECT_EQ(p.video.fullScreenFlag(), 0);
+        p.transport.command(TransportCommand::Play);
+        ASSERT_TRUE(test::WaitUntil([&] {
+            return colourCount(screen->grabWindow(p.video.screen()->winId()).toImage()) > 4;
+        }));
+        EXPECT_FALSE(fillsTheScreenWidth(screen->grabWindow(0).toImage()));
+    }
+    appState().FullOK = false;
+    appState().Loop = true;
 }
 
 TEST(FrmVideoWindowTest, AFolderOfPicturesRunsAsASlideshow)
