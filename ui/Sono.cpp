@@ -5,6 +5,7 @@
 #include "core/Preferences.h"
 #include "core/Seam.h"
 #include "core/TextTable.h"
+#include "resources/SkinArt.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/widgets/CommandBand.h"
 #include "ui/widgets/SplitArea.h"
@@ -56,7 +57,7 @@ Sono::Sono(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Sono"));
     setWindowTitle(QStringLiteral("Orvane Sonolux"));
-    setWindowIcon(QIcon(QStringLiteral(":/sonolux/icons/sonolux.svg")));
+    setWindowIcon(SkinArt::appIcon());
     buildMenus();
     buildPanes();
     relabel();

@@ -4,6 +4,7 @@
 #include "core/TextTable.h"
 #include "platform/PathHelpers.h"
 #include "platform/widgets/WorkArea.h"
+#include "resources/SkinArt.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -19,7 +20,7 @@ WelcomeWindow::WelcomeWindow(int mode, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), mode_(mode)
 {
     setObjectName(QStringLiteral("Tips"));
-    setWindowIcon(QIcon(QStringLiteral(":/sonolux/icons/sonolux.svg")));
+    setWindowIcon(SkinArt::appIcon());
 
     logo_ = new QLabel(this);
     logo_->setObjectName(QStringLiteral("Picture1"));

@@ -1,5 +1,7 @@
 #include "ui/widgets/TrayIcon.h"
 
+#include "resources/SkinArt.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -42,7 +44,7 @@ void TrayIcon::add()
 {
     if (icon_ || !QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    icon_ = new QSystemTrayIcon(QIcon(QStringLiteral(":/sonolux/icons/sonolux.svg")), this);
+    icon_ = new QSystemTrayIcon(SkinArt::appIcon(), this);
     icon_->setObjectName(QStringLiteral("PictIcon"));
     connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
         const bool enabled = !mainWindow_ || mainWindow_->isEnabled();
