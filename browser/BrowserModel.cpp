@@ -86,7 +86,8 @@ QVariant BrowserModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    static const int kTexts[] = {44, 46, 47, 48};
+    static const int kTexts[] = {Text::ColumnName, Text::ColumnSize, Text::ColumnType,
+                                 Text::ColumnDate};
     return section >= 0 && section < ColumnCount ? LoadText(kTexts[section]) : QString();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/TextNumbers.h"
+
 #include <QString>
 
 namespace sonolux {
 
 // Every user-visible text comes from one numbered table: French text n,
-// English text n + 1000. Callers always ask by the French number.
+// English text n + 1000. Callers always ask by the French number, by its
+// name in Text (core/TextNumbers.h).
 
 // The text numbered n + LanguageOffset(); empty when that number has none.
 QString LoadText(int n);

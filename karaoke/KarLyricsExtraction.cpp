@@ -15,7 +15,6 @@ namespace {
 // Tracks this long were never read by the structured read; their files go to
 // the raw stages, which find the same lyrics.
 constexpr quint32 kMaxTrackBytes = 32767;
-constexpr int kUnknownFormatNotice = 312;
 
 quint32 be32(const QByteArray& b, qsizetype at)
 {
@@ -200,7 +199,7 @@ KarExtraction ExtractKarLyrics(const QByteArray& file,
     result.unknownFormat = true;
     result.text.clear();
     if (notice)
-        notice(LoadText(kUnknownFormatNotice));
+        notice(LoadText(Text::KaraokeFormatNotRecognised));
     for (quint8 type : {0x03, 0x06, 0x05, 0x01, 0x02, 0x04})
         ScanMetaEvents(file, type, result.text, yield);
     return result;

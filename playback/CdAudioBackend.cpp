@@ -50,13 +50,13 @@ OpenOutcome CdAudioBackend::open(BackendHost& host)
     }
     TrackProperties p;
     p.captions[0] = artist;
-    p.hints[0] = LoadText(349);
+    p.hints[0] = LoadText(Text::HintChangeArtist);
     p.captions[1] = album;
-    p.hints[1] = LoadText(351);
+    p.hints[1] = LoadText(Text::HintChangeAlbum);
     p.captions[2] = trackName;
-    p.hints[2] = LoadText(350);
+    p.hints[2] = LoadText(Text::HintChangeTrackName);
     p.captions[3] = QStringLiteral("<< Infos CD Audio >>");
-    p.hints[3] = LoadText(352);
+    p.hints[3] = LoadText(Text::HintChangeCdInformation);
     TrackDisplay& display = host.display();
     display.setProperties(p);
     if (!artist.isEmpty() && !album.isEmpty())

@@ -93,21 +93,21 @@ void MciBackend::fillProperties(BackendHost& host)
     };
     TrackProperties p;
     p.captions[0] = path;
-    p.hints[0] = LoadText(346);
+    p.hints[0] = LoadText(Text::HintFilePath);
     p.captions[1] = ExtensionOf(path).toLower() == QLatin1String("kar") ? query("info", "name")
                                                                         : FileNameOf(path);
-    p.hints[1] = LoadText(347);
+    p.hints[1] = LoadText(Text::HintFileName);
     p.captions[2] = query("info", "copyright");
     p.hints[2] = QStringLiteral("0Copyright");
     p.captions[3] = query("info", "product");
-    p.hints[3] = LoadText(361);
+    p.hints[3] = LoadText(Text::HintFileType);
     p.captions[4] = query("info", "input");
-    p.hints[4] = LoadText(362);
+    p.hints[4] = LoadText(Text::HintOutputName);
     const QString bits = query("status", "bitspersample");
     if (bits.isEmpty())
         p.captions[5].clear();
     else if (DeviceNumber(bits) == 0)
-        p.captions[5] = LoadText(360);
+        p.captions[5] = LoadText(Text::Compressed);
     else
         p.captions[5] = bits;
     p.hints[5] = QStringLiteral("0Bits / sample");
@@ -119,7 +119,7 @@ void MciBackend::fillProperties(BackendHost& host)
                                                      : QString();
     p.hints[7] = QStringLiteral("0Mode (stereo/mono)");
     p.captions[8] = query("status", "tempo");
-    p.hints[8] = LoadText(363);
+    p.hints[8] = LoadText(Text::HintChangeTempo);
     host.display().setProperties(p);
 }
 
@@ -165,7 +165,7 @@ PlayStart MciBackend::play(BackendHost& host)
         video->hideVideo();
     if (length == 0) {
         TrackDisplay& display = host.display();
-        display.setCaption(display.caption() + LoadText(359));
+        display.setCaption(display.caption() + LoadText(Text::ErrorPrefix));
         return {false, true};
     }
     if (animation) {

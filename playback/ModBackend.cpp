@@ -44,11 +44,11 @@ OpenOutcome ModBackend::open(BackendHost& host)
     const QString path = host.currentPath();
     TrackProperties p;
     p.captions[0] = path;
-    p.hints[0] = LoadText(346);
+    p.hints[0] = LoadText(Text::HintFilePath);
     p.captions[1] = FileNameOf(path);
-    p.hints[1] = LoadText(347);
+    p.hints[1] = LoadText(Text::HintFileName);
     p.captions[3] = QStringLiteral("<< MOD Plugin Setup >>");
-    p.hints[3] = LoadText(348);
+    p.hints[3] = LoadText(Text::HintModPluginSetup);
     host.display().setProperties(p);
     host.display().setTitle(host.entryTitle());
     // A module the plug-in could not read has no length.

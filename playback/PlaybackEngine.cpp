@@ -151,7 +151,7 @@ void PlaybackEngine::OpenCurrent()
     openFailed_ = false;
     playFailed_ = false;
     if (video_ && video_->isVideoWindowVisible())
-        video_->setVideoCaption(LoadText(345));
+        video_->setVideoCaption(LoadText(Text::Opening));
 
     if (CurrentPath().isEmpty()) {
         if (playlist_.count() == 0)
@@ -208,8 +208,9 @@ void PlaybackEngine::markCaption(bool failed)
 {
     const QString title = display_.title();
     if (failed) {
-        display_.setCaption(kProgramName + QStringLiteral(" : ") + title + LoadText(359));
-        display_.setTrayTip(title + LoadText(359));
+        display_.setCaption(kProgramName + QStringLiteral(" : ") + title +
+                            LoadText(Text::ErrorPrefix));
+        display_.setTrayTip(title + LoadText(Text::ErrorPrefix));
     } else {
         display_.setCaption(kProgramName + QStringLiteral(" : ") + title);
         display_.setTrayTip(title);

@@ -51,7 +51,7 @@ QString TypeTextFor(const QString& extension, const QString& fallbackWord)
 
 QString TypeText(const QString& path)
 {
-    return TypeTextFor(ExtensionOf(FileNameOf(path)), LoadText(342));
+    return TypeTextFor(ExtensionOf(FileNameOf(path)), LoadText(Text::FileWord));
 }
 
 } // namespace sonolux

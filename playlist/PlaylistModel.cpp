@@ -76,8 +76,8 @@ QVariant PlaylistModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
         section >= ColumnCount)
         return QVariant();
-    // Texts 44 to 48: "Nom", "Chemin", "Taille", "Type", "Date".
-    return LoadText(44 + section);
+    // The column texts follow one another in the table, in column order.
+    return LoadText(Text::ColumnName + section);
 }
 
 Qt::ItemFlags PlaylistModel::flags(const QModelIndex& index) const

@@ -97,7 +97,9 @@ void EnsureFallbackIconTheme()
 TypeIconCache::TypeIconCache(TypeTextLookup typeText) : lookup_(std::move(typeText))
 {
     if (!lookup_) {
-        lookup_ = [](const QString& extension) { return TypeTextFor(extension, LoadText(342)); };
+        lookup_ = [](const QString& extension) {
+            return TypeTextFor(extension, LoadText(Text::FileWord));
+        };
     }
 }
 

@@ -101,57 +101,62 @@ void Sono::buildMenus()
     QMenuBar* bar = menuBar();
 
     // File
-    QMenu* file = addMenu(nullptr, M::File, "mnuShell", 1);
+    QMenu* file = addMenu(nullptr, M::File, "mnuShell", Text::FileMenu);
     bar->addMenu(file);
-    addItem(file, A::NewList, "mnuNew", 2)->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
-    addItem(file, A::OpenList, "mnuOpen", 3)->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
-    addItem(file, A::SaveList, "mnuSave", 4)->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-    QMenu* shortcut = addMenu(file, M::Shortcut, "mnuShellShortCut", 5);
-    addItem(shortcut, A::ShortcutOnDesktop, "mnuShellSLX(0)", 6);
-    addItem(shortcut, A::ShortcutAtStartup, "mnuShellSLX(1)", 7);
+    addItem(file, A::NewList, "mnuNew", Text::NewList)
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
+    addItem(file, A::OpenList, "mnuOpen", Text::Open)
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    addItem(file, A::SaveList, "mnuSave", Text::SaveAs)
+        ->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    QMenu* shortcut = addMenu(file, M::Shortcut, "mnuShellShortCut", Text::PlaceShortcut);
+    addItem(shortcut, A::ShortcutOnDesktop, "mnuShellSLX(0)", Text::OnDesktop);
+    addItem(shortcut, A::ShortcutAtStartup, "mnuShellSLX(1)", Text::AtStartUp);
     file->addSeparator();
-    addItem(file, A::Stop, "mnuCommand(0)", 8);
-    addItem(file, A::PauseResume, "mnuCommand(1)", 9);
-    addItem(file, A::Play, "mnuCommand(2)", 10);
-    addItem(file, A::Previous, "mnuCommand(3)", 11);
-    addItem(file, A::Next, "mnuCommand(4)", 12);
+    addItem(file, A::Stop, "mnuCommand(0)", Text::Stop);
+    addItem(file, A::PauseResume, "mnuCommand(1)", Text::PauseOnOff);
+    addItem(file, A::Play, "mnuCommand(2)", Text::Play);
+    addItem(file, A::Previous, "mnuCommand(3)", Text::Previous);
+    addItem(file, A::Next, "mnuCommand(4)", Text::Next);
     file->addSeparator();
-    addItem(file, A::Quit, "mnuTrayQuit", 15);
+    addItem(file, A::Quit, "mnuTrayQuit", Text::Quit);
 
     // Options
     QMenu* options = addMenu(nullptr, M::Options, "mnuOptions", 0, QStringLiteral("&Options"));
     bar->addMenu(options);
-    addItem(options, A::Loop, "mnuLoop", 60)->setCheckable(true);
-    addItem(options, A::Shuffle, "mnuShuffle", 61)->setCheckable(true);
-    addItem(options, A::OnTop, "mnuOntop", 468)->setCheckable(true);
+    addItem(options, A::Loop, "mnuLoop", Text::LoopMode)->setCheckable(true);
+    addItem(options, A::Shuffle, "mnuShuffle", Text::ShuffleMode)->setCheckable(true);
+    addItem(options, A::OnTop, "mnuOntop", Text::OnTop)->setCheckable(true);
     options->addSeparator();
-    addItem(options, A::FileFormats, "mnuPattern", 62);
+    addItem(options, A::FileFormats, "mnuPattern", Text::FileFormats);
     QMenu* setup = addMenu(options, M::Setup, "mnuSetup", 0, QStringLiteral("Configuration"));
-    addItem(setup, A::PlayerSetup, "mnuPanel", 63);
+    addItem(setup, A::PlayerSetup, "mnuPanel", Text::PlayerSetup);
     addItem(setup, A::Preferences, "mnuPrefs", 0, QStringLiteral("Preferences..."));
-    addItem(setup, A::MciSetup, "mnuMciSetup", 65);
+    addItem(setup, A::MciSetup, "mnuMciSetup", Text::MciWizard);
     options->addSeparator();
-    QMenu* speed = addMenu(options, M::Speed, "mnuSpeed", 66);
-    addItem(speed, A::SpeedSlow, "mnuSpeed2(0)", 67)->setCheckable(true);
-    addItem(speed, A::SpeedNormal, "mnuSpeed2(1)", 68)->setCheckable(true);
-    addItem(speed, A::SpeedFast, "mnuSpeed2(2)", 69)->setCheckable(true);
+    QMenu* speed = addMenu(options, M::Speed, "mnuSpeed", Text::Speed);
+    addItem(speed, A::SpeedSlow, "mnuSpeed2(0)", Text::SpeedSlow)->setCheckable(true);
+    addItem(speed, A::SpeedNormal, "mnuSpeed2(1)", Text::SpeedNormal)->setCheckable(true);
+    addItem(speed, A::SpeedFast, "mnuSpeed2(2)", Text::SpeedFast)->setCheckable(true);
     speed->addSeparator();
-    addItem(speed, A::SpeedSlower, "mnuSpeed3(0)", 70);
-    addItem(speed, A::SpeedFaster, "mnuSpeed3(1)", 71);
-    QMenu* mp3 = addMenu(options, M::Mp3Priority, "mnuMP3", 72);
+    addItem(speed, A::SpeedSlower, "mnuSpeed3(0)", Text::SpeedSlower);
+    addItem(speed, A::SpeedFaster, "mnuSpeed3(1)", Text::SpeedFaster);
+    QMenu* mp3 = addMenu(options, M::Mp3Priority, "mnuMP3", Text::Mp3Priority);
     auto* priorities = new QActionGroup(this);
-    priorities->addAction(addItem(mp3, A::Mp3PriorityNormal, "mnuMP3Prior(0)", 73));
-    priorities->addAction(addItem(mp3, A::Mp3PriorityHigh, "mnuMP3Prior(1)", 74));
+    priorities->addAction(
+        addItem(mp3, A::Mp3PriorityNormal, "mnuMP3Prior(0)", Text::PriorityNormal));
+    priorities->addAction(addItem(mp3, A::Mp3PriorityHigh, "mnuMP3Prior(1)", Text::PriorityHigh));
     for (QAction* item : priorities->actions())
         item->setCheckable(true);
     options->addSeparator();
-    addItem(options, A::Mixer, "mnuMIXER", 75);
-    QMenu* property = addMenu(options, M::MediaProperties, "mnuProperty", 76);
+    addItem(options, A::Mixer, "mnuMIXER", Text::Mixer);
+    QMenu* property =
+        addMenu(options, M::MediaProperties, "mnuProperty", Text::MultimediaProperties);
     addItem(property, A::MediaPropertiesWave, "mnuPMEDIA(0)", 0, QStringLiteral("Wave"));
     addItem(property, A::MediaPropertiesMidi, "mnuPMEDIA(1)", 0, QStringLiteral("Midi"));
     addItem(property, A::MediaPropertiesVideo, "mnuPMEDIA(2)", 0, QStringLiteral("Video"));
-    addItem(property, A::MediaPropertiesAdvanced, "mnuPMEDIA(3)", 77);
-    addItem(options, A::Associate, "mnuAssociate", 505);
+    addItem(property, A::MediaPropertiesAdvanced, "mnuPMEDIA(3)", Text::AdvancedMedia);
+    addItem(options, A::Associate, "mnuAssociate", Text::FileAssociation);
 
     // Karaoke: a menu-bar item of its own.
     QAction* karaoke = bar->addAction(QString());
@@ -166,9 +171,9 @@ void Sono::buildMenus()
     captions_.insert(maker, Caption{0, QStringLiteral("<< Karaoke Maker >>")});
 
     // External programs
-    QMenu* launch = addMenu(nullptr, M::ExternalPrograms, "mnuLaunch", 501);
+    QMenu* launch = addMenu(nullptr, M::ExternalPrograms, "mnuLaunch", Text::LaunchWith);
     bar->addMenu(launch);
-    addItem(launch, A::ExternalPrograms, "mnuLaunch2(0)", 500);
+    addItem(launch, A::ExternalPrograms, "mnuLaunch2(0)", Text::SelectExternalPrograms);
 
     // Language: the same two words in both languages.
     QMenu* lang = addMenu(nullptr, M::Language, "mnuLang", 0, QStringLiteral("Langage"));
@@ -195,83 +200,84 @@ void Sono::buildMenus()
     }
 
     // Help
-    QMenu* help = addMenu(nullptr, M::Help, "mnuHelp", 91);
+    QMenu* help = addMenu(nullptr, M::Help, "mnuHelp", Text::HelpMenu);
     bar->addMenu(help);
-    addItem(help, A::HelpContents, "mnuHelpSom", 92);
-    QMenu* uninstall = addMenu(help, M::Uninstall, "mnuUn", 516);
-    addItem(uninstall, A::ScanVerb, "mnuUnScan(0)", 517);
-    QAction* removePrefs = addItem(uninstall, A::RemovePreferences, "mnuUnScan(1)", 518);
+    addItem(help, A::HelpContents, "mnuHelpSom", Text::HelpSummary);
+    QMenu* uninstall = addMenu(help, M::Uninstall, "mnuUn", Text::Uninstall);
+    addItem(uninstall, A::ScanVerb, "mnuUnScan(0)", Text::AddRemove);
+    QAction* removePrefs =
+        addItem(uninstall, A::RemovePreferences, "mnuUnScan(1)", Text::RemovePreferences);
     removePrefs->setEnabled(true);
     connect(removePrefs, &QAction::triggered, this, [this] {
         const auto answer =
-            QMessageBox::question(this, windowTitle(), LoadText(513),
+            QMessageBox::question(this, windowTitle(), LoadText(Text::ConfirmRemovePreferences),
                                   QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer == QMessageBox::Yes)
             RemoveAllPreferences();
     });
     help->addSeparator();
-    addItem(help, A::About, "mnuTrayAbout", 14);
+    addItem(help, A::About, "mnuTrayAbout", Text::About);
 
     // Pop-up menus, never in the menu bar.
     QMenu* list = addMenu(nullptr, M::List, "mnuList", 0, QStringLiteral("LISTE"));
-    QMenu* selection = addMenu(list, M::ListSelection, "mnuSelection", 30);
-    addItem(selection, A::RemoveSelection, "mnuSupprSel", 31);
-    QMenu* copySel = addMenu(selection, M::ListCopySelection, "mnuCopySel", 32);
-    addItem(copySel, A::CopySelectionToMedia, "mnuCopySel2(0)", 33);
-    addItem(copySel, A::CopySelectionToFolder, "mnuCopySel2(1)", 34);
-    QMenu* moveSel = addMenu(selection, M::ListMoveSelection, "mnuMoveSel", 35);
-    addItem(moveSel, A::MoveSelectionToMedia, "mnuMoveSel2(0)", 33);
-    addItem(moveSel, A::MoveSelectionToFolder, "mnuMoveSel2(1)", 34);
-    addItem(selection, A::TrashSelection, "mnuDelSel", 36);
-    QMenu* launch3 = addMenu(list, M::ListExternalPrograms, "mnuLaunch3", 501);
-    addItem(launch3, A::ListExternalPrograms, "mnuLaunch4(0)", 500);
-    addItem(list, A::ListFolderProperties, "mnuPropDir2", 90);
+    QMenu* selection = addMenu(list, M::ListSelection, "mnuSelection", Text::SelectionMenu);
+    addItem(selection, A::RemoveSelection, "mnuSupprSel", Text::RemoveFromList);
+    QMenu* copySel = addMenu(selection, M::ListCopySelection, "mnuCopySel", Text::CopyTo);
+    addItem(copySel, A::CopySelectionToMedia, "mnuCopySel2(0)", Text::MediaFolder);
+    addItem(copySel, A::CopySelectionToFolder, "mnuCopySel2(1)", Text::PickFolder);
+    QMenu* moveSel = addMenu(selection, M::ListMoveSelection, "mnuMoveSel", Text::MoveTo);
+    addItem(moveSel, A::MoveSelectionToMedia, "mnuMoveSel2(0)", Text::MediaFolder);
+    addItem(moveSel, A::MoveSelectionToFolder, "mnuMoveSel2(1)", Text::PickFolder);
+    addItem(selection, A::TrashSelection, "mnuDelSel", Text::SendToRecycleBin);
+    QMenu* launch3 = addMenu(list, M::ListExternalPrograms, "mnuLaunch3", Text::LaunchWith);
+    addItem(launch3, A::ListExternalPrograms, "mnuLaunch4(0)", Text::SelectExternalPrograms);
+    addItem(list, A::ListFolderProperties, "mnuPropDir2", Text::AdvancedProperties);
     addSeparator(list, A::ListSelectionSeparator, "mnuSepSelection");
-    QMenu* view = addMenu(list, M::ListView, "mnuView", 40);
-    addItem(view, A::ListViewList, "mnuView1(2)", 41)->setCheckable(true);
-    addItem(view, A::ListViewDetails, "mnuView1(3)", 42)->setCheckable(true);
-    QMenu* sort = addMenu(list, M::ListSort, "mnuSort", 43);
-    addItem(sort, A::SortByName, "mnuSortBy(0)", 44)->setCheckable(true);
-    addItem(sort, A::SortByPath, "mnuSortBy(1)", 45)->setCheckable(true);
-    addItem(sort, A::SortBySize, "mnuSortBy(2)", 46)->setCheckable(true);
-    addItem(sort, A::SortByType, "mnuSortBy(3)", 47)->setCheckable(true);
-    addItem(sort, A::SortByDate, "mnuSortBy(4)", 48)->setCheckable(true);
+    QMenu* view = addMenu(list, M::ListView, "mnuView", Text::ViewMenu);
+    addItem(view, A::ListViewList, "mnuView1(2)", Text::ListView)->setCheckable(true);
+    addItem(view, A::ListViewDetails, "mnuView1(3)", Text::DetailsView)->setCheckable(true);
+    QMenu* sort = addMenu(list, M::ListSort, "mnuSort", Text::SortBy);
+    addItem(sort, A::SortByName, "mnuSortBy(0)", Text::ColumnName)->setCheckable(true);
+    addItem(sort, A::SortByPath, "mnuSortBy(1)", Text::ColumnPath)->setCheckable(true);
+    addItem(sort, A::SortBySize, "mnuSortBy(2)", Text::ColumnSize)->setCheckable(true);
+    addItem(sort, A::SortByType, "mnuSortBy(3)", Text::ColumnType)->setCheckable(true);
+    addItem(sort, A::SortByDate, "mnuSortBy(4)", Text::ColumnDate)->setCheckable(true);
     sort->addSeparator();
-    addItem(sort, A::SortNot, "mnuSortNot", 49)->setCheckable(true);
+    addItem(sort, A::SortNot, "mnuSortNot", Text::DoNotSort)->setCheckable(true);
     sort->addSeparator();
-    addItem(sort, A::SortAscending, "mnuSortWay(0)", 50)->setCheckable(true);
-    addItem(sort, A::SortDescending, "mnuSortWay(1)", 51)->setCheckable(true);
+    addItem(sort, A::SortAscending, "mnuSortWay(0)", Text::SortForward)->setCheckable(true);
+    addItem(sort, A::SortDescending, "mnuSortWay(1)", Text::SortReverse)->setCheckable(true);
     addSeparator(list, A::ListSeparator, "mnuSeparator");
-    addItem(list, A::ListFind, "mnuFind", 52);
+    addItem(list, A::ListFind, "mnuFind", Text::Find);
 
     QMenu* add = addMenu(nullptr, M::Add, "mnuAdd", 0, QStringLiteral("Ajouter"));
-    QMenu* addWhat = addMenu(add, M::AddWhat, "mnuAddWhat", 80);
-    addItem(addWhat, A::AddAll, "mnuAddAll", 81);
-    addItem(addWhat, A::AddSelection, "mnuAddSel", 82);
-    QMenu* finder = addMenu(add, M::Scan, "mnuFinder", 83);
-    addItem(finder, A::ScanFolder, "mnuFindDir", 84);
-    addItem(finder, A::ScanDrive, "mnuFindDrive", 85);
-    addItem(add, A::BrowserFileFormats, "mnuFormat", 62);
-    QMenu* view2 = addMenu(add, M::BrowserView, "mnuView2", 40);
-    addItem(view2, A::BrowserViewList, "mnuView3(2)", 41)->setCheckable(true);
-    addItem(view2, A::BrowserViewDetails, "mnuView3(3)", 42)->setCheckable(true);
-    QMenu* sort2 = addMenu(add, M::BrowserSort, "mnuSort2", 43);
-    addItem(sort2, A::BrowserSortByName, "mnuSortBy2(0)", 44)->setCheckable(true);
-    addItem(sort2, A::BrowserSortBySize, "mnuSortBy2(1)", 46)->setCheckable(true);
-    addItem(sort2, A::BrowserSortByType, "mnuSortBy2(2)", 47)->setCheckable(true);
-    addItem(sort2, A::BrowserSortByDate, "mnuSortBy2(3)", 48)->setCheckable(true);
-    addItem(add, A::BrowserFind, "mnuFind2", 52);
-    addItem(add, A::BrowserFolderProperties, "mnuPropDir", 90);
-    addItem(add, A::BrowserHelp, "mnuHelpSel", 91);
+    QMenu* addWhat = addMenu(add, M::AddWhat, "mnuAddWhat", Text::Add);
+    addItem(addWhat, A::AddAll, "mnuAddAll", Text::All);
+    addItem(addWhat, A::AddSelection, "mnuAddSel", Text::Selection);
+    QMenu* finder = addMenu(add, M::Scan, "mnuFinder", Text::Scan);
+    addItem(finder, A::ScanFolder, "mnuFindDir", Text::SelectedFolder);
+    addItem(finder, A::ScanDrive, "mnuFindDrive", Text::CurrentDrive);
+    addItem(add, A::BrowserFileFormats, "mnuFormat", Text::FileFormats);
+    QMenu* view2 = addMenu(add, M::BrowserView, "mnuView2", Text::ViewMenu);
+    addItem(view2, A::BrowserViewList, "mnuView3(2)", Text::ListView)->setCheckable(true);
+    addItem(view2, A::BrowserViewDetails, "mnuView3(3)", Text::DetailsView)->setCheckable(true);
+    QMenu* sort2 = addMenu(add, M::BrowserSort, "mnuSort2", Text::SortBy);
+    addItem(sort2, A::BrowserSortByName, "mnuSortBy2(0)", Text::ColumnName)->setCheckable(true);
+    addItem(sort2, A::BrowserSortBySize, "mnuSortBy2(1)", Text::ColumnSize)->setCheckable(true);
+    addItem(sort2, A::BrowserSortByType, "mnuSortBy2(2)", Text::ColumnType)->setCheckable(true);
+    addItem(sort2, A::BrowserSortByDate, "mnuSortBy2(3)", Text::ColumnDate)->setCheckable(true);
+    addItem(add, A::BrowserFind, "mnuFind2", Text::Find);
+    addItem(add, A::BrowserFolderProperties, "mnuPropDir", Text::AdvancedProperties);
+    addItem(add, A::BrowserHelp, "mnuHelpSel", Text::HelpMenu);
 
     QMenu* lyrics = addMenu(nullptr, M::Lyrics, "mnuLyrics", 0, QString());
-    addItem(lyrics, A::AlignLeft, "mnuAlign(0)", 20)->setCheckable(true);
-    addItem(lyrics, A::AlignCentre, "mnuAlign(1)", 21)->setCheckable(true);
-    addItem(lyrics, A::AlignRight, "mnuAlign(2)", 22)->setCheckable(true);
+    addItem(lyrics, A::AlignLeft, "mnuAlign(0)", Text::AlignLeft)->setCheckable(true);
+    addItem(lyrics, A::AlignCentre, "mnuAlign(1)", Text::AlignCenter)->setCheckable(true);
+    addItem(lyrics, A::AlignRight, "mnuAlign(2)", Text::AlignRight)->setCheckable(true);
     lyrics->addSeparator();
-    addItem(lyrics, A::Bold, "mnuGras", 23)->setCheckable(true);
-    addItem(lyrics, A::Italic, "mnuItalic", 24)->setCheckable(true);
-    addItem(lyrics, A::Underline, "mnuUnder", 25)->setCheckable(true);
+    addItem(lyrics, A::Bold, "mnuGras", Text::Bold)->setCheckable(true);
+    addItem(lyrics, A::Italic, "mnuItalic", Text::Italic)->setCheckable(true);
+    addItem(lyrics, A::Underline, "mnuUnder", Text::Underline)->setCheckable(true);
 
     const QString toMedia = QStringLiteral("Répertoire MEDIA");
     const QString toFolder = QStringLiteral("Choisir répertoire");
@@ -283,7 +289,7 @@ void Sono::buildMenus()
     addItem(move, A::MoveToFolder, "mnuMOVE2(1)", 0, toFolder);
 
     QMenu* tray = addMenu(nullptr, M::Tray, "mnuTray", 0, QString());
-    addItem(tray, A::Restore, "mnuShow", 13);
+    addItem(tray, A::Restore, "mnuShow", Text::Restore);
     tray->addAction(action(A::About));
     tray->addAction(action(A::Quit));
 
@@ -563,14 +569,14 @@ void Sono::relabel()
         else if (auto* action = qobject_cast<QAction*>(it.key()))
             action->setText(text);
     }
-    leftTabs_->setTabText(0, LoadText(80));
-    leftTabs_->setTabText(1, LoadText(251));
-    leftTabs_->setTabText(2, LoadText(252));
+    leftTabs_->setTabText(0, LoadText(Text::Add));
+    leftTabs_->setTabText(1, LoadText(Text::Lyrics));
+    leftTabs_->setTabText(2, LoadText(Text::Properties));
     // The "about" panel: a short word, the full sentence as its tip.
     about_->setText(LanguageOffset() / 1000 == 1 ? QStringLiteral("About")
                                                  : QStringLiteral("À propos"));
-    about_->setToolTip(LoadText(448));
-    about_->setAccessibleName(LoadText(448));
+    about_->setToolTip(LoadText(Text::AboutProgram));
+    about_->setAccessibleName(LoadText(Text::AboutProgram));
     info_->setAccessibleName(LanguageOffset() / 1000 == 1 ? QStringLiteral("Information")
                                                           : QStringLiteral("Zone d'information"));
     showDateAndTime();

@@ -89,7 +89,7 @@ QString FirstRunMessage::readMePath()
 void FirstRunMessage::relabel()
 {
     label_->setText(greeting());
-    readMe_->setText(LoadText(259));
+    readMe_->setText(LoadText(Text::ClickToReadReadme));
 }
 
 void FirstRunMessage::chooseLanguage(int language)

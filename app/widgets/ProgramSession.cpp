@@ -69,7 +69,8 @@ bool ProgramSession::begin()
     auto instance = std::make_unique<SingleInstance>();
     if (!instance->acquire()) {
         QApplication::restoreOverrideCursor();
-        QMessageBox::information(nullptr, QStringLiteral("Orvane Sonolux"), LoadText(343));
+        QMessageBox::information(nullptr, QStringLiteral("Orvane Sonolux"),
+                                 LoadText(Text::AlreadyRunning));
         return false;
     }
     instance_ = std::move(instance);

@@ -120,9 +120,10 @@ void StartupSequence::run(const StartupChoice& choice)
         QApplication::restoreOverrideCursor();
         showMainWindow();
         // Said over the main window without holding the start-up up.
-        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orvane Sonolux"),
-                                    LoadText(386) + QLatin1Char('\n') + choice.argument,
-                                    QMessageBox::Ok, &sono_);
+        auto* box =
+            new QMessageBox(QMessageBox::Information, QStringLiteral("Orvane Sonolux"),
+                            LoadText(Text::FileNotFound) + QLatin1Char('\n') + choice.argument,
+                            QMessageBox::Ok, &sono_);
         box->setObjectName(QStringLiteral("MissingPathMessage"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();

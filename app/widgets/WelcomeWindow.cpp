@@ -93,7 +93,7 @@ void WelcomeWindow::fillRecentList()
         if (FileExists(stored))
             combo_->addItem(FileNameOf(stored));
         else if (!stored.isEmpty())
-            combo_->addItem(FileNameOf(stored) + LoadText(322));
+            combo_->addItem(FileNameOf(stored) + LoadText(Text::Deleted));
         else
             continue;
         combo_->setItemData(combo_->count() - 1, stored, Qt::ToolTipRole);
@@ -117,16 +117,16 @@ void WelcomeWindow::applyMode()
     open_->setDefault(canOpen);
     if (mode_ == 1) {
         continue_->hide();
-        setWindowTitle(LoadText(264));
+        setWindowTitle(LoadText(Text::LoadingPleaseWait));
         setCursor(Qt::BusyCursor);
     }
 }
 
 void WelcomeWindow::relabel()
 {
-    setWindowTitle(mode_ == 1 ? LoadText(264) : LoadText(239));
-    continue_->setText(LoadText(200));
-    open_->setText(LoadText(3));
+    setWindowTitle(mode_ == 1 ? LoadText(Text::LoadingPleaseWait) : LoadText(Text::WelcomeTo));
+    continue_->setText(LoadText(Text::Continue));
+    open_->setText(LoadText(Text::Open));
 }
 
 void WelcomeWindow::chooseContinue()
@@ -159,7 +159,7 @@ void WelcomeWindow::chooseRecent()
     setCursor(Qt::BusyCursor);
     recentPanel_->hide();
     continue_->hide();
-    setWindowTitle(LoadText(264));
+    setWindowTitle(LoadText(Text::LoadingPleaseWait));
     adjustSize();
     CentreOnWorkArea(this);
     emit openRequested(playlist);

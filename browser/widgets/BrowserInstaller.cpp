@@ -134,15 +134,16 @@ void findInBrowser()
 {
     if (!pane)
         return;
-    const std::optional<QString> text =
-        playlistDialogs().askText(mainWindow, LoadText(384), LoadText(383));
+    const std::optional<QString> text = playlistDialogs().askText(
+        mainWindow, LoadText(Text::FindTitleInList), LoadText(Text::EnterFileNameToFind));
     if (!text || text->isEmpty())
         return;
     const int row = pane->findRow(*text);
     if (row >= 0)
         pane->showRow(row);
     else
-        playlistDialogs().message(mainWindow, QMessageBox::Warning, LoadText(386), LoadText(385));
+        playlistDialogs().message(mainWindow, QMessageBox::Warning, LoadText(Text::FileNotFound),
+                                  LoadText(Text::NoMatchingFile));
 }
 
 void wire(Sono& sono, MainAction which, const std::function<void()>& work)
@@ -222,7 +223,7 @@ void AddDroppedFiles(const QStringList& paths)
 
 void ScanFromChosenFolder()
 {
-    const QString folder = ChooseFolder(mainWindow, LoadText(406));
+    const QString folder = ChooseFolder(mainWindow, LoadText(Text::SelectFolderToScan));
     if (!folder.isEmpty())
         ScanFolderWithWindow(AddBackslash(folder), true);
 }
@@ -296,9 +297,9 @@ void InstallBrowser(Sono& sono, JList& playlistView, QWidget* positionSlider)
     QAction* scan = pane->toolBar()->addAction(
         QIcon::fromTheme(QStringLiteral("folder-saved-search"),
                          QApplication::style()->standardIcon(QStyle::SP_FileDialogStart)),
-        LoadText(440));
+        LoadText(Text::ScanFrom));
     scan->setObjectName(QStringLiteral("scan"));
-    scan->setToolTip(LoadText(440));
+    scan->setToolTip(LoadText(Text::ScanFrom));
     QObject::connect(scan, &QAction::triggered, pane, [] { ScanFromChosenFolder(); });
 
     // Drops from the file manager: the playlist (anywhere) and the position slider.

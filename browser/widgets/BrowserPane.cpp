@@ -221,7 +221,8 @@ void BrowserPane::setToolMenus(QMenu* view, QMenu* sort)
 
 void BrowserPane::relabel()
 {
-    const int tips[] = {451, 452, 453, 435, 436};
+    const int tips[] = {Text::DisplayType, Text::SortOrder, Text::FindFile,
+                        Text::AddSelectionToList, Text::AddAllToList};
     const QList<QAction*> actions = tbrFolder_->actions();
     for (int i = 0; i < 5 && i < actions.size(); ++i) {
         actions.at(i)->setToolTip(LoadText(tips[i]));
@@ -229,10 +230,10 @@ void BrowserPane::relabel()
     }
     drive1_->setAccessibleName(QStringLiteral("Drive1"));
     combo1_->setAccessibleName(QStringLiteral("Combo1"));
-    lstBrowse_->setAccessibleName(LoadText(80));
+    lstBrowse_->setAccessibleName(LoadText(Text::Add));
     lblBrowse_->setAccessibleName(lblBrowse_->text());
-    details_->setAccessibleName(LoadText(80));
-    list_->setAccessibleName(LoadText(80));
+    details_->setAccessibleName(LoadText(Text::Add));
+    list_->setAccessibleName(LoadText(Text::Add));
     browser_.model()->relabel();
 }
 
@@ -302,7 +303,8 @@ void BrowserPane::chooseDrive(int index)
         (volume.isValid() && !volume.isReady())) {
         browser_.model()->setRows({});
         playlistDialogs().message(this, QMessageBox::Warning,
-                                  QApplication::applicationDisplayName(), LoadText(320));
+                                  QApplication::applicationDisplayName(),
+                                  LoadText(Text::DriveNotAvailable));
         return;
     }
     const QString last = lastFolderOnDrive_.value(index);
@@ -429,7 +431,7 @@ bool BrowserPane::handleViewport(QAbstractItemView* view, QEvent* event)
     }
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        emit hintWanted(LoadText(370));
+        emit hintWanted(LoadText(Text::HintFilesToAdd));
         if ((mouse->buttons() & Qt::LeftButton) && browser_.isFileRow(pressRow_) &&
             (mouse->position().toPoint() - pressPos_).manhattanLength() >=
                 QApplication::startDragDistance()) {

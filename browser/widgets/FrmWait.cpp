@@ -67,11 +67,11 @@ FrmWait::~FrmWait() = default;
 
 void FrmWait::relabel()
 {
-    setWindowTitle(LoadText(247));
-    command1_->setText(LoadText(206));
+    setWindowTitle(LoadText(Text::WaitWhileScanning));
+    command1_->setText(LoadText(Text::Cancel));
     if (!scanning())
-        lblScan_->setText(LoadText(265));
-    lblScan_->setAccessibleName(LoadText(265));
+        lblScan_->setText(LoadText(Text::ScanningFolders));
+    lblScan_->setAccessibleName(LoadText(Text::ScanningFolders));
 }
 
 bool FrmWait::scanning() const
@@ -87,7 +87,7 @@ void FrmWait::start(const QString& root, bool hideMainWindow)
     hidMainWindow_ = hideMainWindow && mainWindow_ && mainWindow_->isVisible();
     if (hidMainWindow_)
         mainWindow_->hide();
-    lblScan_->setText(LoadText(265));
+    lblScan_->setText(LoadText(Text::ScanningFolders));
     label2_->setText(QString::number(playlist_.count()));
     adjustSize();
     CentreOnWorkArea(this);

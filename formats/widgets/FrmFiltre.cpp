@@ -241,35 +241,35 @@ QPushButton* FrmFiltre::button(const QString& name) const
 
 void FrmFiltre::relabel()
 {
-    setWindowTitle(LoadText(62));
-    command2_->setText(LoadText(4));
-    command3_->setText(LoadText(203));
-    command7_->setText(LoadText(506));
-    label1_->setText(LoadText(204));
-    label2_->setText(LoadText(205));
-    list1_->setAccessibleName(LoadText(204));
-    list2_->setAccessibleName(LoadText(205));
-    combo1_->setAccessibleName(LoadText(62));
-    chkMp3Dll_->setText(LoadText(208));
-    command5_->setText(LoadText(65));
-    command6_->setText(LoadText(505));
-    command1_[0]->setText(LoadText(207));
-    command1_[1]->setText(LoadText(206));
+    setWindowTitle(LoadText(Text::FileFormats));
+    command2_->setText(LoadText(Text::SaveAs));
+    command3_->setText(LoadText(Text::Delete));
+    command7_->setText(LoadText(Text::SetDefault));
+    label1_->setText(LoadText(Text::Available));
+    label2_->setText(LoadText(Text::Used));
+    list1_->setAccessibleName(LoadText(Text::Available));
+    list2_->setAccessibleName(LoadText(Text::Used));
+    combo1_->setAccessibleName(LoadText(Text::FileFormats));
+    chkMp3Dll_->setText(LoadText(Text::UseIncludedMp3Player));
+    command5_->setText(LoadText(Text::MciWizard));
+    command6_->setText(LoadText(Text::FileAssociation));
+    command1_[0]->setText(LoadText(Text::Apply));
+    command1_[1]->setText(LoadText(Text::Cancel));
     cmdModPlugin_->setAccessibleName(label3_->text());
     command4_->setAccessibleName(label4_->text());
-    const char* arrowNames[] = {"82", "81", "82", "81"};
+    const int arrowTexts[] = {Text::Selection, Text::All, Text::Selection, Text::All};
     for (int i = 0; i < 4; ++i) {
-        const QString what = LoadText(i < 2 ? 80 : 474) + QStringLiteral(" - ") +
-                             LoadText(QString::fromLatin1(arrowNames[i]).toInt());
+        const QString what = LoadText(i < 2 ? Text::Add : Text::Remove) + QStringLiteral(" - ") +
+                             LoadText(arrowTexts[i]);
         addRem_[static_cast<std::size_t>(i)]->setToolTip(what);
         addRem_[static_cast<std::size_t>(i)]->setAccessibleName(what);
     }
-    mnuAdd_->setText(LoadText(80));
-    mnuRem_->setText(LoadText(474));
-    findChild<QAction*>(QStringLiteral("mnuSEL"))->setText(LoadText(82));
-    findChild<QAction*>(QStringLiteral("mnuALL"))->setText(LoadText(81));
-    findChild<QAction*>(QStringLiteral("mnuSEL2"))->setText(LoadText(82));
-    findChild<QAction*>(QStringLiteral("mnuALL2"))->setText(LoadText(81));
+    mnuAdd_->setText(LoadText(Text::Add));
+    mnuRem_->setText(LoadText(Text::Remove));
+    findChild<QAction*>(QStringLiteral("mnuSEL"))->setText(LoadText(Text::Selection));
+    findChild<QAction*>(QStringLiteral("mnuALL"))->setText(LoadText(Text::All));
+    findChild<QAction*>(QStringLiteral("mnuSEL2"))->setText(LoadText(Text::Selection));
+    findChild<QAction*>(QStringLiteral("mnuALL2"))->setText(LoadText(Text::All));
 }
 
 void FrmFiltre::reloadFromFilter()
@@ -344,9 +344,10 @@ void FrmFiltre::saveSetAs()
     FormatsDialogs& ask = formatsDialogs();
     const int found = filter_.findSet(name);
     if (found >= 0) {
-        if (!ask.question(this, windowTitle(), name + LoadText(303)))
+        if (!ask.question(this, windowTitle(), name + LoadText(Text::AlreadyExistsReplace)))
             return;
-    } else if (!ask.question(this, windowTitle(), LoadText(304) + name + QStringLiteral(" ?"))) {
+    } else if (!ask.question(this, windowTitle(),
+                             LoadText(Text::SaveSetUnderTitle) + name + QStringLiteral(" ?"))) {
         return;
     }
     filter_.saveSet(name);
@@ -360,7 +361,7 @@ void FrmFiltre::deleteSet()
     if (filter_.findSet(name) < 0)
         return;
     if (!formatsDialogs().question(this, windowTitle(),
-                                   LoadText(305) + name + QStringLiteral(" ?")))
+                                   LoadText(Text::DeleteTheTitle) + name + QStringLiteral(" ?")))
         return;
     filter_.deleteSet(name);
     reloadSetNames();
@@ -373,19 +374,21 @@ void FrmFiltre::setDefault()
     const int found = filter_.findSet(name);
     FormatsDialogs& ask = formatsDialogs();
     if (found < 0) {
-        if (ask.question(this, windowTitle(), LoadText(507)))
+        if (ask.question(this, windowTitle(), LoadText(Text::UseAllTypesByDefault)))
             filter_.setDefaultSet(QString());
         return;
     }
     const QString stored = filter_.savedSetNames().at(found);
-    if (ask.question(this, windowTitle(), LoadText(508) + stored + LoadText(509)))
+    if (ask.question(this, windowTitle(),
+                     LoadText(Text::DoYouWant) + stored + LoadText(Text::ToBeDefaultList)))
         filter_.setDefaultSet(stored);
 }
 
 void FrmFiltre::applyChanges()
 {
     if (filter_.UsedTypes().isEmpty()) {
-        formatsDialogs().message(this, QMessageBox::Warning, windowTitle(), LoadText(302));
+        formatsDialogs().message(this, QMessageBox::Warning, windowTitle(),
+                                 LoadText(Text::ChooseAtLeastOneType));
         return;
     }
     hide();

@@ -105,16 +105,16 @@ MCIsetup::MCIsetup(QWidget* parent)
 
 void MCIsetup::relabel()
 {
-    setWindowTitle(LoadText(65));
-    label3_->setText(LoadText(255));
-    mp3apply_->setText(LoadText(254));
-    command2_->setText(LoadText(214));
-    list1_->setAccessibleName(LoadText(65));
-    combo1_->setAccessibleName(LoadText(253));
+    setWindowTitle(LoadText(Text::MciWizard));
+    label3_->setText(LoadText(Text::MciWizardAdvice));
+    mp3apply_->setText(LoadText(Text::ApplyChanges));
+    command2_->setText(LoadText(Text::Close));
+    list1_->setAccessibleName(LoadText(Text::MciWizard));
+    combo1_->setAccessibleName(LoadText(Text::AssociatedWithFiles));
     if (list1_->currentItem())
         selectExtension(list1_->currentRow());
     else
-        label2_->setText(LoadText(253));
+        label2_->setText(LoadText(Text::AssociatedWithFiles));
 }
 
 void MCIsetup::fill()
@@ -127,7 +127,7 @@ void MCIsetup::fill()
     combo1_->addItems(devices);
     list1_->addItems(IniKeyNames(winIni(), kExtensions));
     label1_->clear();
-    label2_->setText(LoadText(253));
+    label2_->setText(LoadText(Text::AssociatedWithFiles));
     if (list1_->count() > 0) {
         list1_->setCurrentRow(0);
         selectExtension(0);
@@ -162,15 +162,17 @@ void MCIsetup::selectExtension(int row)
             break;
         }
     if (found >= 0) {
-        label2_->setText(LoadText(253) + extension.toUpper());
+        label2_->setText(LoadText(Text::AssociatedWithFiles) + extension.toUpper());
         combo1_->setCurrentIndex(found);
         chooseDevice(found);
         return;
     }
     formatsDialogs().message(this, QMessageBox::Information, windowTitle(),
-                             LoadText(330) + device + QStringLiteral(") !"));
-    label1_->setText(QStringLiteral("Attention : ") + device + LoadText(331));
-    label2_->setText(LoadText(333) + extension + LoadText(332));
+                             LoadText(Text::MciDriverMissing) + device + QStringLiteral(") !"));
+    label1_->setText(QStringLiteral("Attention : ") + device +
+                     LoadText(Text::NotAnInstalledMciDriver));
+    label2_->setText(LoadText(Text::FilesOfType) + extension +
+                     LoadText(Text::NotCorrectlyConfigured));
 }
 
 void MCIsetup::chooseDevice(int index)
@@ -189,8 +191,8 @@ void MCIsetup::applyChange()
     const QString extension = item->text();
     const QString device = combo1_->currentText();
     if (!formatsDialogs().question(this, windowTitle(),
-                                   LoadText(334) + extension + LoadText(335) + device +
-                                       QStringLiteral(" ?")))
+                                   LoadText(Text::ConfirmAssociation) + extension +
+                                       LoadText(Text::To) + device + QStringLiteral(" ?")))
         return;
     WriteIniString(winIni(), kExtensions, extension, device);
 }

@@ -78,20 +78,22 @@ FrmKOK::FrmKOK(KaraokeMakerPort port, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbrKOK"));
-    import_ = tool(bar, QStringLiteral("tbrKOK_import"), text(409, "Importer des paroles"),
-                   QStyle::SP_DialogOpenButton);
+    import_ =
+        tool(bar, QStringLiteral("tbrKOK_import"),
+             text(Text::ImportLyricsTitle, "Importer des paroles"), QStyle::SP_DialogOpenButton);
     bar->addSeparator();
-    save_ =
-        tool(bar, QStringLiteral("tbrKOK_save"),
-             text(488, "Enregistrer le fichier de synchronisation"), QStyle::SP_DialogSaveButton);
+    save_ = tool(bar, QStringLiteral("tbrKOK_save"),
+                 text(Text::SaveSyncFile, "Enregistrer le fichier de synchronisation"),
+                 QStyle::SP_DialogSaveButton);
     test_ = tool(bar, QStringLiteral("tbrKOK_test"),
-                 text(489, "Tester le fichier de synchronisation"), QStyle::SP_MediaPlay);
+                 text(Text::TestSyncFile, "Tester le fichier de synchronisation"),
+                 QStyle::SP_MediaPlay);
     lrc_ = tool(bar, QStringLiteral("tbrKOK_lrc"), QStringLiteral("LRC"),
                 QStyle::SP_FileDialogContentsView);
     lrc_->setText(QStringLiteral("LRC"));
     lrc_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addSeparator();
-    auto* close = tool(bar, QStringLiteral("tbrKOK_close"), text(214, "Fermer"),
+    auto* close = tool(bar, QStringLiteral("tbrKOK_close"), text(Text::Close, "Fermer"),
                        QStyle::SP_DialogCloseButton);
     outer->addWidget(bar);
 
@@ -101,16 +103,16 @@ FrmKOK::FrmKOK(KaraokeMakerPort port, QWidget* parent)
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setAccessibleName(QStringLiteral("Paroles"));
     left->addWidget(text1_, 1);
-    auto* advice = new QLabel(text(487, ""), this);
+    auto* advice = new QLabel(text(Text::SyllableAdvice, ""), this);
     advice->setObjectName(QStringLiteral("Label2"));
     advice->setWordWrap(true);
     left->addWidget(advice);
     body->addLayout(left, 1);
 
     auto* right = new QVBoxLayout();
-    command2_ = new QPushButton(text(484, "1. Préparer syllabes"), this);
+    command2_ = new QPushButton(text(Text::PrepareSyllables, "1. Préparer syllabes"), this);
     command2_->setObjectName(QStringLiteral("Command2"));
-    command4_ = new QPushButton(text(485, "2. Démarrer lecture"), this);
+    command4_ = new QPushButton(text(Text::StartPlaying, "2. Démarrer lecture"), this);
     command4_->setObjectName(QStringLiteral("Command4"));
     command3_ = new QPushButton(QStringLiteral("3. Click"), this);
     command3_->setObjectName(QStringLiteral("Command3"));
@@ -119,7 +121,7 @@ FrmKOK::FrmKOK(KaraokeMakerPort port, QWidget* parent)
     big.setPointSizeF(big.pointSizeF() * 1.8);
     big.setBold(true);
     command3_->setFont(big);
-    command1_ = new QPushButton(text(486, "4. Arrêter"), this);
+    command1_ = new QPushButton(text(Text::StopStep, "4. Arrêter"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
     for (QPushButton* b : {command2_, command4_, command3_, command1_})
         right->addWidget(b);
@@ -151,22 +153,24 @@ FrmKOK::FrmKOK(KaraokeMakerPort port, QWidget* parent)
     left->insertLayout(1, strip);
 
     auto* info = new QGridLayout();
-    txtTitle_ = field(this, QStringLiteral("txtTitle"), LoadText(209), 30, info, 0, 0);
-    txtArtist_ = field(this, QStringLiteral("txtArtist"), LoadText(210), 30, info, 1, 0);
+    txtTitle_ = field(this, QStringLiteral("txtTitle"), LoadText(Text::Title), 30, info, 0, 0);
+    txtArtist_ = field(this, QStringLiteral("txtArtist"), LoadText(Text::Artist), 30, info, 1, 0);
     txtAlbum_ = field(this, QStringLiteral("txtAlbum"), QStringLiteral("Album"), 30, info, 2, 0);
-    txtYear_ = field(this, QStringLiteral("txtYear"), LoadText(211), 4, info, 3, 0);
-    txtComment_ = field(this, QStringLiteral("txtComment"), LoadText(213), 30, info, 4, 0);
-    auto* genreLabel = new QLabel(LoadText(212), this);
+    txtYear_ = field(this, QStringLiteral("txtYear"), LoadText(Text::Year), 4, info, 3, 0);
+    txtComment_ =
+        field(this, QStringLiteral("txtComment"), LoadText(Text::Comment), 30, info, 4, 0);
+    auto* genreLabel = new QLabel(LoadText(Text::Genre), this);
     combo1_ = new QComboBox(this);
     combo1_->setObjectName(QStringLiteral("combo1"));
-    combo1_->setAccessibleName(LoadText(212));
+    combo1_->setAccessibleName(LoadText(Text::Genre));
     genreLabel->setBuddy(combo1_);
     QStringList genres;
     FillGenreList(genres);
     combo1_->addItems(genres);
     info->addWidget(genreLabel, 5, 0);
     info->addWidget(combo1_, 5, 1);
-    auto* update = new QPushButton(text(483, "Mettre à jour les informations"), this);
+    auto* update =
+        new QPushButton(text(Text::UpdateInformation, "Mettre à jour les informations"), this);
     update->setObjectName(QStringLiteral("Command5"));
     info->addWidget(update, 6, 0, 1, 2);
     right->addLayout(info);
@@ -199,9 +203,9 @@ FrmKOK::FrmKOK(KaraokeMakerPort port, QWidget* parent)
         refresh();
     });
     connect(import_, &QToolButton::clicked, this, [this] {
-        const QString chosen =
-            QFileDialog::getOpenFileName(this, text(409, "Importer des paroles"),
-                                         port_.lyricsFolder ? port_.lyricsFolder() : QString());
+        const QString chosen = QFileDialog::getOpenFileName(
+            this, text(Text::ImportLyricsTitle, "Importer des paroles"),
+            port_.lyricsFolder ? port_.lyricsFolder() : QString());
         if (!chosen.isEmpty())
             ImportLyrics(chosen);
     });
@@ -225,8 +229,9 @@ FrmKOK::FrmKOK(KaraokeMakerPort port, QWidget* parent)
             FindSyncFile(port_.currentPath ? port_.currentPath() : QString(),
                          port_.lyricsFolder ? port_.lyricsFolder() : QString());
         if (!found.Path.endsWith(QLatin1String("kok")))
-            QMessageBox::information(this, windowTitle(),
-                                     text(490, "Fichier de synchronisation introuvable"));
+            QMessageBox::information(
+                this, windowTitle(),
+                text(Text::SyncFileNotFound, "Fichier de synchronisation introuvable"));
         else
             WriteTagFromFields(found.Path);
     });
@@ -351,8 +356,9 @@ void FrmKOK::Test()
     }
     if (maker_.Unsaved()) {
         QMessageBox::information(this, windowTitle(),
-                                 text(491, "Vous devez enregistrer le fichier de synchronisation "
-                                           "avant de pouvoir le tester."));
+                                 text(Text::SaveSyncFileBeforeTest,
+                                      "Vous devez enregistrer le fichier de synchronisation "
+                                      "avant de pouvoir le tester."));
         return;
     }
     karDest_->setGeometry(8, 40, std::max(200, width() - 16), std::max(120, height() / 2));
@@ -391,8 +397,9 @@ void FrmKOK::closeEvent(QCloseEvent* event)
     if (maker_.Unsaved() &&
         QMessageBox::question(
             this, windowTitle(),
-            text(492, "Attention ! Le fichier de synchronisation n'a pas été enregistré. "
-                      "Souhaitez-vous fermer la fenêtre ?"),
+            text(Text::SyncFileNotSaved,
+                 "Attention ! Le fichier de synchronisation n'a pas été enregistré. "
+                 "Souhaitez-vous fermer la fenêtre ?"),
             QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes) {
         event->ignore();
         return;

@@ -15,7 +15,7 @@ FrmKarOut::FrmKarOut(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Framele
 {
     setObjectName(QStringLiteral("FrmKarOut"));
     auto* layout = new QVBoxLayout(this);
-    label_ = new QLabel(LoadText(218), this);
+    label_ = new QLabel(LoadText(Text::PleaseWait), this);
     label_->setObjectName(QStringLiteral("Label1"));
     label_->setAlignment(Qt::AlignCenter);
     layout->addWidget(label_);

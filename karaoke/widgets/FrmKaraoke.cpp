@@ -146,7 +146,7 @@ FrmKaraoke::FrmKaraoke(KaraokePlayerPort port, QWidget* parent)
              if (port_.showOptionsMenu)
                  port_.showOptionsMenu();
          }},
-        {"Stop", 422, "Stop (Echap)", QStyle::SP_MediaStop,
+        {"Stop", Text::StopEsc, "Stop (Echap)", QStyle::SP_MediaStop,
          [this] {
              if (port_.closeMedia)
                  port_.closeMedia();
@@ -156,22 +156,22 @@ FrmKaraoke::FrmKaraoke(KaraokePlayerPort port, QWidget* parent)
              if (port_.transportCommand)
                  port_.transportCommand(1);
          }},
-        {"Play", 418, "Lecture (F2)", QStyle::SP_MediaPlay,
+        {"Play", Text::PlayF2, "Lecture (F2)", QStyle::SP_MediaPlay,
          [this] {
              if (port_.transportCommand)
                  port_.transportCommand(2);
          }},
-        {"Previous", 419, "Précédent (F3)", QStyle::SP_MediaSkipBackward,
+        {"Previous", Text::PreviousF3, "Précédent (F3)", QStyle::SP_MediaSkipBackward,
          [this] {
              if (port_.transportCommand)
                  port_.transportCommand(3);
          }},
-        {"Next", 420, "Suivant (F4)", QStyle::SP_MediaSkipForward,
+        {"Next", Text::NextF4, "Suivant (F4)", QStyle::SP_MediaSkipForward,
          [this] {
              if (port_.transportCommand)
                  port_.transportCommand(4);
          }},
-        {"Record", 423, "Enregistrer au format WAVE", QStyle::SP_DialogSaveButton,
+        {"Record", Text::SaveToWave, "Enregistrer au format WAVE", QStyle::SP_DialogSaveButton,
          [this] {
              if (port_.openWaveRecorder)
                  port_.openWaveRecorder();
@@ -210,15 +210,15 @@ FrmKaraoke::FrmKaraoke(KaraokePlayerPort port, QWidget* parent)
     tools->addWidget(slider1_, 1);
     barGrid->addLayout(tools, 0, 0, 1, 6);
 
-    barGrid->addWidget(new QLabel(LoadText(477), bar), 1, 0);
+    barGrid->addWidget(new QLabel(LoadText(Text::Colours), bar), 1, 0);
     picColorOFF_ = new QPushButton(bar);
     picColorOFF_->setObjectName(QStringLiteral("picColorOFF"));
-    picColorOFF_->setAccessibleName(LoadText(477) + QStringLiteral(" 1"));
+    picColorOFF_->setAccessibleName(LoadText(Text::Colours) + QStringLiteral(" 1"));
     picColorOFF_->setToolTip(picColorOFF_->accessibleName());
     picColorOFF_->setFixedSize(22, 18);
     picColorON_ = new QPushButton(bar);
     picColorON_->setObjectName(QStringLiteral("picColorON"));
-    picColorON_->setAccessibleName(LoadText(477) + QStringLiteral(" 2"));
+    picColorON_->setAccessibleName(LoadText(Text::Colours) + QStringLiteral(" 2"));
     picColorON_->setToolTip(picColorON_->accessibleName());
     picColorON_->setFixedSize(22, 18);
     paintSwatch(picColorOFF_, quint32(ReadPrefInt(QStringLiteral("ColorOFF"), 0)));
@@ -230,16 +230,16 @@ FrmKaraoke::FrmKaraoke(KaraokePlayerPort port, QWidget* parent)
 
     combo2_ = new QComboBox(bar);
     combo2_->setObjectName(QStringLiteral("Combo2"));
-    combo2_->setAccessibleName(LoadText(481));
-    for (int text : {478, 479, 480, 481})
+    combo2_->setAccessibleName(LoadText(Text::AssociatedPicture));
+    for (int text : {Text::Gradient, Text::Wallpaper, Text::ChoosePicture, Text::AssociatedPicture})
         combo2_->addItem(LoadText(text));
     barGrid->addWidget(combo2_, 1, 3);
 
-    auto* typeLabel = new QLabel(LoadText(476), bar);
+    auto* typeLabel = new QLabel(LoadText(Text::DisplayMode), bar);
     barGrid->addWidget(typeLabel, 1, 4);
     combo4_ = new QComboBox(bar);
     combo4_->setObjectName(QStringLiteral("Combo4"));
-    combo4_->setAccessibleName(LoadText(476));
+    combo4_->setAccessibleName(LoadText(Text::DisplayMode));
     typeLabel->setBuddy(combo4_);
     const int language = LanguageOffset() == 1000 ? 1 : 0;
     combo4_->addItem(language ? QStringLiteral("0- (None)") : QStringLiteral("0- (Aucun)"));
@@ -273,17 +273,20 @@ FrmKaraoke::FrmKaraoke(KaraokePlayerPort port, QWidget* parent)
     picKarBar2_->setObjectName(QStringLiteral("picKarBar2"));
     auto* info = new QGridLayout(picKarBar2_);
     info->setContentsMargins(0, 0, 0, 0);
-    txtTitle_ = field(picKarBar2_, QStringLiteral("txtTitle"), LoadText(209), 30, info, 0, 0);
-    txtArtist_ = field(picKarBar2_, QStringLiteral("txtArtist"), LoadText(210), 30, info, 1, 0);
+    txtTitle_ =
+        field(picKarBar2_, QStringLiteral("txtTitle"), LoadText(Text::Title), 30, info, 0, 0);
+    txtArtist_ =
+        field(picKarBar2_, QStringLiteral("txtArtist"), LoadText(Text::Artist), 30, info, 1, 0);
     txtAlbum_ =
         field(picKarBar2_, QStringLiteral("txtAlbum"), QStringLiteral("Album"), 30, info, 2, 0);
-    txtYear_ = field(picKarBar2_, QStringLiteral("txtYear"), LoadText(211), 4, info, 0, 2);
-    txtComment_ = field(picKarBar2_, QStringLiteral("txtComment"), LoadText(213), 30, info, 1, 2);
-    auto* genreLabel = new QLabel(LoadText(212), picKarBar2_);
+    txtYear_ = field(picKarBar2_, QStringLiteral("txtYear"), LoadText(Text::Year), 4, info, 0, 2);
+    txtComment_ =
+        field(picKarBar2_, QStringLiteral("txtComment"), LoadText(Text::Comment), 30, info, 1, 2);
+    auto* genreLabel = new QLabel(LoadText(Text::Genre), picKarBar2_);
     info->addWidget(genreLabel, 2, 2);
     combo1_ = new QComboBox(picKarBar2_);
     combo1_->setObjectName(QStringLiteral("combo1"));
-    combo1_->setAccessibleName(LoadText(212));
+    combo1_->setAccessibleName(LoadText(Text::Genre));
     genreLabel->setBuddy(combo1_);
     QStringList genres;
     FillGenreList(genres);
@@ -308,7 +311,7 @@ FrmKaraoke::FrmKaraoke(KaraokePlayerPort port, QWidget* parent)
     image1_->setScaledContents(true);
     image1_->setFrameShape(QFrame::Panel);
     image1_->setFrameShadow(QFrame::Sunken);
-    auto* associate = new QPushButton(LoadText(311), picPIC_);
+    auto* associate = new QPushButton(LoadText(Text::AssociatePicture), picPIC_);
     associate->setObjectName(QStringLiteral("Label2_0"));
     associate->setFlat(true);
     connect(associate, &QPushButton::clicked, this, &FrmKaraoke::associatePicture);
@@ -420,7 +423,7 @@ bool FrmKaraoke::StartKaraokeDisplay()
     const QString track = port_.currentPath ? port_.currentPath() : QString();
     setWindowTitle(QStringLiteral("Karaoke : ") + FileNameOf(track));
     refused_->setVisible(!accepted && !track.isEmpty());
-    refused_->setText(FileNameOf(track) + QLatin1Char('\n') + LoadText(469));
+    refused_->setText(FileNameOf(track) + QLatin1Char('\n') + LoadText(Text::UnknownKaraokeFormat));
     refused_->setGeometry(karDest_->rect());
     karDest_->update();
     return accepted;
@@ -458,7 +461,7 @@ void FrmKaraoke::fillInformation(bool accepted)
         title = dot < 0 ? name : name.left(dot);
     }
     txtTitle_->setText(title);
-    txtArtist_->setText(artist.size() < 2 ? LoadText(337) : artist);
+    txtArtist_->setText(artist.size() < 2 ? LoadText(Text::UnknownAuthor) : artist);
     combo1_->setCurrentIndex(-1);
 }
 
@@ -497,7 +500,7 @@ void FrmKaraoke::backgroundChanged(int mode)
         QString path = ReadPref(QStringLiteral("KarPic"), QString());
         if (!loading_) {
             const QString chosen = QFileDialog::getOpenFileName(
-                this, LoadText(482), path,
+                this, LoadText(Text::SelectBackgroundPicture), path,
                 QStringLiteral("Images (*.BMP;*.GIF;*.JPG) (*.bmp *.BMP *.gif *.GIF *.jpg *.JPG "
                                "*.jpeg *.png)"));
             if (chosen.isEmpty())
@@ -535,7 +538,7 @@ void FrmKaraoke::associatePicture()
     if (track.isEmpty())
         return;
     const QString chosen = QFileDialog::getOpenFileName(
-        this, LoadText(321), QString(),
+        this, LoadText(Text::SelectPicture), QString(),
         QStringLiteral("Images (*.bmp *.BMP *.gif *.GIF *.jpg *.JPG)"));
     if (chosen.isEmpty())
         return;

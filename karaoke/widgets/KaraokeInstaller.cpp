@@ -161,7 +161,8 @@ void InstallKaraoke(Sono& sono, const InstalledPlayback& playback)
                 return;
             }
             if (engine->CurrentPath().isEmpty()) {
-                QMessageBox::information(&sono, QStringLiteral("Orvane Sonolux"), LoadText(390));
+                QMessageBox::information(&sono, QStringLiteral("Orvane Sonolux"),
+                                         LoadText(Text::NoCurrentFile));
                 return;
             }
             if (*player)

@@ -225,17 +225,17 @@ void DisplayPanel::relabel()
 {
     // The same word in both languages; the full text is the digits' hint.
     totalCaption_->setText(QStringLiteral("TOTAL"));
-    const QString tips[][2] = {{QStringLiteral("Image1(0)"), LoadText(8)},
-                               {QStringLiteral("Image1(1)"), LoadText(9)},
-                               {QStringLiteral("Image1(2)"), LoadText(10)},
-                               {QStringLiteral("Image2"), LoadText(11)},
-                               {QStringLiteral("Image3"), LoadText(12)}};
+    const QString tips[][2] = {{QStringLiteral("Image1(0)"), LoadText(Text::Stop)},
+                               {QStringLiteral("Image1(1)"), LoadText(Text::PauseOnOff)},
+                               {QStringLiteral("Image1(2)"), LoadText(Text::Play)},
+                               {QStringLiteral("Image2"), LoadText(Text::Previous)},
+                               {QStringLiteral("Image3"), LoadText(Text::Next)}};
     for (const auto& tip : tips) {
         if (TransportButton* b = button(tip[0]))
             b->setToolTip(tip[1]);
     }
-    loop_->setToolTip(LoadText(60));
-    shuffle_->setToolTip(LoadText(61));
+    loop_->setToolTip(LoadText(Text::LoopMode));
+    shuffle_->setToolTip(LoadText(Text::ShuffleMode));
 }
 
 void DisplayPanel::setLoopLabel(bool on)
@@ -309,7 +309,7 @@ bool DisplayPanel::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == position_) {
         if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter)
-            emit hintWanted(LoadText(414));
+            emit hintWanted(LoadText(Text::SeekInFile));
         return false;
     }
     // The digits and their box move the main window.
@@ -320,9 +320,9 @@ bool DisplayPanel::eventFilter(QObject* watched, QEvent* event)
     } else if (event->type() == QEvent::MouseMove) {
         auto* e = static_cast<QMouseEvent*>(event);
         if (watched == elapsed_)
-            emit hintWanted(LoadText(373));
+            emit hintWanted(LoadText(Text::ElapsedTime));
         else if (watched == total_)
-            emit hintWanted(LoadText(374));
+            emit hintWanted(LoadText(Text::TotalTime));
         else
             emit hintWanted(QString());
         if (e->buttons() & Qt::LeftButton)

@@ -71,7 +71,7 @@ InstalledPlayback InstallPlayback(Sono& sono)
     const QString noSound = OutputStage::instance().takeNotice();
     if (!noSound.isEmpty()) {
         qWarning("%s", qPrintable(noSound));
-        sono.statusBar()->showMessage(LoadText(499), 20000);
+        sono.statusBar()->showMessage(LoadText(Text::NoSoundOutput), 20000);
     }
 
     // A file the user started gets the library's message box; while the

@@ -88,7 +88,7 @@ void TitleBox::mousePressEvent(QMouseEvent* event)
 
 void TitleBox::mouseMoveEvent(QMouseEvent* event)
 {
-    emit hintWanted(LoadText(367));
+    emit hintWanted(LoadText(Text::HintTitleBox));
     if (event->buttons() & Qt::LeftButton) {
         dragging_ = true;
         window()->move(event->globalPosition().toPoint() - dragOffset_);
@@ -107,7 +107,7 @@ void TitleBox::mouseReleaseEvent(QMouseEvent* event)
 
 void TitleBox::enterEvent(QEnterEvent*)
 {
-    emit hintWanted(LoadText(367));
+    emit hintWanted(LoadText(Text::HintTitleBox));
 }
 
 } // namespace sonolux

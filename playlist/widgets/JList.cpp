@@ -171,7 +171,7 @@ void JList::updateSortIndicator()
 
 QString JList::statusHint() const
 {
-    return LoadText(366) + QString::number(playlist_.count());
+    return LoadText(Text::HintListContents) + QString::number(playlist_.count());
 }
 
 void JList::setForeignDropHandler(std::function<bool(const QMimeData*)> handler)

@@ -161,7 +161,8 @@ void PlaylistCommands::OpenPlaylistFile(const QString& path)
     BusyScope busy(busy_);
     ProgressWindow progress(&sono_);
     if (!FileExists(path)) {
-        playlistDialogs().message(&sono_, QMessageBox::Information, kProgramName, LoadText(301));
+        playlistDialogs().message(&sono_, QMessageBox::Information, kProgramName,
+                                  LoadText(Text::ListDeleted));
         return;
     }
     progress.setCaption(kProgramName);
@@ -171,7 +172,8 @@ void PlaylistCommands::OpenPlaylistFile(const QString& path)
         playlist_.toggleSortNot();
     const ReadOutcome outcome = ReadPlaylistLines(path, playlist_, &progress);
     if (outcome.missing)
-        playlistDialogs().message(&sono_, QMessageBox::Information, kProgramName, LoadText(300));
+        playlistDialogs().message(&sono_, QMessageBox::Information, kProgramName,
+                                  LoadText(Text::FilesCouldNotBeOpened));
     AddRecentPlaylist(path);
     if (appState().StartLaunch) {
         if (PlaybackControl* playback = Seam<PlaybackControl>::provider())
@@ -193,7 +195,7 @@ void PlaylistCommands::openCommand()
     if (busy_)
         return;
     const QString path = playlistDialogs().openFile(
-        &sono_, LoadText(396),
+        &sono_, LoadText(Text::OpenList),
         QStringLiteral("Sonolux/Playlists (*.slx *.m3u);;Sonolux (*.slx);;WinAMP Playlist (*.m3u)"),
         SlxFolder(), FileNameOf(appState().CurrentPlaylist));
     if (path.isEmpty())
@@ -208,8 +210,9 @@ void PlaylistCommands::saveAsCommand()
     if (busy_)
         return;
     const QString path = playlistDialogs().saveFile(
-        &sono_, LoadText(400), QStringLiteral("Sonolux (*.slx);;WinAMP Playlist (*.m3u)"),
-        SlxFolder(), FileNameOf(appState().CurrentPlaylist), QStringLiteral("slx"));
+        &sono_, LoadText(Text::SaveList),
+        QStringLiteral("Sonolux (*.slx);;WinAMP Playlist (*.m3u)"), SlxFolder(),
+        FileNameOf(appState().CurrentPlaylist), QStringLiteral("slx"));
     if (path.isEmpty())
         return;
     appState().CurrentPlaylist = path;
@@ -218,7 +221,7 @@ void PlaylistCommands::saveAsCommand()
         return;
     BusyScope busy(busy_);
     ProgressWindow progress(&sono_);
-    progress.setCaption(LoadText(401));
+    progress.setCaption(LoadText(Text::Saving));
     if (extension == QLatin1String("slx"))
         WriteSlxFile(path, playlist_, &progress);
     else
@@ -229,8 +232,9 @@ void PlaylistCommands::placePlaylist(int where)
 {
     if (busy_)
         return;
-    const QString path = playlistDialogs().openFile(
-        &sono_, LoadText(402), QStringLiteral("Sonolux (*.slx)"), SlxFolder(), QString());
+    const QString path =
+        playlistDialogs().openFile(&sono_, LoadText(Text::SelectList),
+                                   QStringLiteral("Sonolux (*.slx)"), SlxFolder(), QString());
     if (path.isEmpty())
         return;
     const QString program = QCoreApplication::applicationFilePath();
@@ -252,7 +256,7 @@ void PlaylistCommands::RemovePlaylistSelection()
         return;
     }
     ProgressWindow progress(&sono_);
-    progress.setCaption(LoadText(403));
+    progress.setCaption(LoadText(Text::RemoveSelectionFromList));
     playlist_.RemovePlaylistSelection(&progress);
 }
 
@@ -260,15 +264,16 @@ void PlaylistCommands::FindInPlaylist()
 {
     if (busy_)
         return;
-    const std::optional<QString> text =
-        playlistDialogs().askText(&sono_, LoadText(384), LoadText(383));
+    const std::optional<QString> text = playlistDialogs().askText(
+        &sono_, LoadText(Text::FindTitleInList), LoadText(Text::EnterFileNameToFind));
     if (!text)
         return;
     const int position = playlist_.findByNamePrefix(*text);
     if (position > 0)
         view_.showEntry(position);
     else
-        playlistDialogs().message(&sono_, QMessageBox::Warning, LoadText(386), LoadText(385));
+        playlistDialogs().message(&sono_, QMessageBox::Warning, LoadText(Text::FileNotFound),
+                                  LoadText(Text::NoMatchingFile));
 }
 
 void OpenPlaylistFile(const QString& path)

@@ -29,8 +29,8 @@ ProgressWindow::ProgressWindow(QWidget* mainWindow)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picLabel_);
     layout->addWidget(progress1_);
-    setWindowTitle(LoadText(201));
-    lblScan_->setText(LoadText(202));
+    setWindowTitle(LoadText(Text::AddToList));
+    lblScan_->setText(LoadText(Text::LoadingList));
     picLabel_->hide();
     setFixedSize(340, 76);
     if (mainWindow_)

@@ -129,15 +129,18 @@ FrmIDTag::FrmIDTag(QWidget* parent) : QDialog(parent)
 
 void FrmIDTag::relabel()
 {
-    const std::array<std::pair<int, int>, 5> texts = {
-        {{2, 209}, {3, 210}, {1, 211}, {0, 212}, {5, 213}}};
+    const std::array<std::pair<int, int>, 5> texts = {{{2, Text::Title},
+                                                       {3, Text::Artist},
+                                                       {1, Text::Year},
+                                                       {0, Text::Genre},
+                                                       {5, Text::Comment}}};
     for (const auto& [label, text] : texts)
         label2_[label]->setText(LoadText(text));
     label2_[4]->setText(QStringLiteral("Album"));
-    apply_->setText(LoadText(207));
-    close_->setText(LoadText(214));
-    mnuImport_->setText(LoadText(470));
-    mnuDelete_->setText(LoadText(471));
+    apply_->setText(LoadText(Text::Apply));
+    close_->setText(LoadText(Text::Close));
+    mnuImport_->setText(LoadText(Text::ImportLyrics));
+    mnuDelete_->setText(LoadText(Text::DeleteLyrics));
     txtTitle_->setAccessibleName(label2_[2]->text());
     txtArtist_->setAccessibleName(label2_[3]->text());
     txtAlbum_->setAccessibleName(label2_[4]->text());

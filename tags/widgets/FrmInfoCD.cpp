@@ -117,15 +117,16 @@ QLabel* FrmInfoCD::albumLabel() const
 
 void FrmInfoCD::relabel()
 {
-    setWindowTitle(LoadText(217));
-    label1_->setText(LoadText(210));
-    label3_->setText(LoadText(216));
-    label4_->setText(LoadText(215));
-    listCD_->setHeaderLabels({LoadText(309), LoadText(310), LoadText(215)});
-    text1_->setAccessibleName(LoadText(210));
+    setWindowTitle(LoadText(Text::CdAudioInformation));
+    label1_->setText(LoadText(Text::Artist));
+    label3_->setText(LoadText(Text::DoubleClickToRenameTrack));
+    label4_->setText(LoadText(Text::Duration));
+    listCD_->setHeaderLabels(
+        {LoadText(Text::TrackName), LoadText(Text::TrackTitle), LoadText(Text::Duration)});
+    text1_->setAccessibleName(LoadText(Text::Artist));
     text2_->setAccessibleName(label2_->text());
-    text3_->setAccessibleName(LoadText(215));
-    listCD_->setAccessibleName(LoadText(217));
+    text3_->setAccessibleName(LoadText(Text::Duration));
+    listCD_->setAccessibleName(LoadText(Text::CdAudioInformation));
 }
 
 void FrmInfoCD::load()
@@ -154,7 +155,7 @@ bool FrmInfoCD::edit(int promptText, const QString& key, const QString& current,
     if (!prompt_)
         return false;
     const std::optional<QString> reply =
-        prompt_(this, LoadText(promptText), LoadText(217), current);
+        prompt_(this, LoadText(promptText), LoadText(Text::CdAudioInformation), current);
     if (!reply || reply->isEmpty())
         return false;
     *answer = *reply;
@@ -169,7 +170,7 @@ void FrmInfoCD::editArtist()
 {
     const QString section = port_.cdSection ? port_.cdSection() : QString();
     QString answer;
-    if (edit(307, QStringLiteral("artist"), database_.artist(section), &answer))
+    if (edit(Text::EnterArtistName, QStringLiteral("artist"), database_.artist(section), &answer))
         text1_->setText(answer);
 }
 
@@ -177,7 +178,7 @@ void FrmInfoCD::editAlbum()
 {
     const QString section = port_.cdSection ? port_.cdSection() : QString();
     QString answer;
-    if (edit(308, QStringLiteral("title"), database_.title(section), &answer))
+    if (edit(Text::EnterAlbumTitle, QStringLiteral("title"), database_.title(section), &answer))
         text2_->setText(answer);
 }
 
@@ -187,7 +188,7 @@ void FrmInfoCD::editTrackTitle(int row)
     if (!item)
         return;
     QString answer;
-    if (edit(306, QString::number(row), item->text(1), &answer))
+    if (edit(Text::EnterTrackTitle, QString::number(row), item->text(1), &answer))
         item->setText(1, answer);
 }
 

@@ -25,9 +25,9 @@ QString DialogFilterOf(const QString& tableFilter)
 
 QString ChooseLyricsFile(QWidget* parent)
 {
-    return QFileDialog::getOpenFileName(parent, LoadText(409),
+    return QFileDialog::getOpenFileName(parent, LoadText(Text::ImportLyricsTitle),
                                         ProgramFolder() + QStringLiteral("lyrics"),
-                                        DialogFilterOf(LoadText(410)));
+                                        DialogFilterOf(LoadText(Text::LyricsFileFilter)));
 }
 
 } // namespace sonolux

@@ -70,7 +70,7 @@ LyricsTab::LyricsTab(TrackInfoPort port, CdDatabaseFile database, PropertiesPane
     frameKar_->setObjectName(QStringLiteral("FrameKar"));
     rtfKarak_ = new QTextEdit(frameKar_);
     rtfKarak_->setObjectName(QStringLiteral("rtfKarak"));
-    rtfKarak_->setAccessibleName(LoadText(404));
+    rtfKarak_->setAccessibleName(LoadText(Text::DisplayLyrics));
     rtfKarak_->setLineWrapMode(QTextEdit::WidgetWidth);
     rtfKarak_->installEventFilter(this);
     rtfKarak_->viewport()->installEventFilter(this);
@@ -180,7 +180,7 @@ bool LyricsTab::eventFilter(QObject* watched, QEvent* event)
     }
     if ((watched == rtfKarak_ || watched == rtfKarak_->viewport()) &&
         event->type() == QEvent::Enter && port_.showHint)
-        port_.showHint(LoadText(404));
+        port_.showHint(LoadText(Text::DisplayLyrics));
     return QWidget::eventFilter(watched, event);
 }
 
@@ -195,7 +195,7 @@ void LyricsTab::fillFonts()
 
 void LyricsTab::showWaiting()
 {
-    rtfKarak_->setPlainText(LoadText(405));
+    rtfKarak_->setPlainText(LoadText(Text::LyricsPleaseWait));
 }
 
 void LyricsTab::RefreshLyrics()
@@ -216,7 +216,7 @@ void LyricsTab::RefreshLyrics()
     context.boxFormat.font = rtfKarak_->currentFont().family();
     context.boxFormat.points =
         box.fontPointSize() > 0 ? box.fontPointSize() : rtfKarak_->currentFont().pointSizeF();
-    context.notFoundText = LoadText(313);
+    context.notFoundText = LoadText(Text::LyricsNotFound);
     context.moduleInfo = port_.moduleInfo;
     if (port_.karaokeLyrics)
         context.karaokeLyrics = [this, path] { return port_.karaokeLyrics(path); };
@@ -293,15 +293,16 @@ QString LyricsTab::cdDisplayName()
     auto ask = [&](int label, int promptText, const QString& key) {
         if (!properties_ || !properties_->caption(label).isEmpty() || !dialogs_.prompt)
             return;
-        const std::optional<QString> answer =
-            dialogs_.prompt(this, LoadText(promptText), LoadText(408), properties_->caption(label));
+        const std::optional<QString> answer = dialogs_.prompt(
+            this, LoadText(promptText), LoadText(Text::SaveCdLyrics), properties_->caption(label));
         if (!answer || answer->isEmpty())
             return;
         database_.WriteCdEntry(section, key, *answer, count);
         properties_->setCaption(label, *answer);
     };
-    ask(0, 411, QStringLiteral("artist"));
-    ask(2, 407, CdDatabaseFile::TrackKey(port_.cdTrack ? port_.cdTrack() : 1));
+    ask(0, Text::EnterArtistBeforeSavingLyrics, QStringLiteral("artist"));
+    ask(2, Text::EnterTitleBeforeSavingLyrics,
+        CdDatabaseFile::TrackKey(port_.cdTrack ? port_.cdTrack() : 1));
     const QString artist = properties_ ? properties_->caption(0) : QString();
     const QString album = properties_ ? properties_->caption(1) : QString();
     const QString title = properties_ ? properties_->caption(2) : QString();
@@ -350,7 +351,8 @@ void LyricsTab::runButton(int button)
     case 3: {
         const QString name = port_.displayName ? port_.displayName() : QString();
         if (dialogs_.askYesNo &&
-            dialogs_.askYesNo(LoadText(412) + name + QStringLiteral(" ?"), LoadText(413)))
+            dialogs_.askYesNo(LoadText(Text::SaveLyricsFor) + name + QStringLiteral(" ?"),
+                              LoadText(Text::SaveLyrics)))
             saveLyrics();
         break;
     }
@@ -371,7 +373,7 @@ void LyricsTab::runButton(int button)
         const QString path = port_.currentPath ? port_.currentPath() : QString();
         if (path.isEmpty()) {
             if (dialogs_.notify)
-                dialogs_.notify(LoadText(390));
+                dialogs_.notify(LoadText(Text::NoCurrentFile));
             break;
         }
         if (port_.closeMedia)

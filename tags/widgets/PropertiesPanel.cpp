@@ -62,13 +62,13 @@ PropertiesPanel::PropertiesPanel(TrackInfoPort port, CdDatabaseFile database, QW
 void PropertiesPanel::relabel()
 {
     cmdProp_->setText(QStringLiteral("Propriétés avancées"));
-    cmdProp_->setToolTip(LoadText(365));
+    cmdProp_->setToolTip(LoadText(Text::HintSystemProperties));
 }
 
 bool PropertiesPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == cmdProp_ && event->type() == QEvent::Enter && port_.showHint)
-        port_.showHint(LoadText(365));
+        port_.showHint(LoadText(Text::HintSystemProperties));
     return QWidget::eventFilter(watched, event);
 }
 
@@ -119,7 +119,7 @@ void PropertiesPanel::askCd(int index, int promptText, const QString& key)
     if (!prompt_)
         return;
     const std::optional<QString> answer =
-        prompt_(this, LoadText(promptText), LoadText(217), caption(index));
+        prompt_(this, LoadText(promptText), LoadText(Text::CdAudioInformation), caption(index));
     if (!answer || answer->isEmpty())
         return;
     const QString section = port_.cdSection ? port_.cdSection() : QString();
@@ -146,13 +146,14 @@ void PropertiesPanel::clickLabel(int index)
     if (kind == kCd) {
         switch (index) {
         case 0:
-            askCd(0, 307, QStringLiteral("artist"));
+            askCd(0, Text::EnterArtistName, QStringLiteral("artist"));
             break;
         case 1:
-            askCd(1, 308, QStringLiteral("title"));
+            askCd(1, Text::EnterAlbumTitle, QStringLiteral("title"));
             break;
         case 2:
-            askCd(2, 306, CdDatabaseFile::TrackKey(port_.cdTrack ? port_.cdTrack() : 1));
+            askCd(2, Text::EnterTrackTitle,
+                  CdDatabaseFile::TrackKey(port_.cdTrack ? port_.cdTrack() : 1));
             break;
         case 3:
             emit cdInformationRequested();
@@ -175,8 +176,8 @@ void PropertiesPanel::clickLabel(int index)
         }
         if (!prompt_)
             return;
-        const std::optional<QString> answer =
-            prompt_(this, LoadText(371), LoadText(372), caption(8));
+        const std::optional<QString> answer = prompt_(this, LoadText(Text::EnterNewTempo),
+                                                      LoadText(Text::ChangeMidiTempo), caption(8));
         if (!answer || answer->trimmed().isEmpty())
             return;
         bool ok = false;

@@ -131,7 +131,7 @@ TEST_F(ClosingSequenceTest, TerminationSignalRunsTheSameClosing)
 TEST_F(ClosingSequenceTest, ChoosingALanguageRelabelsTheWindowAndIsStored)
 {
     Sono sono;
-    EXPECT_EQ(sono.menu(MainMenu::File)->title(), LoadText(1));
+    EXPECT_EQ(sono.menu(MainMenu::File)->title(), LoadText(Text::FileMenu));
     bool told = false;
     QObject::connect(&sono, &Sono::languageChanged, [&] { told = true; });
     sono.action(MainAction::LanguageEnglish)->trigger();

@@ -258,7 +258,7 @@ const StartCase kCases[] = {
          expectShown(sono);
          const auto boxes = sono.findChildren<QMessageBox*>();
          ASSERT_EQ(boxes.size(), 1) << "said once";
-         EXPECT_TRUE(boxes.first()->text().startsWith(LoadText(386)));
+         EXPECT_TRUE(boxes.first()->text().startsWith(LoadText(Text::FileNotFound)));
          EXPECT_TRUE(boxes.first()->text().endsWith(f.file(QStringLiteral("no/such/file"))));
          EXPECT_TRUE(playlistEntries().isEmpty());
      }},

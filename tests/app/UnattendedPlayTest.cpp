@@ -86,8 +86,8 @@ TEST(UnattendedPlay, APlaylistWithADamagedFileInTheMiddlePlaysToItsEndByItself)
         EXPECT_EQ(failed, (std::vector<bool>{false, true, false}));
 
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(
-            captions.contains(QStringLiteral("Orvane Sonolux : 2 abîmé.mp3") + LoadText(359)))
+        EXPECT_TRUE(captions.contains(QStringLiteral("Orvane Sonolux : 2 abîmé.mp3") +
+                                      LoadText(Text::ErrorPrefix)))
             << captions.join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(statusMessages.filter(QStringLiteral("2 abîmé.mp3")).isEmpty())
             << statusMessages.join(QLatin1Char('|')).toStdString();

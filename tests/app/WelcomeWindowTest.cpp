@@ -38,7 +38,7 @@ protected:
 TEST_F(WelcomeWindowTest, LoadingNoticeIsCompact)
 {
     WelcomeWindow tips(1);
-    EXPECT_EQ(tips.windowTitle(), LoadText(264));
+    EXPECT_EQ(tips.windowTitle(), LoadText(Text::LoadingPleaseWait));
     EXPECT_FALSE(tips.findChild<QWidget*>(QStringLiteral("PicRecent"))->isVisibleTo(&tips));
 }
 
@@ -47,7 +47,7 @@ TEST_F(WelcomeWindowTest, WithoutRecentPlaylistsOnlyContinueWorksAndEnterContinu
     WelcomeWindow tips(2);
     tips.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tips));
-    EXPECT_EQ(tips.windowTitle(), LoadText(239));
+    EXPECT_EQ(tips.windowTitle(), LoadText(Text::WelcomeTo));
     EXPECT_EQ(tips.recentList()->count(), 0);
     EXPECT_FALSE(tips.openButton()->isEnabled());
     QSignalSpy continued(&tips, &WelcomeWindow::continueRequested);

@@ -18,18 +18,18 @@ protected:
 TEST_F(TextTableTest, TextsComeInTheCurrentLanguageByTheirFrenchNumber)
 {
     SetLanguageOffset(0);
-    EXPECT_EQ(LoadText(343), QStringLiteral("Orvane Sonolux est déjà ouvert !"));
-    EXPECT_EQ(LoadText(322), QStringLiteral(" (supprimé)"));
+    EXPECT_EQ(LoadText(Text::AlreadyRunning), QStringLiteral("Orvane Sonolux est déjà ouvert !"));
+    EXPECT_EQ(LoadText(Text::Deleted), QStringLiteral(" (supprimé)"));
     SetLanguageOffset(1000);
-    EXPECT_EQ(LoadText(342), QStringLiteral("File "));
-    EXPECT_EQ(LoadText(301), QStringLiteral("Sonolux has been deleted !"));
-    EXPECT_EQ(LoadText(343), QStringLiteral("Orvane Sonolux is already open !"));
+    EXPECT_EQ(LoadText(Text::FileWord), QStringLiteral("File "));
+    EXPECT_EQ(LoadText(Text::ListDeleted), QStringLiteral("Sonolux has been deleted !"));
+    EXPECT_EQ(LoadText(Text::AlreadyRunning), QStringLiteral("Orvane Sonolux is already open !"));
 }
 
 TEST_F(TextTableTest, AnUnknownLanguageOrNumberGivesEmptyTexts)
 {
     SetLanguageOffset(2000);
-    EXPECT_TRUE(LoadText(343).isEmpty());
+    EXPECT_TRUE(LoadText(Text::AlreadyRunning).isEmpty());
     SetLanguageOffset(0);
     EXPECT_TRUE(LoadText(999).isEmpty());
     EXPECT_TRUE(LoadText(-5).isEmpty());

@@ -117,7 +117,7 @@ TEST(FrmFiltre, ArrowsDoubleClicksMenusAndTheApplyRefusal)
     dialog.removeAll();
     dialog.button(QStringLiteral("Command1(0)"))->click();
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.first(), LoadText(302));
+    EXPECT_EQ(dialogs.messages.first(), LoadText(Text::ChooseAtLeastOneType));
     EXPECT_EQ(dialogs.icons.first(), QMessageBox::Warning);
     EXPECT_TRUE(dialog.isVisible());
 
@@ -137,7 +137,8 @@ TEST(FrmFiltre, SaveDeleteAndDefaultAskFirst)
         ScriptedDialogs no(false);
         dialog.setCombo()->setEditText(QStringLiteral("Jazz"));
         dialog.saveSetAs();
-        EXPECT_EQ(no.questions, QStringList{LoadText(304) + QStringLiteral("Jazz ?")});
+        EXPECT_EQ(no.questions,
+                  QStringList{LoadText(Text::SaveSetUnderTitle) + QStringLiteral("Jazz ?")});
         EXPECT_TRUE(filter.savedSetNames().isEmpty());
     }
     ScriptedDialogs yes;
@@ -147,17 +148,18 @@ TEST(FrmFiltre, SaveDeleteAndDefaultAskFirst)
     dialog.saveSetAs();
     dialog.setCombo()->setEditText(QStringLiteral("JAZZ"));
     dialog.saveSetAs();
-    EXPECT_EQ(yes.questions.last(), QStringLiteral("JAZZ") + LoadText(303));
+    EXPECT_EQ(yes.questions.last(), QStringLiteral("JAZZ") + LoadText(Text::AlreadyExistsReplace));
     EXPECT_EQ(filter.savedSetNames(), QStringList{"JAZZ"});
     EXPECT_EQ(dialog.setCombo()->count(), 1);
 
     dialog.setDefault();
-    EXPECT_EQ(yes.questions.last(), LoadText(508) + QStringLiteral("JAZZ") + LoadText(509));
+    EXPECT_EQ(yes.questions.last(),
+              LoadText(Text::DoYouWant) + QStringLiteral("JAZZ") + LoadText(Text::ToBeDefaultList));
     EXPECT_EQ(filter.defaultSetName(), QStringLiteral("JAZZ"));
 
     dialog.setCombo()->setEditText(QStringLiteral("[All]"));
     dialog.setDefault();
-    EXPECT_EQ(yes.questions.last(), LoadText(507));
+    EXPECT_EQ(yes.questions.last(), LoadText(Text::UseAllTypesByDefault));
     EXPECT_EQ(filter.defaultSetName(), QString());
 
     // Delete does nothing unless a saved set is named.
@@ -166,7 +168,7 @@ TEST(FrmFiltre, SaveDeleteAndDefaultAskFirst)
     EXPECT_EQ(yes.questions.size(), asked);
     dialog.setCombo()->setEditText(QStringLiteral("jazz"));
     dialog.deleteSet();
-    EXPECT_EQ(yes.questions.last(), LoadText(305) + QStringLiteral("jazz ?"));
+    EXPECT_EQ(yes.questions.last(), LoadText(Text::DeleteTheTitle) + QStringLiteral("jazz ?"));
     EXPECT_TRUE(filter.savedSetNames().isEmpty());
     EXPECT_EQ(dialog.setCombo()->count(), 0);
 }
@@ -187,11 +189,13 @@ TEST(MCIsetup, ListsDevicesDescribesDriversAndFlagsUnknownDevices)
     ASSERT_GT(wizard.extensionList()->count(), 10);
     EXPECT_EQ(wizard.extensionList()->currentItem()->text(), QStringLiteral("000"));
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages.first(), LoadText(330) + QStringLiteral("ghostdevice) !"));
+    EXPECT_EQ(dialogs.messages.first(),
+              LoadText(Text::MciDriverMissing) + QStringLiteral("ghostdevice) !"));
     EXPECT_EQ(wizard.driverLabel()->text(),
-              QStringLiteral("Attention : ghostdevice") + LoadText(331));
-    EXPECT_EQ(wizard.associationLabel()->text(),
-              LoadText(333) + QStringLiteral("000") + LoadText(332));
+              QStringLiteral("Attention : ghostdevice") + LoadText(Text::NotAnInstalledMciDriver));
+    EXPECT_EQ(wizard.associationLabel()->text(), LoadText(Text::FilesOfType) +
+                                                     QStringLiteral("000") +
+                                                     LoadText(Text::NotCorrectlyConfigured));
 
     // A device type spelled in another case still finds its device.
     const auto row = [&wizard](const QString& text) {
@@ -200,7 +204,8 @@ TEST(MCIsetup, ListsDevicesDescribesDriversAndFlagsUnknownDevices)
     };
     wizard.extensionList()->setCurrentRow(row(QStringLiteral("mpg")));
     EXPECT_EQ(wizard.deviceCombo()->currentText(), QStringLiteral("MPEGVideo"));
-    EXPECT_EQ(wizard.associationLabel()->text(), LoadText(253) + QStringLiteral("MPG"));
+    EXPECT_EQ(wizard.associationLabel()->text(),
+              LoadText(Text::AssociatedWithFiles) + QStringLiteral("MPG"));
     EXPECT_EQ(wizard.driverLabel()->text(),
               QStringLiteral("mciqtz.drv") + MciDriverDescription(QStringLiteral("mciqtz.drv")));
     EXPECT_EQ(dialogs.messages.size(), 1);
@@ -225,8 +230,8 @@ TEST(MCIsetup, AChangedDeviceTypePlaysTheExtensionAtOnceAndAfterARestart)
     wizard.deviceCombo()->setCurrentIndex(
         wizard.deviceCombo()->findText(QStringLiteral("waveaudio")));
     wizard.applyChange();
-    EXPECT_EQ(dialogs.questions.last(), LoadText(334) + QStringLiteral("kar") + LoadText(335) +
-                                            QStringLiteral("waveaudio ?"));
+    EXPECT_EQ(dialogs.questions.last(), LoadText(Text::ConfirmAssociation) + QStringLiteral("kar") +
+                                            LoadText(Text::To) + QStringLiteral("waveaudio ?"));
 
     // At once: the audio engine opens it.
     ASSERT_EQ(mciSendString(open), 0);

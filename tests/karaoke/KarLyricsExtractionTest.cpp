@@ -220,7 +220,7 @@ TEST(ExtractKarLyrics, UnknownFormatCollectsEveryTextByTypeOrder)
     const KarExtraction result = ExtractKarLyrics(w.bytes(), [&](const QString& n) { notice = n; });
     EXPECT_TRUE(result.unknownFormat);
     EXPECT_FALSE(notice.isEmpty());
-    EXPECT_EQ(notice, LoadText(312));
+    EXPECT_EQ(notice, LoadText(Text::KaraokeFormatNotRecognised));
     // Track names, markers, lyrics, texts, copyright, instruments.
     EXPECT_EQ(result.text, QStringLiteral("Vocals Verse Hello \nworld(c)Voice"));
 }

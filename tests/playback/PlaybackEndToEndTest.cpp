@@ -226,7 +226,8 @@ TEST_F(PlaybackEndToEnd, AFailingTrackIsMarkedAndNextMovesPastIt)
     transport_->command(Transport::Next);
     ASSERT_EQ(engine_->CurrentIndex(), 1);
     EXPECT_TRUE(engine_->lastOpenFailed());
-    EXPECT_TRUE(display_.caption().endsWith(LoadText(359))) << display_.caption().toStdString();
+    EXPECT_TRUE(display_.caption().endsWith(LoadText(Text::ErrorPrefix)))
+        << display_.caption().toStdString();
     EXPECT_TRUE(display_.caption().startsWith(QStringLiteral("Orvane Sonolux : broken.wav")));
     // Pausing a track that is not open does nothing (and crashes nothing).
     transport_->command(Transport::PauseResume);
@@ -248,7 +249,7 @@ TEST_F(PlaybackEndToEnd, AFailingTrackAfterAVideoIsReportedAndNotPlayed)
     transport_->command(Transport::Next);
     EXPECT_TRUE(engine_->lastOpenFailed());
     EXPECT_FALSE(engine_->isPlaying());
-    EXPECT_TRUE(display_.caption().endsWith(LoadText(359)));
+    EXPECT_TRUE(display_.caption().endsWith(LoadText(Text::ErrorPrefix)));
 }
 
 TEST_F(PlaybackEndToEnd, ADamagedEntryInTheMiddleIsPassedAndTheListPlaysToItsEnd)
@@ -417,7 +418,7 @@ TEST_F(PlaybackEndToEnd, PropertiesPanelByDeviceKind)
     EXPECT_TRUE(p.captions[5].startsWith(QStringLiteral("44100 Hz - 128 Kbits - ")));
     EXPECT_EQ(p.captions[6], QStringLiteral("Album - 2026"));
     EXPECT_EQ(p.captions[7], QStringLiteral("Jazz - note"));
-    EXPECT_EQ(p.hints[8], LoadText(358));
+    EXPECT_EQ(p.hints[8], LoadText(Text::HintEditId3Tag));
 
     // The same file through MCI: the tag still fills labels 1, 2, 6 and 7.
     appState().Mp3Dll = false;
@@ -425,7 +426,7 @@ TEST_F(PlaybackEndToEnd, PropertiesPanelByDeviceKind)
     EXPECT_EQ(engine_->deviceKind(), kDeviceAudio);
     EXPECT_EQ(p.captions[1], QStringLiteral("Tag title"));
     EXPECT_EQ(p.captions[6], QStringLiteral("Album - 2026"));
-    EXPECT_EQ(p.hints[1], LoadText(353));
+    EXPECT_EQ(p.hints[1], LoadText(Text::HintTrackOrFileName));
     EXPECT_TRUE(p.hints[6].isEmpty());
     EXPECT_EQ(p.hints[5], QStringLiteral("0Bits / sample"));
     appState().Mp3Dll = true;
@@ -503,7 +504,7 @@ TEST_F(PlaybackEndToEnd, ADamagedMp3ShowsTheLibraryErrorAndNeverAdvancesByItself
     add(folder_->write(QStringLiteral("noise.mp3"), GarbageBytes(2000, 7)));
     transport_->command(Transport::Next);
     EXPECT_EQ(libraryErrors_.size(), 2u); // openmp3, then playmp3
-    EXPECT_TRUE(display_.caption().endsWith(LoadText(359)));
+    EXPECT_TRUE(display_.caption().endsWith(LoadText(Text::ErrorPrefix)));
     // A track without length does not "end" on every tick, even with loop on.
     EXPECT_TRUE(HoldsStill([&] { return openedCount(); }, 1200));
     EXPECT_EQ(opened_.size(), 1u);

@@ -119,7 +119,7 @@ TEST_F(PlaylistWindowTest, ALanguageSwitchRelabelsHeadersAndFallbackTypes)
     list().AddPlaylistItem(files.media(QStringLiteral("odd.zq9x")));
     PlaylistModel* model = list().model();
     EXPECT_EQ(model->columnText(0, PlaylistModel::TypeColumn),
-              LoadText(342) + QStringLiteral("ZQ9X"));
+              LoadText(Text::FileWord) + QStringLiteral("ZQ9X"));
     SetLanguageOffset(1000);
     emit sono->languageChanged();
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Path"));
@@ -264,7 +264,7 @@ TEST_F(PlaylistWindowTest, OpeningReportsMissingFilesOnceAndAppends)
         files.playlist(QStringLiteral("lists/p.slx"), {"one.mp3", "gone.mp3", "d:\\x.mp3"});
     Seam<PlaylistFiles>::provider()->openPlaylistFile(pl);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, LoadText(300));
+    EXPECT_EQ(messages[0].text, LoadText(Text::FilesCouldNotBeOpened));
     EXPECT_EQ(messages[0].icon, QMessageBox::Information);
     EXPECT_EQ(order(), QStringLiteral("Zo"));
     EXPECT_FALSE(list().sortState().sorted);
@@ -283,7 +283,7 @@ TEST_F(PlaylistWindowTest, OpeningAnEmptyOrMissingPlaylistSaysItWasDeleted)
         messages.clear();
         OpenPlaylistFile(path);
         ASSERT_EQ(messages.size(), 1u);
-        EXPECT_EQ(messages[0].text, LoadText(301));
+        EXPECT_EQ(messages[0].text, LoadText(Text::ListDeleted));
     }
     EXPECT_EQ(RecentPlaylists::load().value(0), before);
     EXPECT_TRUE(transport.empty());
@@ -326,8 +326,8 @@ TEST_F(PlaylistWindowTest, FindSelectsTheFirstMatchOrSaysNone)
     answer = QStringLiteral("zz");
     item(MainAction::ListFind)->trigger();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, LoadText(385));
-    EXPECT_EQ(messages[0].title, LoadText(386));
+    EXPECT_EQ(messages[0].text, LoadText(Text::NoMatchingFile));
+    EXPECT_EQ(messages[0].title, LoadText(Text::FileNotFound));
 }
 
 TEST_F(PlaylistWindowTest, NewEmptiesTheListAndStopsTheEngine)

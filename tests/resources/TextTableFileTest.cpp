@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringDecoder>
 
@@ -231,6 +232,34 @@ TEST_F(TextTableFileTest, EveryCaptionOfTheLanguageSwitchExists)
         EXPECT_TRUE(texts.contains(n)) << "French text " << n << " is missing";
         EXPECT_TRUE(texts.contains(n + kEnglishOffset)) << "English text " << n << " is missing";
     }
+}
+
+TEST_F(TextTableFileTest, EveryNamedTextExistsInBothLanguages)
+{
+    // Code asks for texts by the names of core/TextNumbers.h: a name whose
+    // number has no text would show an empty caption or message.
+    QFile file(QStringLiteral(SONOLUX_TEXT_NUMBERS_FILE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+    const QString header = QString::fromUtf8(file.readAll());
+    static const QRegularExpression definition(
+        QStringLiteral(R"(inline constexpr int (\w+) = (\d+);)"));
+    std::map<int, QString> names;
+    const auto& texts = table().texts;
+    for (auto it = definition.globalMatch(header); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(1);
+        const int n = m.captured(2).toInt();
+        const auto [previous, added] = names.emplace(n, name);
+        EXPECT_TRUE(added) << name.toStdString() << " and " << previous->second.toStdString()
+                           << " both name text " << n;
+        EXPECT_TRUE(n >= 1 && n <= kLastFrench) << name.toStdString() << " = " << n;
+        EXPECT_TRUE(texts.contains(n)) << "no French text for " << name.toStdString();
+        if (n != kFrenchWithoutEnglish) {
+            EXPECT_TRUE(texts.contains(n + kEnglishOffset))
+                << "no English text for " << name.toStdString();
+        }
+    }
+    EXPECT_GT(names.size(), 100u) << "the names were not read";
 }
 
 } // namespace

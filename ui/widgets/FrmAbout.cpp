@@ -191,7 +191,7 @@ QString FrmAbout::versionLine(const QString& programFile)
 
 void FrmAbout::relabel()
 {
-    setWindowTitle(LoadText(448));
+    setWindowTitle(LoadText(Text::AboutProgram));
     description_->setText(byLanguage("Lecteur multimédia et karaoké", "Media player and karaoke"));
     comments_->setText(
         byLanguage("Des listes de lecture, leurs morceaux, leurs paroles et leurs vidéos, dans un "
@@ -204,8 +204,8 @@ void FrmAbout::relabel()
                                 "Read me: what is new in this version"));
     licences_->setText(
         byLanguage("Les textes des licences sur ce système", "The licence texts on this system"));
-    close_->setText(LoadText(214));
-    close_->setToolTip(LoadText(214));
+    close_->setText(LoadText(Text::Close));
+    close_->setToolTip(LoadText(Text::Close));
     for (FramedButton* line : {readMe_, licences_, close_})
         line->setAccessibleName(line->text());
     adjustSize();

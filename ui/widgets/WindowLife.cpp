@@ -128,7 +128,7 @@ void WindowLife::relabel()
     pictures_[0]->setTip(byLanguage("Réduire", "Minimize"));
     pictures_[1]->setTip(
         byLanguage("Mini affichage : le panneau seul", "Mini view: the panel alone"));
-    pictures_[2]->setTip(LoadText(214));
+    pictures_[2]->setTip(LoadText(Text::Close));
 }
 
 void WindowLife::setTrayTip(const QString& text)

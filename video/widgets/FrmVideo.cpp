@@ -123,7 +123,7 @@ void FrmVideo::buildMenu()
             askSlideDelay();
     });
 
-    QMenu* cmd = mnuVideo_->addMenu(textOr(454, "Commandes"));
+    QMenu* cmd = mnuVideo_->addMenu(textOr(Text::Commands, "Commandes"));
     cmd->setObjectName(QStringLiteral("mnuCommands"));
     const struct
     {
@@ -141,25 +141,26 @@ void FrmVideo::buildMenu()
         connect(a, &QAction::triggered, this, [this, c] { previousOrNext(c); });
     }
     cmd->addSeparator();
-    auto* shot = addItem(cmd, QStringLiteral("mnuCapture"), textOr(455, "Photo d'écran"),
-                         QKeySequence(Qt::CTRL | Qt::Key_X));
+    auto* shot =
+        addItem(cmd, QStringLiteral("mnuCapture"), textOr(Text::Screenshot, "Photo d'écran"),
+                QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(shot, &QAction::triggered, this, [this] { capture(); });
 
-    QMenu* size = mnuVideo_->addMenu(textOr(456, "Taille"));
+    QMenu* size = mnuVideo_->addMenu(textOr(Text::VideoSize, "Taille"));
     size->setObjectName(QStringLiteral("mnuSize"));
     const struct
     {
         int text;
         const char* caption;
         QKeySequence key;
-    } sizes[] = {{457, "Moitié", QKeySequence(Qt::Key_F5)},
+    } sizes[] = {{Text::SizeHalf, "Moitié", QKeySequence(Qt::Key_F5)},
                  {0, "Normal", QKeySequence(Qt::Key_F6)},
                  {0, "Double", QKeySequence(Qt::Key_F7)},
-                 {458, "1/4 écran", QKeySequence(Qt::Key_F8)},
-                 {459, "1/2 écran", QKeySequence(Qt::Key_F9)},
-                 {460, "Agrandi", QKeySequence(Qt::Key_F11)},
-                 {461, "Plein écran", QKeySequence(Qt::Key_F12)},
-                 {462, "Personnalisé", QKeySequence()}};
+                 {Text::SizeQuarterScreen, "1/4 écran", QKeySequence(Qt::Key_F8)},
+                 {Text::SizeHalfScreen, "1/2 écran", QKeySequence(Qt::Key_F9)},
+                 {Text::SizeMaximised, "Agrandi", QKeySequence(Qt::Key_F11)},
+                 {Text::SizeFullScreen, "Plein écran", QKeySequence(Qt::Key_F12)},
+                 {Text::SizeCustom, "Personnalisé", QKeySequence()}};
     for (int i = 0; i < kVideoSizeCount; ++i) {
         const QString caption = sizes[i].text ? textOr(sizes[i].text, sizes[i].caption)
                                               : QString::fromUtf8(sizes[i].caption);
@@ -167,18 +168,18 @@ void FrmVideo::buildMenu()
         connect(a, &QAction::triggered, this, [this, i] { chooseSize(i); });
     }
 
-    QMenu* speed = mnuVideo_->addMenu(textOr(463, "Vitesse"));
+    QMenu* speed = mnuVideo_->addMenu(textOr(Text::VideoSpeed, "Vitesse"));
     speed->setObjectName(QStringLiteral("mnuSpeed"));
     const struct
     {
         int text;
         const char* caption;
         Qt::Key key;
-    } speeds[] = {{464, "Image par image", Qt::Key_F8},
+    } speeds[] = {{Text::SpeedSlowest, "Image par image", Qt::Key_F8},
                   {0, "Ralentie", Qt::Key_F5},
                   {0, "Normal", Qt::Key_F6},
                   {0, "Accélérée", Qt::Key_F7},
-                  {465, "A fond", Qt::Key_F9}};
+                  {Text::SpeedFastest, "A fond", Qt::Key_F9}};
     for (int i = 0; i < kVideoSpeedItems; ++i) {
         const QString caption = speeds[i].text ? textOr(speeds[i].text, speeds[i].caption)
                                                : QString::fromUtf8(speeds[i].caption);
@@ -202,11 +203,12 @@ void FrmVideo::buildMenu()
 
     QMenu* options = mnuVideo_->addMenu(QStringLiteral("Options"));
     options->setObjectName(QStringLiteral("mnuOptions"));
-    mnuShowBar_ = addItem(options, QStringLiteral("mnuShowBar"), textOr(466, "Barre de contrôle"),
-                          QKeySequence(Qt::CTRL | Qt::Key_B));
-    mnuCenter_ = addItem(options, QStringLiteral("mnuCenter"), textOr(467, "Centrer"),
-                         QKeySequence(Qt::CTRL | Qt::Key_C));
-    mnuOnTop_ = addItem(options, QStringLiteral("mnuOnTop"), textOr(468, "Premier plan"),
+    mnuShowBar_ =
+        addItem(options, QStringLiteral("mnuShowBar"),
+                textOr(Text::ControlBar, "Barre de contrôle"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    mnuCenter_ = addItem(options, QStringLiteral("mnuCenter"),
+                         textOr(Text::CenterWindow, "Centrer"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    mnuOnTop_ = addItem(options, QStringLiteral("mnuOnTop"), textOr(Text::OnTop, "Premier plan"),
                         QKeySequence(Qt::CTRL | Qt::Key_P));
     for (QAction* a : {mnuShowBar_, mnuCenter_, mnuOnTop_})
         a->setCheckable(true);
@@ -239,10 +241,11 @@ void FrmVideo::buildToolBar()
     } buttons[] = {
         {QStyle::SP_FileDialogDetailedView, QStringLiteral("Options"), "options"},
         {QStyle::SP_MediaPause, QStringLiteral("Pause (F1)"), "pause"},
-        {QStyle::SP_MediaPlay, textOr(418, "Lecture (F2)"), "play"},
-        {QStyle::SP_MediaSkipBackward, textOr(419, "Précédent (F3)"), "previous"},
-        {QStyle::SP_MediaSkipForward, textOr(420, "Suivant (F4)"), "next"},
-        {QStyle::SP_DialogSaveButton, textOr(421, "Capturer au format BMP (Ctrl + X)"), "capture"},
+        {QStyle::SP_MediaPlay, textOr(Text::PlayF2, "Lecture (F2)"), "play"},
+        {QStyle::SP_MediaSkipBackward, textOr(Text::PreviousF3, "Précédent (F3)"), "previous"},
+        {QStyle::SP_MediaSkipForward, textOr(Text::NextF4, "Suivant (F4)"), "next"},
+        {QStyle::SP_DialogSaveButton,
+         textOr(Text::CaptureFrame, "Capturer au format BMP (Ctrl + X)"), "capture"},
     };
     QAction* targets[] = {nullptr,
                           item(QStringLiteral("mnuCmd_0")),
@@ -333,9 +336,9 @@ bool FrmVideo::SizeVideo(int index)
     const auto size = static_cast<VideoSize>(std::clamp(index, 0, kVideoSizeCount - 1));
     if (size == VideoSize::FullScreen) {
         if (!appState().FullOK) {
-            const auto reply =
-                QMessageBox::question(this, textOr(341, "Autoriser la fonction Plein Ecran"),
-                                      LoadText(340), QMessageBox::Yes | QMessageBox::No);
+            const auto reply = QMessageBox::question(
+                this, textOr(Text::AllowFullScreen, "Autoriser la fonction Plein Ecran"),
+                LoadText(Text::FullScreenWarning), QMessageBox::Yes | QMessageBox::No);
             if (reply != QMessageBox::Yes)
                 return false;
             appState().FullOK = true;
@@ -435,9 +438,9 @@ QString FrmVideo::capture()
 void FrmVideo::askSlideDelay()
 {
     bool ok = false;
-    const QString answer =
-        QInputDialog::getText(this, textOr(324, "Délai d'affichage des images"), LoadText(323),
-                              QLineEdit::Normal, QStringLiteral("5"), &ok);
+    const QString answer = QInputDialog::getText(
+        this, textOr(Text::SlideshowDelay, "Délai d'affichage des images"),
+        LoadText(Text::SlideshowSecondsPrompt), QLineEdit::Normal, QStringLiteral("5"), &ok);
     if (!ok)
         return;
     if (const std::optional<int> ms = SlideshowIntervalFromAnswer(answer))
