@@ -10,6 +10,7 @@
 #include "platform/PathHelpers.h"
 #include "platform/SafeSaveFile.h"
 #include "platform/TextCodec.h"
+#include "resources/SkinArt.h"
 #include "tags/GenreTable.h"
 #include "tags/LyricsLookup.h"
 #include "tags/TagBlock.h"
@@ -51,14 +52,13 @@ QLineEdit* field(QWidget* parent, const QString& name, const QString& caption, i
     return edit;
 }
 
-QToolButton* tool(QToolBar* bar, const QString& name, const QString& tip,
-                  QStyle::StandardPixmap icon)
+QToolButton* tool(QToolBar* bar, const QString& name, const QString& tip, const char* picture)
 {
     auto* b = new QToolButton(bar);
     b->setObjectName(name);
     b->setToolTip(tip);
     b->setAccessibleName(tip);
-    b->setIcon(bar->style()->standardIcon(icon));
+    b->setIcon(SkinArt::toolbarIcon(QLatin1String(picture)));
     bar->addWidget(b);
     return b;
 }
@@ -78,23 +78,18 @@ FrmKOK::FrmKOK(KaraokeMakerPort port, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     auto* bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("tbrKOK"));
-    import_ =
-        tool(bar, QStringLiteral("tbrKOK_import"),
-             text(Text::ImportLyricsTitle, "Importer des paroles"), QStyle::SP_DialogOpenButton);
+    import_ = tool(bar, QStringLiteral("tbrKOK_import"),
+                   text(Text::ImportLyricsTitle, "Importer des paroles"), "open");
     bar->addSeparator();
     save_ = tool(bar, QStringLiteral("tbrKOK_save"),
-                 text(Text::SaveSyncFile, "Enregistrer le fichier de synchronisation"),
-                 QStyle::SP_DialogSaveButton);
+                 text(Text::SaveSyncFile, "Enregistrer le fichier de synchronisation"), "save");
     test_ = tool(bar, QStringLiteral("tbrKOK_test"),
-                 text(Text::TestSyncFile, "Tester le fichier de synchronisation"),
-                 QStyle::SP_MediaPlay);
-    lrc_ = tool(bar, QStringLiteral("tbrKOK_lrc"), QStringLiteral("LRC"),
-                QStyle::SP_FileDialogContentsView);
+                 text(Text::TestSyncFile, "Tester le fichier de synchronisation"), "karaoke");
+    lrc_ = tool(bar, QStringLiteral("tbrKOK_lrc"), QStringLiteral("LRC"), "view");
     lrc_->setText(QStringLiteral("LRC"));
     lrc_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar->addSeparator();
-    auto* close = tool(bar, QStringLiteral("tbrKOK_close"), text(Text::Close, "Fermer"),
-                       QStyle::SP_DialogCloseButton);
+    auto* close = tool(bar, QStringLiteral("tbrKOK_close"), text(Text::Close, "Fermer"), "quit");
     outer->addWidget(bar);
 
     auto* body = new QHBoxLayout();

@@ -5,6 +5,7 @@
 #include "core/TextTable.h"
 #include "media/mci/MciCommand.h"
 #include "platform/Folders.h"
+#include "resources/SkinArt.h"
 #include "video/ScreenshotName.h"
 #include "video/SlideshowDelay.h"
 #include "video/VideoSpeed.h"
@@ -22,7 +23,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSlider>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWindow>
@@ -232,20 +232,19 @@ void FrmVideo::buildToolBar()
     tbrVideo_->setAccessibleName(QStringLiteral("tbrVideo"));
     tbrVideo_->setMovable(false);
     tbrVideo_->setIconSize(QSize(16, 16));
-    QStyle* s = style();
+    // The capture button shows the save picture: it saves the frame shown.
     const struct
     {
-        QStyle::StandardPixmap icon;
+        const char* picture;
         QString tip;
         const char* name;
     } buttons[] = {
-        {QStyle::SP_FileDialogDetailedView, QStringLiteral("Options"), "options"},
-        {QStyle::SP_MediaPause, QStringLiteral("Pause (F1)"), "pause"},
-        {QStyle::SP_MediaPlay, textOr(Text::PlayF2, "Lecture (F2)"), "play"},
-        {QStyle::SP_MediaSkipBackward, textOr(Text::PreviousF3, "Précédent (F3)"), "previous"},
-        {QStyle::SP_MediaSkipForward, textOr(Text::NextF4, "Suivant (F4)"), "next"},
-        {QStyle::SP_DialogSaveButton,
-         textOr(Text::CaptureFrame, "Capturer au format BMP (Ctrl + X)"), "capture"},
+        {"options", QStringLiteral("Options"), "options"},
+        {"pause", QStringLiteral("Pause (F1)"), "pause"},
+        {"play", textOr(Text::PlayF2, "Lecture (F2)"), "play"},
+        {"previous", textOr(Text::PreviousF3, "Précédent (F3)"), "previous"},
+        {"next", textOr(Text::NextF4, "Suivant (F4)"), "next"},
+        {"save", textOr(Text::CaptureFrame, "Capturer au format BMP (Ctrl + X)"), "capture"},
     };
     QAction* targets[] = {nullptr,
                           item(QStringLiteral("mnuCmd_0")),
@@ -254,7 +253,8 @@ void FrmVideo::buildToolBar()
                           item(QStringLiteral("mnuCmd_3")),
                           item(QStringLiteral("mnuCapture"))};
     for (int i = 0; i < 6; ++i) {
-        QAction* b = tbrVideo_->addAction(s->standardIcon(buttons[i].icon), buttons[i].tip);
+        QAction* b = tbrVideo_->addAction(SkinArt::toolbarIcon(QLatin1String(buttons[i].picture)),
+                                          buttons[i].tip);
         b->setObjectName(QString::fromLatin1(buttons[i].name));
         b->setToolTip(buttons[i].tip);
         if (auto* w = tbrVideo_->widgetForAction(b))
