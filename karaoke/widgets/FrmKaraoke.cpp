@@ -7,6 +7,7 @@
 #include "karaoke/KaraokeFontHeight.h"
 #include "platform/Folders.h"
 #include "platform/PathHelpers.h"
+#include "resources/SkinArt.h"
 #include "tags/GenreTable.h"
 #include "tags/TagBlock.h"
 
@@ -60,13 +61,13 @@ void paintSwatch(QPushButton* button, quint32 bgr)
 }
 
 QToolButton* toolButton(QWidget* parent, const QString& objectName, const QString& tip,
-                        QStyle::StandardPixmap icon)
+                        const char* picture)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(objectName);
     b->setToolTip(tip);
     b->setAccessibleName(tip);
-    b->setIcon(parent->style()->standardIcon(icon));
+    b->setIcon(SkinArt::toolbarIcon(QLatin1String(picture)));
     b->setAutoRaise(true);
     return b;
 }
@@ -138,40 +139,40 @@ FrmKaraoke::FrmKaraoke(KaraokePlayerPort port, QWidget* parent)
         const char* name;
         int text;
         const char* fallback;
-        QStyle::StandardPixmap icon;
+        const char* picture;
         std::function<void()> action;
     } buttons[] = {
-        {"Options", 0, "Options", QStyle::SP_FileDialogDetailedView,
+        {"Options", 0, "Options", "options",
          [this] {
              if (port_.showOptionsMenu)
                  port_.showOptionsMenu();
          }},
-        {"Stop", Text::StopEsc, "Stop (Echap)", QStyle::SP_MediaStop,
+        {"Stop", Text::StopEsc, "Stop (Echap)", "stop",
          [this] {
              if (port_.closeMedia)
                  port_.closeMedia();
          }},
-        {"Pause", 0, "Pause (F1)", QStyle::SP_MediaPause,
+        {"Pause", 0, "Pause (F1)", "pause",
          [this] {
              if (port_.transportCommand)
                  port_.transportCommand(1);
          }},
-        {"Play", Text::PlayF2, "Lecture (F2)", QStyle::SP_MediaPlay,
+        {"Play", Text::PlayF2, "Lecture (F2)", "play",
          [this] {
              if (port_.transportCommand)
                  port_.transportCommand(2);
          }},
-        {"Previous", Text::PreviousF3, "Précédent (F3)", QStyle::SP_MediaSkipBackward,
+        {"Previous", Text::PreviousF3, "Précédent (F3)", "previous",
          [this] {
              if (port_.transportCommand)
                  port_.transportCommand(3);
          }},
-        {"Next", Text::NextF4, "Suivant (F4)", QStyle::SP_MediaSkipForward,
+        {"Next", Text::NextF4, "Suivant (F4)", "next",
          [this] {
              if (port_.transportCommand)
                  port_.transportCommand(4);
          }},
-        {"Record", Text::SaveToWave, "Enregistrer au format WAVE", QStyle::SP_DialogSaveButton,
+        {"Record", Text::SaveToWave, "Enregistrer au format WAVE", "record",
          [this] {
              if (port_.openWaveRecorder)
                  port_.openWaveRecorder();
@@ -180,7 +181,7 @@ FrmKaraoke::FrmKaraoke(KaraokePlayerPort port, QWidget* parent)
     for (const auto& b : buttons) {
         const QString text = b.text ? LoadText(b.text) : QString();
         auto* button = toolButton(bar, QStringLiteral("tbrControl_%1").arg(QLatin1String(b.name)),
-                                  text.isEmpty() ? QString::fromUtf8(b.fallback) : text, b.icon);
+                                  text.isEmpty() ? QString::fromUtf8(b.fallback) : text, b.picture);
         const auto action = b.action;
         connect(button, &QToolButton::clicked, this, [this, action] {
             action();
@@ -188,6 +189,10 @@ FrmKaraoke::FrmKaraoke(KaraokePlayerPort port, QWidget* parent)
         });
         tools->addWidget(button);
     }
+    // Without a wave recorder in the program the button stays in its place,
+    // greyed.
+    if (auto* record = findChild<QToolButton*>(QStringLiteral("tbrControl_Record")))
+        record->setEnabled(bool(port_.openWaveRecorder));
     slider1_ = new QSlider(Qt::Horizontal, bar);
     slider1_->setObjectName(QStringLiteral("Slider1"));
     slider1_->setAccessibleName(QStringLiteral("Position"));

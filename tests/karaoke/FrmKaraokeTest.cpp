@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QToolButton>
+
 #include <gtest/gtest.h>
 
 using namespace sonolux;
@@ -25,7 +27,8 @@ struct Player
     QVector<int> commands;
     std::unique_ptr<FrmKaraoke> window;
 
-    explicit Player(const QByteArray& bytes, const QString& name = "Au clair.kar")
+    explicit Player(const QByteArray& bytes, const QString& name = "Au clair.kar",
+                    std::function<QImage()> wallpaper = {})
     {
         track = dir.filePath(name);
         QFile f(track);
@@ -37,6 +40,7 @@ struct Player
         port.karaokePath = [this] { return track; };
         port.transportCommand = [this](int n) { commands.push_back(n); };
         port.sliderRange = [](int* a, int* b) { *a = 0, *b = 60000; };
+        port.wallpaper = std::move(wallpaper);
         window = std::make_unique<FrmKaraoke>(port);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->resize(760, 480);
@@ -99,4 +103,29 @@ TEST(FrmKaraoke, ShowsTheSongWithItsInformationAndRefusesOthers)
     EXPECT_FALSE(refused.window->view().IsRunning());
     EXPECT_TRUE(refused.child<QLabel>("lblRefused")->isVisible());
     EXPECT_TRUE(refused.child<QLabel>("lblRefused")->text().contains("notes.kar"));
+}
+
+TEST(FrmKaraoke, TheWallpaperBackgroundTilesTheMainWindowsPicture)
+{
+    QImage tile(6, 6, QImage::Format_RGB32);
+    tile.fill(QColor(0, 200, 0));
+    Player p(song(), "Au clair.kar", [tile] { return tile; });
+    p.child<QComboBox>("Combo2")->setCurrentIndex(1); // "Fond d'écran"
+    EXPECT_EQ(ReadPrefInt("KarDisplay", 0), 1);
+    p.window->view().SendPos(1200);
+    const QImage shown = p.window->drawingArea()->grab().toImage();
+    // The corners lie away from the centred lyrics: the tile shows there.
+    for (const QPoint corner : {QPoint(2, 2), QPoint(shown.width() - 3, shown.height() - 3)})
+        EXPECT_EQ(shown.pixelColor(corner), QColor(0, 200, 0)) << corner.x() << "," << corner.y();
+    p.child<QComboBox>("Combo2")->setCurrentIndex(0);
+}
+
+TEST(FrmKaraoke, TheRecorderButtonStaysInPlaceGreyedWithoutARecorder)
+{
+    Player p(song());
+    auto* record = p.child<QToolButton>("tbrControl_Record");
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->isVisibleTo(p.window.get()));
+    EXPECT_FALSE(record->isEnabled());
+    EXPECT_FALSE(record->icon().isNull());
 }
