@@ -11,11 +11,14 @@
 #include "karaoke/widgets/FrmKarOut.h"
 #include "karaoke/widgets/FrmKaraoke.h"
 #include "platform/Folders.h"
+#include "playback/DeviceKind.h"
+#include "playback/PlaybackBackend.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/Transport.h"
 #include "playback/widgets/PlaybackInstaller.h"
 #include "tags/LyricsLookup.h"
 #include "tags/widgets/LyricsTab.h"
+#include "ui/Decoration.h"
 #include "ui/Sono.h"
 
 #include <QAction>
@@ -145,6 +148,10 @@ void InstallKaraoke(Sono& sono, const InstalledPlayback& playback)
         port.sliderPressed = [transport] { transport->sliderPressed(); };
         port.sliderMoved = [transport](qint64 v) { transport->sliderMoved(v, true); };
         port.sliderReleased = [transport](qint64 v) { transport->sliderReleased(v); };
+        // "Fond d'écran": the main window's wallpaper, none in the transparent view.
+        port.wallpaper = [] {
+            return appState().ShowTrans ? QImage() : Wallpaper::picture().toImage();
+        };
         *player = new FrmKaraoke(std::move(port), &sono);
         (*player)->show();
     });
@@ -181,9 +188,14 @@ void InstallKaraoke(Sono& sono, const InstalledPlayback& playback)
             port.play = [transport] { transport->command(TransportCommand::Play); };
             port.reopen = [engine] {
                 engine->OpenCurrent();
-                return engine->karaokePath().isEmpty() ? engine->CurrentPath() : engine->karaokePath();
+                return engine->karaokePath().isEmpty() ? engine->CurrentPath()
+                                                       : engine->karaokePath();
             };
-            port.position = [makerClock, display] {
+            port.position = [engine, makerClock, display] {
+                // A module's own clock counts its song in milliseconds; the
+                // others run on from the last tick's position.
+                if (engine->deviceKind() == kDeviceMod && engine->backend())
+                    return engine->backend()->positionMs();
                 return makerClock->HasPosition() ? qint64(makerClock->Position())
                                                  : display->position().value;
             };
