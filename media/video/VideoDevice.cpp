@@ -83,7 +83,8 @@ long VideoDevice::startPlayer(bool fullscreen)
     // Other speeds keep the sound's pitch.
     opt("audio-pitch-correction", "yes");
     opt("keep-open", "yes");
-    opt("hwdec", "no");
+    // The machine's decoder where it has a safe one; software otherwise.
+    opt("hwdec", "auto-safe");
     opt("pause", "yes");
     if (info_.stillPicture)
         opt("image-display-duration", "inf");
