@@ -21,7 +21,7 @@ constexpr int kChunkFrames = 4096;
 // no reaction time.
 constexpr std::size_t kRingFrames = 65536;
 // An unpaced sink is woken once this much is ready (fewer context switches).
-constexpr std::size_t kNotifyFrames = 8192;
+constexpr std::size_t kNotifyFrames = 32768;
 
 } // namespace
 

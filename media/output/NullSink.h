@@ -23,7 +23,7 @@ public:
     };
     static constexpr int kBlockFrames = 1024;       // real time
     static constexpr int kFastBlockFrames = 32768;  // as fast as possible: at most
-    static constexpr int kFastMinimumFrames = 8192; // and at least, but for the end
+    static constexpr int kFastMinimumFrames = 32768; // and at least, but for the end
 
     explicit NullSink(Pace pace);
     ~NullSink() override;
