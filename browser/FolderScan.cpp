@@ -253,11 +253,11 @@ void FolderScan::drain()
             rows.reserve(items.size());
             for (Shared::Item& item : items) {
                 PlaylistItem row;
-                row.name = std::move(item.file.name);
+                row.name = item.file.name;
                 row.folder = item.folder;
                 row.size = item.file.size;
                 row.modified = item.file.modified;
-                row.typeIndex = model.typeIcons().slotFor(row.name);
+                row.typeIndex = model.typeIcons().slotFor(item.file.name);
                 rows.push_back(std::move(row));
             }
             added_ += static_cast<int>(rows.size());
@@ -283,6 +283,7 @@ void FolderScan::drain()
 
 void FolderScan::finish(bool cancelled)
 {
+    playlist_.model()->releaseSpareRoom();
     running_ = false;
     cancelled_ = cancelled;
     emit finished(cancelled);

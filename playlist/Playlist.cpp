@@ -389,7 +389,7 @@ void Playlist::RemoveCurrentEntry()
 int Playlist::findByNamePrefix(const QString& text) const
 {
     for (int row = 0; row < count(); ++row) {
-        if (model_->item(row).name.startsWith(text, Qt::CaseInsensitive))
+        if (model_->item(row).name.toString().startsWith(text, Qt::CaseInsensitive))
             return row + 1;
     }
     return 0;

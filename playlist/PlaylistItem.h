@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playlist/CompactName.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -10,7 +12,7 @@ namespace sonolux {
 // fields when a view asks for them, so 100,000 entries stay small.
 struct PlaylistItem
 {
-    QString name;                // file name with extension, letters as in the path given
+    CompactName name;            // file name with extension, letters as in the path given
     QString folder;              // ends with '/', case kept; shared between entries of one folder
     qint64 size = -1;            // bytes; -1 when the length could not be read
     qint64 modified = kNoDate;   // seconds since the epoch; kNoDate when unreadable
@@ -20,7 +22,7 @@ struct PlaylistItem
     static constexpr qint64 kNoDate = INT64_MIN;
 
     // Folder + name: the path every caller rebuilds the file from.
-    QString fullPath() const { return folder + name; }
+    QString fullPath() const { return folder + name.toString(); }
 };
 
 } // namespace sonolux

@@ -1,6 +1,7 @@
 #include "playlist/PlaylistModel.h"
 
 #include "core/TextTable.h"
+#include "platform/FreeMemory.h"
 #include "platform/PathHelpers.h"
 #include "playlist/ColumnTexts.h"
 
@@ -92,14 +93,15 @@ PlaylistItem PlaylistModel::makeItem(const QString& path, const FileFacts& facts
 {
     PlaylistItem it;
     const qsizetype slash = path.lastIndexOf(kPathSeparator);
-    it.name = slash < 0 ? path : path.mid(slash + 1);
+    const QStringView name = slash < 0 ? QStringView(path) : QStringView(path).mid(slash + 1);
+    it.name = name;
     const QStringView folder = slash < 0 ? QStringView() : QStringView(path).left(slash + 1);
     if (folder != lastFolder_)
         lastFolder_ = folder.toString();
     it.folder = lastFolder_;
     it.size = facts.found ? facts.size : -1;
     it.modified = facts.found ? facts.modified : PlaylistItem::kNoDate;
-    it.typeIndex = types_.slotFor(it.name);
+    it.typeIndex = types_.slotFor(name);
     return it;
 }
 
@@ -125,6 +127,12 @@ void PlaylistModel::appendItems(std::vector<PlaylistItem>&& items)
     }
     endInsertRows();
     items.clear();
+}
+
+void PlaylistModel::releaseSpareRoom()
+{
+    items_.shrink_to_fit();
+    ReturnFreeMemoryToSystem();
 }
 
 void PlaylistModel::removeRow(int row)

@@ -51,6 +51,10 @@ public:
     void insertItem(int row, PlaylistItem item);
     // Appends many rows with one notification.
     void appendItems(std::vector<PlaylistItem>&& items);
+    // Gives back the room the list grew into while it was filled in
+    // batches (up to as much again as it holds), and the memory of the
+    // reading's temporaries; called once a whole playlist or scan is in.
+    void releaseSpareRoom();
     void removeRow(int row);
     // Removes every row whose flag is set; flags.size() must equal count().
     void removeFlagged(const std::vector<char>& flags);

@@ -146,6 +146,7 @@ ReadOutcome ReadPlaylistLines(const QString& playlistPath, Playlist& playlist,
         reader.line(current, overlong);
     file.close();
     reader.flush();
+    playlist.model()->releaseSpareRoom();
     if (progress) {
         progress->setValue(1000);
         progress->yield();

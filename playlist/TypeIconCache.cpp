@@ -15,10 +15,10 @@
 namespace sonolux {
 namespace {
 
-QStringView ExtensionOfName(const QString& fileName)
+QStringView ExtensionOfName(QStringView fileName)
 {
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QStringView() : QStringView(fileName).mid(dot + 1);
+    return dot < 0 ? QStringView() : fileName.mid(dot + 1);
 }
 
 // Whether extension, lowered, equals the lower-case known one, without
@@ -103,7 +103,7 @@ TypeIconCache::TypeIconCache(TypeTextLookup typeText) : lookup_(std::move(typeTe
     }
 }
 
-std::uint16_t TypeIconCache::slotFor(const QString& fileName)
+std::uint16_t TypeIconCache::slotFor(QStringView fileName)
 {
     const QStringView raw = ExtensionOfName(fileName);
     // Playlists come in runs of one type; skip the hash for those.

@@ -25,7 +25,7 @@ public:
     explicit TypeIconCache(TypeTextLookup typeText = {});
 
     // The slot of the extension of fileName, created when new.
-    std::uint16_t slotFor(const QString& fileName);
+    std::uint16_t slotFor(QStringView fileName);
 
     const QString& typeText(std::uint16_t slot) const;
     const QString& extension(std::uint16_t slot) const;
