@@ -177,6 +177,9 @@ TEST(OutputStage, AnalyserLevelsAndSpectrumFollowTheSignal)
         DecoderStream tone(std::make_unique<SineSource>(1000, 0.5f), stage);
         tone.play();
         ASSERT_TRUE(WaitUntil([&] { return analyser.levels().peakLeft > 0.45f; }));
+        // The tone starts inside its first block (where play() fell); the
+        // blocks after it are tone throughout.
+        ASSERT_TRUE(WaitForOutputFrames(stage, 2 * NullSink::kBlockFrames));
         const auto levels = analyser.levels();
         EXPECT_NEAR(levels.peakLeft, 0.5f, 0.02f);
         EXPECT_NEAR(levels.rmsRight, 0.5f / std::sqrt(2.0f), 0.02f);
