@@ -3,6 +3,7 @@
 #include "core/CdTrackLookup.h"
 #include "core/FolderScanner.h"
 #include "core/KaraokeFollower.h"
+#include "core/KaraokeLyricsSource.h"
 #include "core/PlaybackControl.h"
 #include "core/PlaylistFiles.h"
 #include "core/Seam.h"
@@ -30,6 +31,7 @@ QStringList MissingSeams()
     require<CdTrackLookup>(missing, "CdTrackLookup (tags)");
     require<SyncFileFinder>(missing, "SyncFileFinder (karaoke)");
     require<KaraokeFollower>(missing, "KaraokeFollower (karaoke)");
+    require<KaraokeLyricsSource>(missing, "KaraokeLyricsSource (karaoke)");
     return missing;
 }
 

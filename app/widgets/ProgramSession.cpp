@@ -88,8 +88,8 @@ bool ProgramSession::begin()
     JList& playlistView = InstallPlaylist(*sono_);
     const InstalledPlayback playback = InstallPlayback(*sono_);
     playback.engine->setVideoWindow(InstallVideo(*sono_, *playback.transport));
-    InstallTags(*sono_, playback);
-    InstallKaraoke(*sono_, playback);
+    const InstalledTags tags = InstallTags(*sono_, playback);
+    InstallKaraoke(*sono_, playback, tags);
     // The filter before the browser: the first folder listed shows the used types.
     InstallFormats(*sono_);
     InstallBrowser(*sono_, playlistView, playback.panel->positionSlider());

@@ -7,7 +7,6 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QScreen>
-#include <QTextEdit>
 
 namespace sonolux::karaoke {
 
@@ -23,7 +22,8 @@ FrmKarOut::FrmKarOut(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Framele
     resize(260, 70);
 }
 
-QString FrmKarOut::ExtractKarLyrics(const QString& path, QWidget* mainWindow, QTextEdit* lyricsBox)
+QString FrmKarOut::ExtractKarLyrics(const QString& path, QWidget* mainWindow,
+                                    const std::function<void(const QString&)>& notice)
 {
     FrmKarOut window(mainWindow);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -34,12 +34,7 @@ QString FrmKarOut::ExtractKarLyrics(const QString& path, QWidget* mainWindow, QT
     if (mainWindow)
         mainWindow->setEnabled(false);
     const KarExtraction result = ExtractKarLyricsFile(
-        path,
-        [lyricsBox](const QString& notice) {
-            if (lyricsBox)
-                lyricsBox->setPlainText(notice);
-        },
-        [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        path, notice, [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     if (mainWindow)
         mainWindow->setEnabled(true);
     window.close();

@@ -3,8 +3,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
-class QTextEdit;
 
 namespace sonolux::karaoke {
 
@@ -19,8 +20,9 @@ public:
     explicit FrmKarOut(QWidget* parent = nullptr);
 
     // Shows the window, extracts the lyrics of `path` and closes it again.
-    // The notice of the unknown-format scan goes into `lyricsBox` when given.
-    static QString ExtractKarLyrics(const QString& path, QWidget* mainWindow, QTextEdit* lyricsBox);
+    // The notice of the unknown-format scan goes to `notice`.
+    static QString ExtractKarLyrics(const QString& path, QWidget* mainWindow,
+                                    const std::function<void(const QString&)>& notice);
 
 private:
     QLabel* label_ = nullptr;

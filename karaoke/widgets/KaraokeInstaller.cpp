@@ -2,6 +2,7 @@
 
 #include "core/AppState.h"
 #include "core/KaraokeFollower.h"
+#include "core/KaraokeLyricsSource.h"
 #include "core/Seam.h"
 #include "core/SyncFileFinder.h"
 #include "core/TextTable.h"
@@ -18,6 +19,7 @@
 #include "playback/widgets/PlaybackInstaller.h"
 #include "tags/LyricsLookup.h"
 #include "tags/widgets/LyricsTab.h"
+#include "tags/widgets/TagsInstaller.h"
 #include "ui/Decoration.h"
 #include "ui/Sono.h"
 
@@ -39,17 +41,27 @@ using karaoke::KaraokePlayerPort;
 
 namespace {
 
-// The engine's two seams into karaoke: each track's synchronisation file as
-// it opens, and the playing position while the player or the maker is open.
-class KaraokeSeams : public QObject, public SyncFileFinder, public KaraokeFollower
+// Karaoke's seams: for the engine, each track's synchronisation file as it
+// opens and the playing position while the player or the maker is open; for
+// the lyrics tab, the words of a MIDI karaoke file.
+class KaraokeSeams : public QObject,
+                     public SyncFileFinder,
+                     public KaraokeFollower,
+                     public KaraokeLyricsSource
 {
 public:
-    KaraokeSeams(TrackDisplay& display, std::shared_ptr<QPointer<FrmKaraoke>> player,
+    KaraokeSeams(Sono& sono, TrackDisplay& display, std::shared_ptr<QPointer<FrmKaraoke>> player,
                  std::shared_ptr<QPointer<FrmKOK>> maker,
                  std::shared_ptr<karaoke::KaraokeClock> makerClock, QObject* parent)
-        : QObject(parent), display_(display), player_(std::move(player)), maker_(std::move(maker)),
-          makerClock_(std::move(makerClock))
+        : QObject(parent), sono_(sono), display_(display), player_(std::move(player)),
+          maker_(std::move(maker)), makerClock_(std::move(makerClock))
     {}
+
+    QString extractKaraokeLyrics(const QString& path,
+                                 const std::function<void(const QString&)>& notice) override
+    {
+        return karaoke::FrmKarOut::ExtractKarLyrics(path, &sono_, notice);
+    }
 
     SyncFileChoice findSyncFile(const QString& path) override
     {
@@ -77,41 +89,30 @@ public:
     }
 
 private:
+    Sono& sono_;
     TrackDisplay& display_;
     std::shared_ptr<QPointer<FrmKaraoke>> player_;
     std::shared_ptr<QPointer<FrmKOK>> maker_;
     std::shared_ptr<karaoke::KaraokeClock> makerClock_;
     SeamProvision<SyncFileFinder> syncFiles_{this};
     SeamProvision<KaraokeFollower> follower_{this};
+    SeamProvision<KaraokeLyricsSource> lyrics_{this};
 };
 
 } // namespace
 
-void InstallKaraoke(Sono& sono, const InstalledPlayback& playback)
+void InstallKaraoke(Sono& sono, const InstalledPlayback& playback, const InstalledTags& tags)
 {
     PlaybackEngine* engine = playback.engine;
     Transport* transport = playback.transport;
     TrackDisplay* display = &engine->display();
-
-    // The lyrics tab takes the lyrics of MIDI karaoke files from here; it may
-    // join the main window after this, so the hook is also offered once the
-    // start-up is done.
-    const auto offerLyrics = [&sono] {
-        if (auto* tab = sono.findChild<LyricsTab*>())
-            tab->setKaraokeLyrics([&sono](const QString& path) {
-                return karaoke::FrmKarOut::ExtractKarLyrics(
-                    path, &sono, sono.findChild<QTextEdit*>(QStringLiteral("rtfKarak")));
-            });
-    };
-    offerLyrics();
-    QTimer::singleShot(0, &sono, offerLyrics);
 
     auto player = std::make_shared<QPointer<FrmKaraoke>>();
     auto maker = std::make_shared<QPointer<FrmKOK>>();
     // The maker marks syllables between the playback timer's ticks (300 ms
     // while only the maker is open): its clock runs on from the last one.
     auto makerClock = std::make_shared<karaoke::KaraokeClock>(karaoke::KaraokeClock::Now(), 600);
-    new KaraokeSeams(*display, player, maker, makerClock, engine);
+    new KaraokeSeams(sono, *display, player, maker, makerClock, engine);
 
     QObject::connect(engine, &PlaybackEngine::opened, &sono, [player] {
         if (*player && runState().KaraokeWindowOpen) {
@@ -161,7 +162,7 @@ void InstallKaraoke(Sono& sono, const InstalledPlayback& playback)
     makerItem->setEnabled(true);
     QObject::connect(
         makerItem, &QAction::triggered, &sono,
-        [&sono, engine, transport, display, player, maker, makerClock] {
+        [&sono, engine, transport, display, player, maker, makerClock, lyrics = tags.lyrics] {
             if (*maker) {
                 (*maker)->raise();
                 (*maker)->activateWindow();
@@ -179,10 +180,7 @@ void InstallKaraoke(Sono& sono, const InstalledPlayback& playback)
             KaraokeMakerPort port;
             port.currentPath = [engine] { return engine->CurrentPath(); };
             port.displayName = [display] { return display->title(); };
-            port.lyricsText = [&sono] {
-                const auto* box = sono.findChild<QTextEdit*>(QStringLiteral("rtfKarak"));
-                return box ? box->toPlainText() : QString();
-            };
+            port.lyricsText = [lyrics] { return lyrics->rtfKarak()->toPlainText(); };
             port.lyricsFolder = [] { return ProgramFolder() + QStringLiteral("/lyrics"); };
             port.closeMedia = [engine] { engine->CloseAll(); };
             port.play = [transport] { transport->command(TransportCommand::Play); };

@@ -32,9 +32,9 @@ qint64 number(const QString& text)
 
 } // namespace
 
-FrmInfoCD::FrmInfoCD(TrackInfoPort port, CdDatabaseFile database, QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      port_(std::move(port)), database_(std::move(database)), prompt_(DefaultTextPrompt())
+FrmInfoCD::FrmInfoCD(TrackInfoPort& port, CdDatabaseFile database, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), port_(port),
+      database_(std::move(database)), prompt_(DefaultTextPrompt())
 {
     setObjectName(QStringLiteral("frmInfoCD"));
     auto framed = [this](ClickableLabel* label, const char* name) {
@@ -131,15 +131,15 @@ void FrmInfoCD::relabel()
 
 void FrmInfoCD::load()
 {
-    const QString section = port_.cdSection ? port_.cdSection() : QString();
+    const QString section = port_.cdSection();
     text1_->setText(database_.artist(section));
     text2_->setText(database_.title(section));
     auto length = [this](const QString& item) {
-        return port_.query ? number(port_.query(QStringLiteral("status"), item)) : 0;
+        return number(port_.query(QStringLiteral("status"), item));
     };
     text3_->setText(CdTimeText(length(QStringLiteral("length"))));
     listCD_->clear();
-    const int count = port_.cdTrackCount ? port_.cdTrackCount() : 0;
+    const int count = port_.cdTrackCount();
     for (int n = 1; n <= count; ++n) {
         auto* row = new QTreeWidgetItem(listCD_);
         row->setText(0, QStringLiteral("# %1").arg(n));
@@ -159,8 +159,8 @@ bool FrmInfoCD::edit(int promptText, const QString& key, const QString& current,
     if (!reply || reply->isEmpty())
         return false;
     *answer = *reply;
-    const QString section = port_.cdSection ? port_.cdSection() : QString();
-    const int count = port_.cdTrackCount ? port_.cdTrackCount() : 0;
+    const QString section = port_.cdSection();
+    const int count = port_.cdTrackCount();
     database_.WriteCdEntry(section, key, *reply, count);
     emit entryWritten(key, *reply);
     return true;
@@ -168,7 +168,7 @@ bool FrmInfoCD::edit(int promptText, const QString& key, const QString& current,
 
 void FrmInfoCD::editArtist()
 {
-    const QString section = port_.cdSection ? port_.cdSection() : QString();
+    const QString section = port_.cdSection();
     QString answer;
     if (edit(Text::EnterArtistName, QStringLiteral("artist"), database_.artist(section), &answer))
         text1_->setText(answer);
@@ -176,7 +176,7 @@ void FrmInfoCD::editArtist()
 
 void FrmInfoCD::editAlbum()
 {
-    const QString section = port_.cdSection ? port_.cdSection() : QString();
+    const QString section = port_.cdSection();
     QString answer;
     if (edit(Text::EnterAlbumTitle, QStringLiteral("title"), database_.title(section), &answer))
         text2_->setText(answer);

@@ -20,7 +20,7 @@ class FrmInfoCD : public QDialog
 {
     Q_OBJECT
 public:
-    FrmInfoCD(TrackInfoPort port, CdDatabaseFile database, QWidget* parent = nullptr);
+    FrmInfoCD(TrackInfoPort& port, CdDatabaseFile database, QWidget* parent = nullptr);
 
     // Reads the stored values and the disc's lengths again.
     void load();
@@ -46,7 +46,7 @@ signals:
 private:
     bool edit(int promptText, const QString& key, const QString& current, QString* answer);
 
-    TrackInfoPort port_;
+    TrackInfoPort& port_;
     CdDatabaseFile database_;
     TextPrompt prompt_;
     ClickableLabel* text1_;

@@ -1,5 +1,7 @@
 #include "tags/widgets/LyricsTab.h"
 
+#include "core/KaraokeLyricsSource.h"
+#include "core/Seam.h"
 #include "core/TextTable.h"
 #include "platform/Folders.h"
 #include "platform/PathHelpers.h"
@@ -60,10 +62,10 @@ LyricsDialogs LyricsDialogs::standard()
     return d;
 }
 
-LyricsTab::LyricsTab(TrackInfoPort port, CdDatabaseFile database, PropertiesPanel* properties,
+LyricsTab::LyricsTab(TrackInfoPort& port, CdDatabaseFile database, PropertiesPanel* properties,
                      QWidget* parent)
-    : QWidget(parent), port_(std::move(port)), database_(std::move(database)),
-      properties_(properties), dialogs_(LyricsDialogs::standard())
+    : QWidget(parent), port_(port), database_(std::move(database)), properties_(properties),
+      dialogs_(LyricsDialogs::standard())
 {
     setObjectName(QStringLiteral("Paroles"));
     frameKar_ = new QFrame(this);
@@ -179,7 +181,7 @@ bool LyricsTab::eventFilter(QObject* watched, QEvent* event)
             updateBoxColour(false);
     }
     if ((watched == rtfKarak_ || watched == rtfKarak_->viewport()) &&
-        event->type() == QEvent::Enter && port_.showHint)
+        event->type() == QEvent::Enter)
         port_.showHint(LoadText(Text::DisplayLyrics));
     return QWidget::eventFilter(watched, event);
 }
@@ -202,24 +204,28 @@ void LyricsTab::RefreshLyrics()
 {
     if (window()->isMinimized())
         return;
-    if (port_.playlistEmpty && port_.playlistEmpty())
+    if (port_.playlistEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
-    const QString path = port_.currentPath ? port_.currentPath() : QString();
+    const QString path = port_.currentPath();
     LyricsLookupContext context;
     context.mediaPath = path;
-    context.deviceKind = port_.deviceKind ? port_.deviceKind() : QString();
-    context.baseName = LyricsBaseName(path, port_.displayName ? port_.displayName() : QString());
+    context.deviceKind = port_.deviceKind();
+    context.baseName = LyricsBaseName(path, port_.displayName());
     context.lyricsFolder = lyricsFolder();
     const QTextCharFormat box = rtfKarak_->textCursor().charFormat();
     context.boxFormat.font = rtfKarak_->currentFont().family();
     context.boxFormat.points =
         box.fontPointSize() > 0 ? box.fontPointSize() : rtfKarak_->currentFont().pointSizeF();
     context.notFoundText = LoadText(Text::LyricsNotFound);
-    context.moduleInfo = port_.moduleInfo;
-    if (port_.karaokeLyrics)
-        context.karaokeLyrics = [this, path] { return port_.karaokeLyrics(path); };
+    context.moduleInfo = [this] { return port_.moduleInfo(); };
+    if (KaraokeLyricsSource* source = Seam<KaraokeLyricsSource>::provider()) {
+        context.karaokeLyrics = [this, source, path] {
+            return source->extractKaraokeLyrics(
+                path, [this](const QString& notice) { rtfKarak_->setPlainText(notice); });
+        };
+    }
     RichTextDocument lyrics = LookupLyrics(context);
 
     // The lyrics pass through the work file, as other programs may expect it.
@@ -288,8 +294,8 @@ QString LyricsTab::cdDisplayName()
 {
     // Lyrics of a CD track are named after its artist and title: ask for
     // what the CD database does not know yet.
-    const QString section = port_.cdSection ? port_.cdSection() : QString();
-    const int count = port_.cdTrackCount ? port_.cdTrackCount() : 0;
+    const QString section = port_.cdSection();
+    const int count = port_.cdTrackCount();
     auto ask = [&](int label, int promptText, const QString& key) {
         if (!properties_ || !properties_->caption(label).isEmpty() || !dialogs_.prompt)
             return;
@@ -301,27 +307,24 @@ QString LyricsTab::cdDisplayName()
         properties_->setCaption(label, *answer);
     };
     ask(0, Text::EnterArtistBeforeSavingLyrics, QStringLiteral("artist"));
-    ask(2, Text::EnterTitleBeforeSavingLyrics,
-        CdDatabaseFile::TrackKey(port_.cdTrack ? port_.cdTrack() : 1));
+    ask(2, Text::EnterTitleBeforeSavingLyrics, CdDatabaseFile::TrackKey(port_.cdTrack()));
     const QString artist = properties_ ? properties_->caption(0) : QString();
     const QString album = properties_ ? properties_->caption(1) : QString();
     const QString title = properties_ ? properties_->caption(2) : QString();
     QString name;
     if (artist.isEmpty() && album.isEmpty())
-        name = port_.entryText ? port_.entryText() : QString();
+        name = port_.entryText();
     else
         name = QStringLiteral("[") + artist + QStringLiteral("] - ") + title;
-    if (port_.setDisplayName)
-        port_.setDisplayName(name);
+    port_.setDisplayName(name);
     return name;
 }
 
 QString LyricsTab::saveLyrics()
 {
-    const QString path = port_.currentPath ? port_.currentPath() : QString();
+    const QString path = port_.currentPath();
     const bool cd = ExtensionOf(path).compare(QLatin1String("cda"), Qt::CaseInsensitive) == 0;
-    const QString name =
-        cd ? cdDisplayName() : (port_.displayName ? port_.displayName() : FileNameOf(path));
+    const QString name = cd ? cdDisplayName() : port_.displayName();
     if (name.isEmpty())
         return {};
     QDir().mkpath(lyricsFolder());
@@ -335,8 +338,7 @@ void LyricsTab::runButton(int button)
 {
     switch (button) {
     case 1: {
-        if (port_.closeMedia)
-            port_.closeMedia();
+        port_.closeMedia();
         const QString saved = saveLyrics();
         if (!saved.isEmpty() && dialogs_.openDocument)
             dialogs_.openDocument(saved);
@@ -349,7 +351,7 @@ void LyricsTab::runButton(int button)
         break;
     }
     case 3: {
-        const QString name = port_.displayName ? port_.displayName() : QString();
+        const QString name = port_.displayName();
         if (dialogs_.askYesNo &&
             dialogs_.askYesNo(LoadText(Text::SaveLyricsFor) + name + QStringLiteral(" ?"),
                               LoadText(Text::SaveLyrics)))
@@ -370,16 +372,14 @@ void LyricsTab::runButton(int button)
         break;
     }
     case 8: {
-        const QString path = port_.currentPath ? port_.currentPath() : QString();
+        const QString path = port_.currentPath();
         if (path.isEmpty()) {
             if (dialogs_.notify)
                 dialogs_.notify(LoadText(Text::NoCurrentFile));
             break;
         }
-        if (port_.closeMedia)
-            port_.closeMedia();
-        if (port_.openKaraokeMaker)
-            port_.openKaraokeMaker();
+        port_.closeMedia();
+        port_.openKaraokeMaker();
         break;
     }
     default:

@@ -38,15 +38,10 @@ class LyricsTab : public QWidget
 {
     Q_OBJECT
 public:
-    LyricsTab(TrackInfoPort port, CdDatabaseFile database, PropertiesPanel* properties,
+    LyricsTab(TrackInfoPort& port, CdDatabaseFile database, PropertiesPanel* properties,
               QWidget* parent = nullptr);
 
     void setDialogs(LyricsDialogs dialogs) { dialogs_ = std::move(dialogs); }
-    // The lyrics taken out of a MIDI karaoke file (the karaoke subsystem's).
-    void setKaraokeLyrics(std::function<QString(const QString& path)> extract)
-    {
-        port_.karaokeLyrics = std::move(extract);
-    }
     // The alignment and style menus the tool bar's buttons 4 and 5 pop up
     // (the main window's own, when it has them).
     void setMenus(QMenu* alignment, QMenu* style);
@@ -82,7 +77,7 @@ private:
     void updateBoxColour(bool focused);
     QString cdDisplayName();
 
-    TrackInfoPort port_;
+    TrackInfoPort& port_;
     CdDatabaseFile database_;
     PropertiesPanel* properties_;
     LyricsDialogs dialogs_;

@@ -19,9 +19,8 @@ const QString kCd = QStringLiteral("cdaudio");
 
 } // namespace
 
-PropertiesPanel::PropertiesPanel(TrackInfoPort port, CdDatabaseFile database, QWidget* parent)
-    : QWidget(parent), port_(std::move(port)), database_(std::move(database)),
-      prompt_(DefaultTextPrompt())
+PropertiesPanel::PropertiesPanel(TrackInfoPort& port, CdDatabaseFile database, QWidget* parent)
+    : QWidget(parent), port_(port), database_(std::move(database)), prompt_(DefaultTextPrompt())
 {
     setObjectName(QStringLiteral("PicProp"));
     setAutoFillBackground(true);
@@ -52,7 +51,7 @@ PropertiesPanel::PropertiesPanel(TrackInfoPort port, CdDatabaseFile database, QW
     layout->addWidget(cmdProp_, 0, Qt::AlignHCenter);
     layout->addStretch();
     connect(cmdProp_, &QPushButton::clicked, this, [this] {
-        const QString path = port_.currentPath ? port_.currentPath() : QString();
+        const QString path = port_.currentPath();
         if (!path.isEmpty())
             emit propertiesRequested(path);
     });
@@ -67,14 +66,14 @@ void PropertiesPanel::relabel()
 
 bool PropertiesPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == cmdProp_ && event->type() == QEvent::Enter && port_.showHint)
+    if (watched == cmdProp_ && event->type() == QEvent::Enter)
         port_.showHint(LoadText(Text::HintSystemProperties));
     return QWidget::eventFilter(watched, event);
 }
 
 QString PropertiesPanel::deviceKind() const
 {
-    return port_.deviceKind ? port_.deviceKind() : QString();
+    return port_.deviceKind();
 }
 
 void PropertiesPanel::setProperties(const std::array<QString, 9>& captions,
@@ -104,8 +103,6 @@ void PropertiesPanel::setCaption(int index, const QString& caption)
 
 void PropertiesPanel::hoverLabel(int index)
 {
-    if (!port_.showHint)
-        return;
     if (caption(index).isEmpty()) {
         port_.showHint(QString());
         return;
@@ -122,8 +119,8 @@ void PropertiesPanel::askCd(int index, int promptText, const QString& key)
         prompt_(this, LoadText(promptText), LoadText(Text::CdAudioInformation), caption(index));
     if (!answer || answer->isEmpty())
         return;
-    const QString section = port_.cdSection ? port_.cdSection() : QString();
-    database_.WriteCdEntry(section, key, *answer, port_.cdTrackCount ? port_.cdTrackCount() : 0);
+    const QString section = port_.cdSection();
+    database_.WriteCdEntry(section, key, *answer, port_.cdTrackCount());
     setCaption(index, *answer);
     emit cdEntryWritten(key, *answer);
 }
@@ -132,12 +129,12 @@ void PropertiesPanel::clickLabel(int index)
 {
     const QString kind = deviceKind();
     if (kind == kMod) {
-        if (index == 3 && port_.openPlayerSetup)
+        if (index == 3)
             port_.openPlayerSetup(1);
         return;
     }
     if (kind == kMp3) {
-        if (index == 3 && port_.openPlayerSetup)
+        if (index == 3)
             port_.openPlayerSetup(0);
         else if (index == 8)
             emit tagEditorRequested();
@@ -152,8 +149,7 @@ void PropertiesPanel::clickLabel(int index)
             askCd(1, Text::EnterAlbumTitle, QStringLiteral("title"));
             break;
         case 2:
-            askCd(2, Text::EnterTrackTitle,
-                  CdDatabaseFile::TrackKey(port_.cdTrack ? port_.cdTrack() : 1));
+            askCd(2, Text::EnterTrackTitle, CdDatabaseFile::TrackKey(port_.cdTrack()));
             break;
         case 3:
             emit cdInformationRequested();
@@ -186,8 +182,7 @@ void PropertiesPanel::clickLabel(int index)
         if (!ok || !(tempo > 0) || tempo > 1e6)
             return;
         const QString value = QString::number(std::llround(tempo));
-        if (port_.send)
-            port_.send(QStringLiteral("set"), QStringLiteral("tempo ") + value);
+        port_.send(QStringLiteral("set"), QStringLiteral("tempo ") + value);
         setCaption(8, value);
     }
 }

@@ -21,7 +21,7 @@ class PropertiesPanel : public QWidget
 {
     Q_OBJECT
 public:
-    PropertiesPanel(TrackInfoPort port, CdDatabaseFile database, QWidget* parent = nullptr);
+    PropertiesPanel(TrackInfoPort& port, CdDatabaseFile database, QWidget* parent = nullptr);
 
     void setProperties(const std::array<QString, 9>& captions, const std::array<QString, 9>& hints);
     QString caption(int index) const;
@@ -56,7 +56,7 @@ private:
     void askCd(int index, int promptText, const QString& key);
     QString deviceKind() const;
 
-    TrackInfoPort port_;
+    TrackInfoPort& port_;
     CdDatabaseFile database_;
     TextPrompt prompt_;
     std::function<void(const QString&)> message_;

@@ -76,41 +76,58 @@ private:
     SeamProvision<CdTrackLookup> cd_{this};
 };
 
-TrackInfoPort portFor(Sono& sono, PlaybackEngine* engine)
+// The track information windows' view of the engine and the main window.
+class EngineTrackInfo : public QObject, public TrackInfoPort
 {
-    TrackInfoPort port;
-    port.deviceKind = [engine] { return engine->deviceKind(); };
-    port.currentPath = [engine] { return engine->CurrentPath(); };
-    port.cdSection = [engine] { return CdDatabaseFile::SectionOf(engine->trackInfo().cdIdentity); };
-    port.cdTrackCount = [engine] { return engine->trackInfo().cdTrackCount; };
-    port.cdTrack = [engine] { return engine->trackInfo().cdTrack; };
-    port.query = [engine](const QString& command, const QString& item) {
-        return engine->QueryCommand(command, item);
-    };
-    port.send = [engine](const QString& command, const QString& parameters) {
-        engine->SendCommand(command, parameters);
-    };
-    port.closeMedia = [engine] { engine->CloseAll(); };
-    port.showHint = [&sono](const QString& hint) { sono.setHint(hint); };
-    port.displayName = [engine] { return engine->display().title(); };
-    port.setDisplayName = [engine](const QString& name) {
-        TrackDisplay& display = engine->display();
+public:
+    EngineTrackInfo(Sono& sono, PlaybackEngine* engine)
+        : QObject(engine), sono_(sono), engine_(engine)
+    {}
+
+    QString deviceKind() const override { return engine_->deviceKind(); }
+    QString currentPath() const override { return engine_->CurrentPath(); }
+    QString cdSection() const override
+    {
+        return CdDatabaseFile::SectionOf(engine_->trackInfo().cdIdentity);
+    }
+    int cdTrackCount() const override { return engine_->trackInfo().cdTrackCount; }
+    int cdTrack() const override { return engine_->trackInfo().cdTrack; }
+    QString query(const QString& command, const QString& item) override
+    {
+        return engine_->QueryCommand(command, item);
+    }
+    void send(const QString& command, const QString& parameters) override
+    {
+        engine_->SendCommand(command, parameters);
+    }
+    void closeMedia() override { engine_->CloseAll(); }
+    // The player setup window is playback's; its menu item opens it.
+    void openPlayerSetup(int) override { sono_.action(MainAction::PlayerSetup)->trigger(); }
+    // The karaoke maker is the karaoke subsystem's; its menu item opens it.
+    void openKaraokeMaker() override { sono_.action(MainAction::KaraokeMaker)->trigger(); }
+    void showHint(const QString& hint) override { sono_.setHint(hint); }
+    QString displayName() const override { return engine_->display().title(); }
+    void setDisplayName(const QString& name) override
+    {
+        TrackDisplay& display = engine_->display();
         display.setTitle(name);
         display.setCaption(QStringLiteral("Orvane Sonolux : ") + name);
         display.setTrayTip(name.left(63));
-    };
-    port.entryText = [engine] { return engine->entryTitle(); };
-    // The karaoke maker is the karaoke subsystem's; its menu item opens it.
-    port.openKaraokeMaker = [&sono] { sono.action(MainAction::KaraokeMaker)->trigger(); };
-    port.playlistEmpty = [engine] { return engine->playlist().count() == 0; };
+    }
+    QString entryText() const override { return engine_->entryTitle(); }
+    bool playlistEmpty() const override { return engine_->playlist().count() == 0; }
     // A module without lyrics shows its own text, which often holds them.
-    port.moduleInfo = [engine] {
+    QString moduleInfo() override
+    {
         QString text;
-        engine->modPlug().ModPlug_GetInfos(text, 32768);
+        engine_->modPlug().ModPlug_GetInfos(text, 32768);
         return text;
-    };
-    return port;
-}
+    }
+
+private:
+    Sono& sono_;
+    PlaybackEngine* engine_;
+};
 
 // Keeps one caption of the engine's track display, so that the next refresh
 // of the panel shows what the user just stored.
@@ -130,9 +147,9 @@ InstalledTags InstallTags(Sono& sono, const InstalledPlayback& playback)
     // The CD's tracks appear as files while a disc (or the disc image) is there.
     new CdTrackFileWatcher(3000, &sono);
 
-    const TrackInfoPort port = portFor(sono, engine);
-    auto* properties = new PropertiesPanel(port, CdDatabaseFile(), &sono);
-    auto* lyrics = new LyricsTab(port, CdDatabaseFile(), properties, &sono);
+    auto* port = new EngineTrackInfo(sono, engine);
+    auto* properties = new PropertiesPanel(*port, CdDatabaseFile(), &sono);
+    auto* lyrics = new LyricsTab(*port, CdDatabaseFile(), properties, &sono);
     QTabWidget* tabs = sono.leftTabs();
     sono.setTabPane(LeftTab::Lyrics, lyrics);
     sono.setTabPane(LeftTab::Properties, properties);
@@ -180,7 +197,7 @@ InstalledTags InstallTags(Sono& sono, const InstalledPlayback& playback)
                              (*info)->activateWindow();
                              return;
                          }
-                         auto* window = new FrmInfoCD(port, CdDatabaseFile(), &sono);
+                         auto* window = new FrmInfoCD(*port, CdDatabaseFile(), &sono);
                          window->setAttribute(Qt::WA_DeleteOnClose);
                          QObject::connect(
                              window, &FrmInfoCD::entryWritten, properties,
@@ -190,7 +207,7 @@ InstalledTags InstallTags(Sono& sono, const InstalledPlayback& playback)
                                      label = 0;
                                  else if (key == QLatin1String("title"))
                                      label = 1;
-                                 else if (key == CdDatabaseFile::TrackKey(port.cdTrack()))
+                                 else if (key == CdDatabaseFile::TrackKey(port->cdTrack()))
                                      label = 2;
                                  if (label < 0)
                                      return;

@@ -2,43 +2,43 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace sonolux {
 
 // What the track information windows need from the playback engine and the
-// main window. Each member may be empty: that part is not in this build.
-struct TrackInfoPort
+// main window. The tags installer implements it over the engine; it outlives
+// the windows that keep a reference to it.
+class TrackInfoPort
 {
+public:
+    virtual ~TrackInfoPort() = default;
+
     // The engine's device kind: "mp3dll", "modplugin", "cdaudio", "video", "audio".
-    std::function<QString()> deviceKind;
-    std::function<QString()> currentPath;
+    virtual QString deviceKind() const = 0;
+    virtual QString currentPath() const = 0;
     // The open CD: its section in the CD database, its number of tracks and
     // the current track's number.
-    std::function<QString()> cdSection;
-    std::function<int()> cdTrackCount;
-    std::function<int()> cdTrack;
+    virtual QString cdSection() const = 0;
+    virtual int cdTrackCount() const = 0;
+    virtual int cdTrack() const = 0;
     // "<command> GoMci <item>" answered, and "<command> GoMci <parameters>" sent.
-    std::function<QString(const QString& command, const QString& item)> query;
-    std::function<void(const QString& command, const QString& parameters)> send;
+    virtual QString query(const QString& command, const QString& item) = 0;
+    virtual void send(const QString& command, const QString& parameters) = 0;
     // Closes the current media before its file is rewritten or handed over.
-    std::function<void()> closeMedia;
+    virtual void closeMedia() = 0;
     // The player setup window on a tab (0 MPEG, 1 MOD).
-    std::function<void(int tab)> openPlayerSetup;
-    std::function<void()> openKaraokeMaker;
+    virtual void openPlayerSetup(int tab) = 0;
+    virtual void openKaraokeMaker() = 0;
     // The status bar's hint text.
-    std::function<void(const QString&)> showHint;
+    virtual void showHint(const QString& hint) = 0;
     // The title label's text (the display name) and setting it (title label,
     // caption, tray tip).
-    std::function<QString()> displayName;
-    std::function<void(const QString&)> setDisplayName;
+    virtual QString displayName() const = 0;
+    virtual void setDisplayName(const QString& name) = 0;
     // The playlist entry's own text, and whether the playlist is empty.
-    std::function<QString()> entryText;
-    std::function<bool()> playlistEmpty;
+    virtual QString entryText() const = 0;
+    virtual bool playlistEmpty() const = 0;
     // The MOD plug-in's text about the open module.
-    std::function<QString()> moduleInfo;
-    // The lyrics of a MIDI karaoke file, taken out of its events.
-    std::function<QString(const QString& path)> karaokeLyrics;
+    virtual QString moduleInfo() = 0;
 };
 
 } // namespace sonolux

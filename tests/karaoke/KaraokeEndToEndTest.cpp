@@ -51,7 +51,8 @@ TEST(KaraokeEndToEnd, PlayerFollowsAPlayingKarFile)
     playlistStore().clear();
     Sono sono;
     const InstalledPlayback playback = InstallPlayback(sono);
-    InstallKaraoke(sono, playback);
+    const InstalledTags tags = InstallTags(sono, playback);
+    InstallKaraoke(sono, playback, tags);
     PlaybackEngine* engine = playback.engine;
     PlaybackControl& control = *Seam<PlaybackControl>::provider();
     ASSERT_EQ(playlistStore().AddPlaylistItem(kar), 1);
@@ -115,7 +116,7 @@ TEST(KaraokeEndToEnd, KarLyricsAppearOnTheLyricsTabInTheChosenFont)
     sono.resize(900, 560);
     const InstalledPlayback playback = InstallPlayback(sono);
     const InstalledTags tags = InstallTags(sono, playback);
-    InstallKaraoke(sono, playback);
+    InstallKaraoke(sono, playback, tags);
     ASSERT_NE(tags.lyrics, nullptr);
     QTabWidget* tabs = sono.leftTabs();
     for (int i = 0; i < tabs->count(); ++i) {
@@ -164,11 +165,11 @@ TEST(KaraokeEndToEnd, ExtractionWindowAndNotice)
         f.write(w.bytes());
     }
     QWidget main;
-    QTextEdit box;
     main.show();
-    EXPECT_EQ(FrmKarOut::ExtractKarLyrics(mid, &main, &box), "Hello");
+    QString notice;
+    EXPECT_EQ(FrmKarOut::ExtractKarLyrics(mid, &main, [&](const QString& n) { notice = n; }),
+              "Hello");
     EXPECT_TRUE(main.isEnabled());
-    EXPECT_TRUE(box.toPlainText().startsWith("Le format karaoke"))
-        << box.toPlainText().toStdString();
-    EXPECT_EQ(FrmKarOut::ExtractKarLyrics(dir.filePath("missing.kar"), &main, nullptr), QString());
+    EXPECT_TRUE(notice.startsWith("Le format karaoke")) << notice.toStdString();
+    EXPECT_EQ(FrmKarOut::ExtractKarLyrics(dir.filePath("missing.kar"), &main, {}), QString());
 }

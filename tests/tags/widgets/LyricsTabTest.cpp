@@ -2,6 +2,7 @@
 #include "tags/LyricsLookup.h"
 #include "tags/rtf/RtfReader.h"
 #include "tags/widgets/PropertiesPanel.h"
+#include "tests/tags/widgets/FakeTrackInfo.h"
 
 #include "platform/Folders.h"
 #include "platform/IniProfile.h"
@@ -35,6 +36,7 @@ struct TabRig
     bool yes = true;
     bool closed = false;
     QString opened;
+    test::FakeTrackInfo port;
     LyricsTab* tab = nullptr;
     PropertiesPanel* panel = nullptr;
 
@@ -42,17 +44,16 @@ struct TabRig
     {
         path = dir.write(name, bytes);
         display = name;
-        TrackInfoPort port;
-        port.currentPath = [this] { return path; };
-        port.deviceKind = [this] { return kind; };
-        port.displayName = [this] { return display; };
-        port.setDisplayName = [this](const QString& d) { display = d; };
-        port.entryText = [] { return QStringLiteral("Track03.cda"); };
-        port.playlistEmpty = [] { return false; };
-        port.closeMedia = [this] { closed = true; };
-        port.cdSection = [] { return QStringLiteral("FF"); };
-        port.cdTrackCount = [] { return 5; };
-        port.cdTrack = [] { return 3; };
+        port.currentPathIs = [this] { return path; };
+        port.deviceKindIs = [this] { return kind; };
+        port.displayNameIs = [this] { return display; };
+        port.displayNameSet = [this](const QString& d) { display = d; };
+        port.entryTextIs = [] { return QStringLiteral("Track03.cda"); };
+        port.playlistEmptyIs = [] { return false; };
+        port.closedMedia = [this] { closed = true; };
+        port.cdSectionIs = [] { return QStringLiteral("FF"); };
+        port.cdTrackCountIs = [] { return 5; };
+        port.cdTrackIs = [] { return 3; };
         const CdDatabaseFile db(dir.file(QStringLiteral("cdplayer.ini")));
         panel = new PropertiesPanel(port, db);
         tab = new LyricsTab(port, db, panel);

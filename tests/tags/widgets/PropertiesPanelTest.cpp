@@ -2,6 +2,7 @@
 #include "platform/IniProfile.h"
 #include "tags/CdDatabaseFile.h"
 #include "tags/widgets/ClickableLabel.h"
+#include "tests/tags/widgets/FakeTrackInfo.h"
 
 #include "tests/support/fixtures/FixtureFolder.h"
 
@@ -20,19 +21,19 @@ struct Rig
     QString kind;
     QStringList events;
     std::optional<QString> answer = QStringLiteral("Answer");
+    test::FakeTrackInfo port;
     PropertiesPanel* panel = nullptr;
 
     Rig()
     {
-        TrackInfoPort port;
-        port.deviceKind = [this] { return kind; };
-        port.currentPath = [] { return QStringLiteral("/music/song.mid"); };
-        port.cdSection = [] { return QStringLiteral("ABC"); };
-        port.cdTrackCount = [] { return 9; };
-        port.cdTrack = [] { return 4; };
-        port.openPlayerSetup = [this](int tab) { events << QStringLiteral("setup %1").arg(tab); };
-        port.send = [this](const QString& c, const QString& p) { events << c + ' ' + p; };
-        port.showHint = [this](const QString& h) { events << QStringLiteral("hint ") + h; };
+        port.deviceKindIs = [this] { return kind; };
+        port.currentPathIs = [] { return QStringLiteral("/music/song.mid"); };
+        port.cdSectionIs = [] { return QStringLiteral("ABC"); };
+        port.cdTrackCountIs = [] { return 9; };
+        port.cdTrackIs = [] { return 4; };
+        port.openedPlayerSetup = [this](int tab) { events << QStringLiteral("setup %1").arg(tab); };
+        port.sent = [this](const QString& c, const QString& p) { events << c + ' ' + p; };
+        port.hinted = [this](const QString& h) { events << QStringLiteral("hint ") + h; };
         panel = new PropertiesPanel(port, CdDatabaseFile(ini));
         panel->setPrompt(
             [this](QWidget*, const QString&, const QString&, const QString&) { return answer; });

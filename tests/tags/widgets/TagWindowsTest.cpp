@@ -5,6 +5,7 @@
 #include "tags/widgets/FrmIDTag.h"
 #include "tags/widgets/FrmInfoCD.h"
 #include "tags/widgets/LyricsFileDialog.h"
+#include "tests/tags/widgets/FakeTrackInfo.h"
 
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/tags/TaggedFileParts.h"
@@ -116,10 +117,10 @@ TEST(FrmInfoCD, ShowsAndEditsTheDatabase)
     FixtureFolder dir;
     const QString ini = dir.write(QStringLiteral("cdplayer.ini"),
                                   "[FF]\r\nartist=Band\r\ntitle=Record\r\n0=Opening\r\n");
-    TrackInfoPort port;
-    port.cdSection = [] { return QStringLiteral("FF"); };
-    port.cdTrackCount = [] { return 3; };
-    port.query = [](const QString&, const QString& item) {
+    test::FakeTrackInfo port;
+    port.cdSectionIs = [] { return QStringLiteral("FF"); };
+    port.cdTrackCountIs = [] { return 3; };
+    port.queryAnswers = [](const QString&, const QString& item) {
         if (item == QLatin1String("length"))
             return QStringLiteral("754000");
         return QString::number(60000 * item.right(1).toInt() + 5000);

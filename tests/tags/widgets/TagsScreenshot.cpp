@@ -16,6 +16,7 @@
 #include "tags/widgets/PropertiesPanel.h"
 #include "tags/widgets/TagsInstaller.h"
 #include "tests/support/fixtures/Mp3Fixture.h"
+#include "tests/tags/widgets/FakeTrackInfo.h"
 #include "ui/Sono.h"
 
 #include <QApplication>
@@ -74,15 +75,15 @@ int main(int argc, char** argv)
         cd.write("[2B0A1C05]\nartist=Trio Vermeil\ntitle=Nocturnes\n0=Ouverture\n1=Valse lente\n"
                  "3=Final\n");
     cd.close();
-    TrackInfoPort port;
-    port.cdSection = [] { return QStringLiteral("2B0A1C05"); };
-    port.cdTrackCount = [] { return 5; };
-    port.cdTrack = [] { return 2; };
-    port.deviceKind = [] { return QStringLiteral("mp3dll"); };
-    port.currentPath = [song] { return song; };
-    port.displayName = [] { return QStringLiteral("Chanson.mp3"); };
-    port.playlistEmpty = [] { return false; };
-    port.query = [](const QString&, const QString& item) {
+    test::FakeTrackInfo port;
+    port.cdSectionIs = [] { return QStringLiteral("2B0A1C05"); };
+    port.cdTrackCountIs = [] { return 5; };
+    port.cdTrackIs = [] { return 2; };
+    port.deviceKindIs = [] { return QStringLiteral("mp3dll"); };
+    port.currentPathIs = [song] { return song; };
+    port.displayNameIs = [] { return QStringLiteral("Chanson.mp3"); };
+    port.playlistEmptyIs = [] { return false; };
+    port.queryAnswers = [](const QString&, const QString& item) {
         if (item == QLatin1String("length"))
             return QStringLiteral("1234000");
         return QString::number(150000 + 17000 * item.right(1).toInt());
