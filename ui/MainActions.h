@@ -104,6 +104,12 @@ enum class MainAction
     MoveToFolder,
     // The tray icon's menu
     Restore,
+    // The tool bar's own items, in no menu: a scan from a chosen folder,
+    // the current file and entry
+    ScanFromFolder,
+    RenameCurrentFile,
+    TrashCurrentFile,
+    RemoveCurrentEntry,
     Count
 };
 

@@ -8,6 +8,7 @@
 #include "resources/SkinArt.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/widgets/CommandBand.h"
+#include "ui/widgets/MainToolBars.h"
 #include "ui/widgets/SplitArea.h"
 #include "ui/widgets/ToolBand.h"
 
@@ -59,7 +60,9 @@ Sono::Sono(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(QStringLiteral("Orvane Sonolux"));
     setWindowIcon(SkinArt::appIcon());
     buildMenus();
+    setMenuPictures();
     buildPanes();
+    toolBars_ = new MainToolBars(*this);
     relabel();
 }
 
@@ -293,6 +296,22 @@ void Sono::buildMenus()
     tray->addAction(action(A::About));
     tray->addAction(action(A::Quit));
 
+    // The tool bar's own items, served like the menus' by their subsystems.
+    const struct
+    {
+        MainAction id;
+        const char* name;
+    } ownItems[] = {{A::ScanFromFolder, "tbrScan"},
+                    {A::RenameCurrentFile, "tbrRename"},
+                    {A::TrashCurrentFile, "tbrDelete"},
+                    {A::RemoveCurrentEntry, "tbrRemove"}};
+    for (const auto& item : ownItems) {
+        auto* own = new QAction(this);
+        own->setObjectName(QLatin1String(item.name));
+        own->setEnabled(false);
+        actions_[static_cast<std::size_t>(item.id)] = own;
+    }
+
     // A sub-menu is offered only while one of its items is: items nobody
     // serves leave whole sub-menus greyed instead of opening empty ones.
     for (QMenu* each : menus_) {
@@ -303,6 +322,21 @@ void Sono::buildMenus()
     quit->setEnabled(true);
     quit->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
     connect(quit, &QAction::triggered, this, &QWidget::close);
+}
+
+void Sono::setMenuPictures()
+{
+    // The File menu: the playlist commands and the transport.
+    const struct
+    {
+        MainAction item;
+        int image;
+    } pictures[] = {{MainAction::NewList, 1},     {MainAction::OpenList, 2},
+                    {MainAction::SaveList, 3},    {MainAction::Stop, 5},
+                    {MainAction::PauseResume, 6}, {MainAction::Play, 7},
+                    {MainAction::Previous, 8},    {MainAction::Next, 9}};
+    for (const auto& picture : pictures)
+        action(picture.item)->setIcon(SkinArt::menuIcon(picture.image));
 }
 
 void Sono::buildPanes()
@@ -481,6 +515,44 @@ QSize Sono::firstStartSize(const QSize& available) const
     return QSize(std::min(width, available.width()), std::min(496, available.height()));
 }
 
+void Sono::showEvent(QShowEvent* event)
+{
+    orderFocus();
+    QMainWindow::showEvent(event);
+}
+
+void Sono::orderFocus()
+{
+    // The tab key goes through the bands from top to bottom: the left pane,
+    // the playlist, the control panel, the status bar; inside a band the
+    // order the subsystems gave stays.
+    const QWidget* bands[] = {barParent1_, picSplitter_->pane(), picSplitter_->list(), fCommand_,
+                              statusBar()};
+    QList<QWidget*> ordered[std::size(bands)];
+    QWidget* widget = this;
+    for (int guard = 0; guard < 5000; ++guard) {
+        widget = widget->nextInFocusChain();
+        if (widget == this)
+            break;
+        if (!(widget->focusPolicy() & Qt::TabFocus))
+            continue;
+        for (std::size_t band = 0; band < std::size(bands); ++band) {
+            if (bands[band]->isAncestorOf(widget)) {
+                ordered[band] << widget;
+                break;
+            }
+        }
+    }
+    QWidget* previous = nullptr;
+    for (const QList<QWidget*>& band : ordered) {
+        for (QWidget* each : band) {
+            if (previous)
+                setTabOrder(previous, each);
+            previous = each;
+        }
+    }
+}
+
 bool Sono::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == centre_ && event->type() == QEvent::Resize)
@@ -572,15 +644,22 @@ void Sono::relabel()
     leftTabs_->setTabText(0, LoadText(Text::Add));
     leftTabs_->setTabText(1, LoadText(Text::Lyrics));
     leftTabs_->setTabText(2, LoadText(Text::Properties));
+    if (toolBars_)
+        toolBars_->relabel();
     // The "about" panel: a short word, the full sentence as its tip.
     about_->setText(LanguageOffset() / 1000 == 1 ? QStringLiteral("About")
                                                  : QStringLiteral("À propos"));
     about_->setToolTip(LoadText(Text::AboutProgram));
     about_->setAccessibleName(LoadText(Text::AboutProgram));
-    info_->setAccessibleName(LanguageOffset() / 1000 == 1 ? QStringLiteral("Information")
+    info_->setAccessibleName(LanguageOffset() / 1000 == 1 ? QStringLiteral("Information area")
                                                           : QStringLiteral("Zone d'information"));
     showDateAndTime();
     const bool english = LanguageOffset() / 1000 == 1;
+    // The hint line's first words, until a hint replaces them.
+    const QString infoFr = QStringLiteral("Zone d'information");
+    const QString infoEn = QStringLiteral("Information area");
+    if (info_->text() == infoFr || info_->text() == infoEn)
+        setHint(english ? infoEn : infoFr);
     action(MainAction::LanguageFrench)->setChecked(!english);
     action(MainAction::LanguageEnglish)->setChecked(english);
 }

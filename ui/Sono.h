@@ -19,6 +19,7 @@ class QToolButton;
 namespace sonolux {
 
 class CommandBand;
+class MainToolBars;
 class SplitArea;
 class ToolBand;
 
@@ -71,6 +72,7 @@ public:
     QWidget* controlPanel() const;
     QToolBar* leftToolBar() const { return tbrLeft_; }
     QToolBar* rightToolBar() const { return tbrRight_; }
+    MainToolBars* toolBars() const { return toolBars_; }
 
     // Lays the bands out for the window's size; also after ShowStatus or
     // ShowTrans changed.
@@ -107,11 +109,14 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildMenus();
     void buildPanes();
     void buildStatusBar();
+    void setMenuPictures();
+    void orderFocus();
     void showDateAndTime();
     QAction* addItem(QMenu* menu, MainAction id, const char* name, int textNumber,
                      const QString& fixedCaption = QString());
@@ -140,6 +145,7 @@ private:
     QLabel* time_ = nullptr;
     QToolButton* about_ = nullptr;
     QTimer* clock_ = nullptr;
+    MainToolBars* toolBars_ = nullptr;
     bool closingDone_ = false;
 };
 

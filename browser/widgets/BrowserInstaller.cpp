@@ -293,14 +293,8 @@ void InstallBrowser(Sono& sono, JList& playlistView, QWidget* positionSlider)
         folderBrowser->refresh();
     });
 
-    // The scan from a chosen folder: its own button until the main tool bar carries it.
-    QAction* scan = pane->toolBar()->addAction(
-        QIcon::fromTheme(QStringLiteral("folder-saved-search"),
-                         QApplication::style()->standardIcon(QStyle::SP_FileDialogStart)),
-        LoadText(Text::ScanFrom));
-    scan->setObjectName(QStringLiteral("scan"));
-    scan->setToolTip(LoadText(Text::ScanFrom));
-    QObject::connect(scan, &QAction::triggered, pane, [] { ScanFromChosenFolder(); });
+    // The main tool bar's scan from a chosen folder.
+    wire(sono, MainAction::ScanFromFolder, [] { ScanFromChosenFolder(); });
 
     // Drops from the file manager: the playlist (anywhere) and the position slider.
     playlistView.setForeignDropHandler([](const QMimeData* data) {

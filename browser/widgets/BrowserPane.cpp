@@ -6,6 +6,8 @@
 #include "platform/Folders.h"
 #include "platform/PathHelpers.h"
 #include "playlist/widgets/PlaylistDialogs.h"
+#include "resources/SkinArt.h"
+#include "ui/widgets/ToolBand.h"
 
 #include <QAction>
 #include <QApplication>
@@ -93,28 +95,23 @@ BrowserPane::BrowserPane(FolderBrowser& browser, QWidget* parent)
     lblBrowse_->setObjectName(QStringLiteral("LblBrowse"));
     lblBrowse_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    tbrFolder_ = new QToolBar(this);
+    // The tool bar sits centred in its band at the bottom of the pane.
+    barParent3_ = new ToolBand(QStringLiteral("BarParent3"), this);
+    tbrFolder_ = new QToolBar(barParent3_);
     tbrFolder_->setObjectName(QStringLiteral("tbrFolder"));
     tbrFolder_->setIconSize(QSize(16, 16));
-    QStyle* style = QApplication::style();
-    const struct
-    {
-        const char* name;
-        const char* theme;
-        QStyle::StandardPixmap fallback;
-    } kButtons[] = {
-        {"view", "view-list-details", QStyle::SP_FileDialogDetailedView},
-        {"sort", "view-sort-ascending", QStyle::SP_ArrowDown},
-        {"find", "edit-find", QStyle::SP_FileDialogContentsView},
-        {"addsel", "list-add", QStyle::SP_DialogApplyButton},
-        {"addall", "go-last", QStyle::SP_MediaSkipForward},
-    };
-    for (const auto& button : kButtons) {
-        QAction* action = tbrFolder_->addAction(
-            QIcon::fromTheme(QLatin1String(button.theme), style->standardIcon(button.fallback)),
-            QString());
-        action->setObjectName(QLatin1String(button.name));
+    tbrFolder_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const char* key : {"view", "sort", "find", "addsel", "addall"}) {
+        QAction* action =
+            tbrFolder_->addAction(SkinArt::toolbarIcon(QString::fromLatin1(key)), QString());
+        action->setObjectName(QLatin1String(key));
     }
+    auto* band = new QHBoxLayout(barParent3_);
+    band->setContentsMargins(0, 2, 0, 0);
+    band->addStretch(1);
+    band->addWidget(tbrFolder_);
+    band->addStretch(1);
+    QStyle* style = QApplication::style();
     const QList<QAction*> actions = tbrFolder_->actions();
     connect(actions.at(0), &QAction::triggered, this, [this] {
         if (viewMenu_)
@@ -182,8 +179,8 @@ BrowserPane::BrowserPane(FolderBrowser& browser, QWidget* parent)
     column->addLayout(top);
     column->addWidget(lstBrowse_);
     column->addWidget(lblBrowse_);
-    column->addWidget(tbrFolder_);
     column->addWidget(stack_, 1);
+    column->addWidget(barParent3_);
 
     connect(drive1_, &QComboBox::activated, this, &BrowserPane::chooseDrive);
     connect(combo1_, &QComboBox::activated, this, &BrowserPane::chooseShortcut);
@@ -231,6 +228,7 @@ void BrowserPane::relabel()
     drive1_->setAccessibleName(QStringLiteral("Drive1"));
     combo1_->setAccessibleName(QStringLiteral("Combo1"));
     lstBrowse_->setAccessibleName(LoadText(Text::Add));
+    lstBrowse_->lineEdit()->setAccessibleName(LoadText(Text::Add));
     lblBrowse_->setAccessibleName(lblBrowse_->text());
     details_->setAccessibleName(LoadText(Text::Add));
     list_->setAccessibleName(LoadText(Text::Add));

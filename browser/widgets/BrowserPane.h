@@ -98,6 +98,7 @@ private:
     QComboBox* lstBrowse_;
     QLabel* lblBrowse_;
     QToolBar* tbrFolder_;
+    QWidget* barParent3_;
     QStackedWidget* stack_;
     QTreeView* details_;
     QListView* list_;

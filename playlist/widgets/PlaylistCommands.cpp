@@ -100,6 +100,7 @@ void PlaylistCommands::wireMenus()
     wire(MainAction::ShortcutAtStartup, [this] { placePlaylist(1); });
     wire(MainAction::RemoveSelection, [this] { RemovePlaylistSelection(); });
     wire(MainAction::ListFind, [this] { FindInPlaylist(); });
+    wire(MainAction::RemoveCurrentEntry, [this] { playlist_.RemoveCurrentEntry(); });
     wire(MainAction::ListViewList, [this] { view_.setViewMode(JList::ListMode); });
     wire(MainAction::ListViewDetails, [this] { view_.setViewMode(JList::DetailsMode); });
     for (int i = 0; i < 5; ++i)

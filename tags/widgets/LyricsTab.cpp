@@ -6,12 +6,12 @@
 #include "platform/Folders.h"
 #include "platform/PathHelpers.h"
 #include "platform/SafeSaveFile.h"
+#include "resources/SkinArt.h"
 #include "tags/LyricsFormatting.h"
 #include "tags/LyricsLookup.h"
 #include "tags/rtf/RtfReader.h"
 #include "tags/rtf/RtfWriter.h"
 #include "tags/rtf/TextDocumentConversion.h"
-#include "tags/widgets/GlyphIcon.h"
 #include "tags/widgets/LyricsFileDialog.h"
 #include "tags/widgets/PropertiesPanel.h"
 
@@ -100,33 +100,19 @@ LyricsTab::LyricsTab(TrackInfoPort& port, CdDatabaseFile database, PropertiesPan
     barLayout->addWidget(tbrLyrics_, 0);
     barLayout->addWidget(cboFonts_, 1);
 
-    struct Button
-    {
-        const char* glyph;
-        const char16_t* tip;
-        bool bold = false;
-        bool italic = false;
-    };
-    const Button table[] = {
-        {"+", u"Nouvelles Paroles / Editer paroles"},
-        {"\xe2\x86\x93", u"Importer des paroles"},
-        {"\xe2\x86\x91", u"Enregistrer les paroles"},
-        {"\xe2\x89\xa1", u"Alignement des paroles"},
-        {"G", u"Type de caractères", true, true},
-        {"a", u"Taille plus petite"},
-        {"A", u"Taille plus grande"},
-        {"\xe2\x99\xaa", u"Karaoke Maker"},
-    };
+    // The pictures of the main tool bars' set; tips in the current language.
+    const char* const keys[] = {"new",    "open", "save", "center",
+                                "italic", "less", "more", "karaoke"};
     int number = 1;
-    for (const Button& b : table) {
-        QAction* action = tbrLyrics_->addAction(
-            GlyphIcon(QString::fromUtf8(b.glyph), b.bold, b.italic), QString::fromUtf16(b.tip));
+    for (const char* key : keys) {
+        QAction* action =
+            tbrLyrics_->addAction(SkinArt::toolbarIcon(QString::fromLatin1(key)), QString());
         action->setObjectName(QStringLiteral("tbrLyrics(%1)").arg(number));
-        action->setToolTip(QString::fromUtf16(b.tip));
         connect(action, &QAction::triggered, this, [this, number] { runButton(number); });
         buttons_.append(action);
         ++number;
     }
+    relabel();
 
     mnuKarCenter_ = new QMenu(this);
     mnuKarCenter_->setObjectName(QStringLiteral("mnuKarCenter"));
@@ -154,6 +140,17 @@ LyricsTab::LyricsTab(TrackInfoPort& port, CdDatabaseFile database, PropertiesPan
     layout->addWidget(frameKar_, 1);
     layout->addWidget(barParent2_);
     updateBoxColour(false);
+}
+
+void LyricsTab::relabel()
+{
+    // The fifth button shows the font style menu; 432 is not a button's tip.
+    const int tips[] = {427, 428, 429, 430, 431, 433, 434};
+    for (int i = 0; i < buttons_.size(); ++i) {
+        const QString tip = i < 7 ? LoadText(tips[i]) : QStringLiteral("Karaoke Maker");
+        buttons_[i]->setText(tip);
+        buttons_[i]->setToolTip(tip);
+    }
 }
 
 void LyricsTab::setMenus(QMenu* alignment, QMenu* style)

@@ -45,6 +45,8 @@ public:
     // The alignment and style menus the tool bar's buttons 4 and 5 pop up
     // (the main window's own, when it has them).
     void setMenus(QMenu* alignment, QMenu* style);
+    // The tool bar's tips in the current language.
+    void relabel();
 
     // Lays the tab out and looks the current track's lyrics up.
     void RefreshLyrics();

@@ -150,6 +150,7 @@ InstalledTags InstallTags(Sono& sono, const InstalledPlayback& playback)
     auto* port = new EngineTrackInfo(sono, engine);
     auto* properties = new PropertiesPanel(*port, CdDatabaseFile(), &sono);
     auto* lyrics = new LyricsTab(*port, CdDatabaseFile(), properties, &sono);
+    QObject::connect(&sono, &Sono::languageChanged, lyrics, &LyricsTab::relabel);
     QTabWidget* tabs = sono.leftTabs();
     sono.setTabPane(LeftTab::Lyrics, lyrics);
     sono.setTabPane(LeftTab::Properties, properties);

@@ -2,15 +2,15 @@
 // puts the main window in a given state and saves it to a PNG, for looking
 // at it as a user does. Run it with a throw-away XDG_CONFIG_HOME and
 // XDG_DATA_HOME.
-//   main_window_screenshot <output.png> [--english] [--folded] [--title TEXT]
+//   main_window_screenshot <output.png> [--english] [--folded] [--scroll]
 //                          [--playlist FILE.slx] [--wait MS]
 #include "app/widgets/ProgramSession.h"
 #include "core/Preferences.h"
-#include "playback/TrackDisplay.h"
 #include "ui/Sono.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTimer>
 
 using namespace sonolux;
@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     const QString output = args.takeFirst();
     bool english = false;
     bool folded = false;
-    QString title;
+    bool scroll = false;
     QString playlist;
     int wait = 600;
     while (!args.isEmpty()) {
@@ -45,8 +45,8 @@ int main(int argc, char** argv)
             english = true;
         else if (arg == QLatin1String("--folded"))
             folded = true;
-        else if (arg == QLatin1String("--title") && !args.isEmpty())
-            title = args.takeFirst();
+        else if (arg == QLatin1String("--scroll"))
+            scroll = true;
         else if (arg == QLatin1String("--playlist") && !args.isEmpty())
             playlist = args.takeFirst();
         else if (arg == QLatin1String("--wait") && !args.isEmpty())
@@ -62,9 +62,17 @@ int main(int argc, char** argv)
     session.run();
     Sono& sono = *session.mainWindow();
     pump(300);
-    if (!title.isEmpty()) {
-        if (auto* display = sono.findChild<TrackDisplay*>())
-            display->setTitle(title);
+    if (scroll) {
+        // A right click on the title box sets a long title scrolling.
+        if (QWidget* box = sono.findChild<QWidget*>(QStringLiteral("Picture4"))) {
+            const QPointF at(box->width() / 2.0, box->height() / 2.0);
+            for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+                QMouseEvent click(type, at, box->mapToGlobal(at), Qt::RightButton,
+                                  type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                                  Qt::NoModifier);
+                QApplication::sendEvent(box, &click);
+            }
+        }
     }
     if (folded)
         sono.toggleFold();
