@@ -5,6 +5,7 @@
 #include "playback/PlaybackEngine.h"
 #include "playback/SliderRules.h"
 #include "playback/Transport.h"
+#include "playback/widgets/DisplayAccessibility.h"
 #include "playback/widgets/LcdDigits.h"
 #include "playback/widgets/TitleBox.h"
 #include "playback/widgets/TransportButton.h"
@@ -58,6 +59,7 @@ DisplayPanel::DisplayPanel(Transport& transport, QWidget* parent)
     : QWidget(parent), transport_(transport), display_(transport.engine().display())
 {
     setObjectName(QStringLiteral("picLCD"));
+    InstallDisplayAccessibility();
     setAutoFillBackground(false);
 
     auto* outer = new QHBoxLayout(this);
@@ -143,7 +145,7 @@ DisplayPanel::DisplayPanel(Transport& transport, QWidget* parent)
     volume_->setObjectName(QStringLiteral("Slider2"));
     volume_->setStyle(new JumpStyle(volume_));
     volume_->setStyleSheet(QLatin1String(kSliderStyle));
-    volume_->setFocusPolicy(Qt::NoFocus);
+    volume_->setFocusPolicy(Qt::TabFocus);
     volume_->setRange(kVolumeMinimum, kVolumeMaximum);
     volume_->setPageStep(kVolumeLargeChange);
     volume_->setSingleStep(kVolumeSmallChange);
@@ -225,17 +227,41 @@ void DisplayPanel::relabel()
 {
     // The same word in both languages; the full text is the digits' hint.
     totalCaption_->setText(QStringLiteral("TOTAL"));
-    const QString tips[][2] = {{QStringLiteral("Image1(0)"), LoadText(Text::Stop)},
-                               {QStringLiteral("Image1(1)"), LoadText(Text::PauseOnOff)},
-                               {QStringLiteral("Image1(2)"), LoadText(Text::Play)},
-                               {QStringLiteral("Image2"), LoadText(Text::Previous)},
-                               {QStringLiteral("Image3"), LoadText(Text::Next)}};
-    for (const auto& tip : tips) {
-        if (TransportButton* b = button(tip[0]))
-            b->setToolTip(tip[1]);
+    const bool english = LanguageOffset() / 1000 == 1;
+    const auto words = [english](const char* french, const char* englishWords) {
+        return QString::fromUtf8(english ? englishWords : french);
+    };
+    // Each picture's tip is also the name a screen reader says.
+    const QString names[][2] = {
+        {QStringLiteral("Image1(0)"), LoadText(Text::Stop)},
+        {QStringLiteral("Image1(1)"), LoadText(Text::PauseOnOff)},
+        {QStringLiteral("Image1(2)"), LoadText(Text::Play)},
+        {QStringLiteral("Image2"), LoadText(Text::Previous)},
+        {QStringLiteral("Image3"), LoadText(Text::Next)},
+        {QStringLiteral("Image1(3)"), words("Enregistreur", "Recorder")},
+        {QStringLiteral("Image4(0)"), words("Baisser le volume", "Volume down")},
+        {QStringLiteral("Image4(1)"), words("Monter le volume", "Volume up")},
+    };
+    for (const auto& name : names) {
+        if (TransportButton* b = button(name[0])) {
+            b->setToolTip(name[1]);
+            b->setAccessibleName(name[1]);
+        }
     }
-    loop_->setToolTip(LoadText(Text::LoopMode));
-    shuffle_->setToolTip(LoadText(Text::ShuffleMode));
+    const auto name = [](QWidget* widget, const QString& words) {
+        widget->setToolTip(words);
+        widget->setAccessibleName(words);
+    };
+    name(elapsed_, LoadText(Text::ElapsedTime));
+    name(total_, LoadText(Text::TotalTime));
+    title_->setAccessibleName(words("Titre", "Title"));
+    name(position_, LoadText(Text::SeekInFile));
+    name(volume_, words("Volume", "Volume"));
+    name(loop_, LoadText(Text::LoopMode));
+    name(shuffle_, LoadText(Text::ShuffleMode));
+    name(state_, words("État", "State"));
+    totalCaption_->setAccessibleName(LoadText(Text::TotalTime));
+    digitBox_->setAccessibleName(LoadText(Text::ElapsedTime));
 }
 
 void DisplayPanel::setLoopLabel(bool on)

@@ -115,4 +115,15 @@ void LcdDigits::paintEvent(QPaintEvent*)
     }
 }
 
+QString LcdDigits::text() const
+{
+    QString shown;
+    for (std::size_t i = 0; i < digits_.size(); ++i) {
+        if (i == 2)
+            shown += QLatin1Char(':');
+        shown += QString::number(digits_[i]);
+    }
+    return shown;
+}
+
 } // namespace sonolux

@@ -17,6 +17,8 @@ public:
     // Shows the time's digits (TimeDigits).
     void setTime(qint64 ms);
     const std::array<int, 4>& digits() const { return digits_; }
+    // The time shown, as "mm:ss" (for screen readers).
+    QString text() const;
     QSize sizeHint() const override;
 
 protected:

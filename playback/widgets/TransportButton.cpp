@@ -1,5 +1,6 @@
 #include "playback/widgets/TransportButton.h"
 
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +14,8 @@ TransportButton::TransportButton(Glyph glyph, bool actOnPress, QWidget* parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_TranslucentBackground);
+    // Reachable with the tab key, pressed with space or enter.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QSize TransportButton::sizeHint() const
@@ -35,6 +38,11 @@ void TransportButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     paintGlyph(painter, QRectF(rect()), pressed_);
+    if (hasFocus()) {
+        painter.setPen(QPen(QColor(0x70, 0xf0, 0xff), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    }
 }
 
 void TransportButton::paintGlyph(QPainter& painter, const QRectF& area, bool pressed) const
@@ -135,6 +143,26 @@ void TransportButton::mouseReleaseEvent(QMouseEvent* event)
     update();
     if (!actOnPress_ && rect().contains(event->position().toPoint()))
         emit activated();
+}
+
+void TransportButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+        event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TransportButton::focusInEvent(QFocusEvent*)
+{
+    update();
+}
+
+void TransportButton::focusOutEvent(QFocusEvent*)
+{
+    update();
 }
 
 } // namespace sonolux

@@ -27,6 +27,8 @@ public:
     TransportButton(Glyph glyph, bool actOnPress, QWidget* parent = nullptr);
 
     bool isPressed() const { return pressed_; }
+    // Acts as a click on the picture does (keyboard, screen readers).
+    void click() { emit activated(); }
     QSize sizeHint() const override;
     // The picture of either state (the display and its tests look at it).
     QImage picture(bool pressed) const;
@@ -38,6 +40,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void paintGlyph(class QPainter& painter, const QRectF& box, bool pressed) const;

@@ -169,6 +169,14 @@ void JList::updateSortIndicator()
                                                                            : Qt::AscendingOrder);
 }
 
+void JList::relabel()
+{
+    // The hint's first words: what the list holds.
+    const QString name = LoadText(366).section(QStringLiteral(" - "), 0, 0).trimmed();
+    list_->setAccessibleName(name);
+    details_->setAccessibleName(name);
+}
+
 QString JList::statusHint() const
 {
     return LoadText(Text::HintListContents) + QString::number(playlist_.count());

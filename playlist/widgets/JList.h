@@ -57,6 +57,8 @@ public:
 
     // The hint of the status bar's "info" panel for this list.
     QString statusHint() const;
+    // The name screen readers give the list, in the current language.
+    void relabel();
 
 signals:
     // Right button released over the list; onEntry: an entry lay under the

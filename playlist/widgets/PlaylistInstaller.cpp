@@ -16,6 +16,8 @@ JList& InstallPlaylist(Sono& sono)
     new PlaylistCommands(sono, playlist, *view);
     playlist.applySonoNoSort(ReadPrefBool(QStringLiteral("SonoNoSort"), true));
     QObject::connect(&sono, &Sono::languageChanged, playlist.model(), &PlaylistModel::relabel);
+    view->relabel();
+    QObject::connect(&sono, &Sono::languageChanged, view, &JList::relabel);
     QObject::connect(&playlist, &Playlist::showEntryRequested, view, &JList::showEntry);
     return *view;
 }
