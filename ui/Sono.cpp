@@ -296,20 +296,23 @@ void Sono::buildMenus()
     tray->addAction(action(A::About));
     tray->addAction(action(A::Quit));
 
-    // The tool bar's own items, served like the menus' by their subsystems.
+    // The tool bar's own items, served like the menus' by their subsystems
+    // and captioned with their tips.
     const struct
     {
         MainAction id;
         const char* name;
-    } ownItems[] = {{A::ScanFromFolder, "tbrScan"},
-                    {A::RenameCurrentFile, "tbrRename"},
-                    {A::TrashCurrentFile, "tbrDelete"},
-                    {A::RemoveCurrentEntry, "tbrRemove"}};
+        int textNumber;
+    } ownItems[] = {{A::ScanFromFolder, "tbrScan", 440},
+                    {A::RenameCurrentFile, "tbrRename", 445},
+                    {A::TrashCurrentFile, "tbrDelete", 446},
+                    {A::RemoveCurrentEntry, "tbrRemove", 447}};
     for (const auto& item : ownItems) {
         auto* own = new QAction(this);
         own->setObjectName(QLatin1String(item.name));
         own->setEnabled(false);
         actions_[static_cast<std::size_t>(item.id)] = own;
+        captions_.insert(own, Caption{item.textNumber, QString()});
     }
 
     // A sub-menu is offered only while one of its items is: items nobody
