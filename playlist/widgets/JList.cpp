@@ -172,7 +172,7 @@ void JList::updateSortIndicator()
 void JList::relabel()
 {
     // The hint's first words: what the list holds.
-    const QString name = LoadText(366).section(QStringLiteral(" - "), 0, 0).trimmed();
+    const QString name = LoadText(Text::HintListContents).section(QStringLiteral(" - "), 0, 0).trimmed();
     list_->setAccessibleName(name);
     details_->setAccessibleName(name);
 }
