@@ -38,7 +38,12 @@ void fft(std::vector<std::complex<float>>& a)
 
 } // namespace
 
-AudioAnalyser::AudioAnalyser() : ring_(8192), history_(kWindow) {}
+AudioAnalyser::AudioAnalyser() : ring_(8192), history_(kWindow), hann_(kWindow)
+{
+    for (int i = 0; i < kWindow; ++i)
+        hann_[std::size_t(i)] =
+            0.5f - 0.5f * std::cos(2.0f * std::numbers::pi_v<float> * i / (kWindow - 1));
+}
 
 void AudioAnalyser::feed(const float* in, int frames)
 {
@@ -81,13 +86,8 @@ AudioAnalyser::Levels AudioAnalyser::levels() const
     return l;
 }
 
-std::vector<float> AudioAnalyser::spectrum(int bands, int sampleRate)
+void AudioAnalyser::drain()
 {
-    std::vector<float> out(static_cast<std::size_t>(std::max(bands, 0)), 0.0f);
-    wanted_.store(true, std::memory_order_relaxed);
-    if (bands <= 0 || sampleRate <= 0)
-        return out;
-    std::lock_guard lock(readerMutex_);
     // Keep the newest kWindow frames of whatever arrived.
     StereoFrame chunk[512];
     for (std::size_t got; (got = ring_.read(chunk, 512)) > 0;) {
@@ -99,16 +99,12 @@ std::vector<float> AudioAnalyser::spectrum(int bands, int sampleRate)
             std::copy(chunk, chunk + got, history_.end() - static_cast<std::ptrdiff_t>(got));
         }
     }
+}
 
-    std::vector<std::complex<float>> data(kWindow);
-    for (int i = 0; i < kWindow; ++i) {
-        const float hann =
-            0.5f - 0.5f * std::cos(2.0f * std::numbers::pi_v<float> * i / (kWindow - 1));
-        const auto& f = history_[static_cast<std::size_t>(i)];
-        data[static_cast<std::size_t>(i)] = {0.5f * (f.left + f.right) * hann, 0.0f};
-    }
-    fft(data);
-
+template <class Magnitude>
+std::vector<float> AudioAnalyser::bandsOf(int bands, int sampleRate, Magnitude magnitude)
+{
+    std::vector<float> out(static_cast<std::size_t>(bands), 0.0f);
     // A full-scale sine gives |X| = N/4 with the Hann window.
     const float scale = 4.0f / kWindow;
     const double lowHz = 40.0, highHz = sampleRate / 2.0;
@@ -120,9 +116,51 @@ std::vector<float> AudioAnalyser::spectrum(int bands, int sampleRate)
         int last = std::min(kWindow / 2 - 1, std::max(first, int(std::ceil(to / binHz)) - 1));
         float peak = 0;
         for (int k = first; k <= last; ++k)
-            peak = std::max(peak, std::abs(data[static_cast<std::size_t>(k)]) * scale);
+            peak = std::max(peak, magnitude(k) * scale);
         out[static_cast<std::size_t>(b)] = std::min(peak, 1.0f);
     }
+    return out;
+}
+
+std::vector<float> AudioAnalyser::spectrum(int bands, int sampleRate)
+{
+    wanted_.store(true, std::memory_order_relaxed);
+    if (bands <= 0 || sampleRate <= 0)
+        return std::vector<float>(static_cast<std::size_t>(std::max(bands, 0)), 0.0f);
+    std::lock_guard lock(readerMutex_);
+    drain();
+    std::vector<std::complex<float>> data(kWindow);
+    for (std::size_t i = 0; i < std::size_t(kWindow); ++i) {
+        const auto& f = history_[i];
+        data[i] = {0.5f * (f.left + f.right) * hann_[i], 0.0f};
+    }
+    fft(data);
+    return bandsOf(bands, sampleRate, [&](int k) { return std::abs(data[std::size_t(k)]); });
+}
+
+AudioAnalyser::StereoSpectrum AudioAnalyser::stereoSpectrum(int bands, int sampleRate)
+{
+    wanted_.store(true, std::memory_order_relaxed);
+    if (bands <= 0 || sampleRate <= 0) {
+        std::vector<float> none(static_cast<std::size_t>(std::max(bands, 0)), 0.0f);
+        return {none, none};
+    }
+    std::lock_guard lock(readerMutex_);
+    drain();
+    // Two real transforms in one complex one: left as the real part, right
+    // as the imaginary part, taken apart by the symmetry of real signals.
+    std::vector<std::complex<float>> data(kWindow);
+    for (std::size_t i = 0; i < std::size_t(kWindow); ++i) {
+        const auto& f = history_[i];
+        data[i] = {f.left * hann_[i], f.right * hann_[i]};
+    }
+    fft(data);
+    auto mirror = [&](int k) { return std::conj(data[std::size_t((kWindow - k) % kWindow)]); };
+    StereoSpectrum out;
+    out.left = bandsOf(bands, sampleRate,
+                       [&](int k) { return 0.5f * std::abs(data[std::size_t(k)] + mirror(k)); });
+    out.right = bandsOf(bands, sampleRate,
+                        [&](int k) { return 0.5f * std::abs(data[std::size_t(k)] - mirror(k)); });
     return out;
 }
 

@@ -37,13 +37,26 @@ public:
     // `bands` magnitudes, 0..1 (1 = a full-scale sine), on a logarithmic
     // frequency scale from about 40 Hz to the Nyquist frequency of `sampleRate`.
     std::vector<float> spectrum(int bands, int sampleRate);
+    // The same for each channel on its own, at the cost of one transform.
+    struct StereoSpectrum
+    {
+        std::vector<float> left, right;
+    };
+    StereoSpectrum stereoSpectrum(int bands, int sampleRate);
 
 private:
+    // Readers only, under readerMutex_: moves what arrived into history_.
+    void drain();
+    // The band magnitudes of one channel's transform, |X[k]| given by `magnitude`.
+    template <class Magnitude>
+    static std::vector<float> bandsOf(int bands, int sampleRate, Magnitude magnitude);
+
     std::atomic<float> peakLeft_{0}, peakRight_{0}, rmsLeft_{0}, rmsRight_{0};
     mutable std::atomic<bool> wanted_{false};
     SpscRing<StereoFrame> ring_;
     std::mutex readerMutex_; // readers only
     std::vector<StereoFrame> history_;
+    std::vector<float> hann_;
 };
 
 } // namespace sonolux

@@ -20,8 +20,7 @@ qint16 VuMeter::start(const VuSettings& settings)
     if (!valid(settings))
         return 0;
     settings_ = settings;
-    bars_.assign(std::size_t(settings.bands), 0);
-    peaks_.assign(settings.effect ? std::size_t(settings.bands) : 0, 0);
+    resetBars();
     state_ = Running;
     return 1;
 }
@@ -31,8 +30,7 @@ qint16 VuMeter::change(const VuSettings& settings)
     if (state_ == Stopped || !valid(settings))
         return 0;
     settings_ = settings;
-    bars_.assign(std::size_t(settings.bands), 0);
-    peaks_.assign(settings.effect ? std::size_t(settings.bands) : 0, 0);
+    resetBars();
     return 1;
 }
 
@@ -53,6 +51,23 @@ void VuMeter::stop()
     state_ = Stopped;
     std::fill(bars_.begin(), bars_.end(), 0);
     std::fill(peaks_.begin(), peaks_.end(), 0);
+    std::fill(stereo_.left.begin(), stereo_.left.end(), 0);
+    std::fill(stereo_.right.begin(), stereo_.right.end(), 0);
+}
+
+void VuMeter::resetBars()
+{
+    const auto bands = std::size_t(settings_.bands);
+    bars_.assign(bands, 0);
+    peaks_.assign(settings_.effect ? bands : 0, 0);
+    stereo_.left.assign(bands, 0);
+    stereo_.right.assign(bands, 0);
+}
+
+float VuMeter::gain() const
+{
+    // Amplification 10 is unity; a band at full scale fills the picture.
+    return float(std::max<qint16>(settings_.amplification, 1)) / 10.0f;
 }
 
 std::vector<int> VuMeter::bars()
@@ -62,8 +77,7 @@ std::vector<int> VuMeter::bars()
     if (state_ == Paused)
         return bars_;
     const auto bands = analyser_.spectrum(settings_.bands, rate_);
-    // Amplification 10 is unity; a band at full scale fills the picture.
-    const float gain = float(std::max<qint16>(settings_.amplification, 1)) / 10.0f;
+    const float gain = this->gain();
     for (std::size_t i = 0; i < bars_.size(); ++i) {
         const float v = std::min(1.0f, bands[i] * gain);
         bars_[i] = int(std::lround(v * settings_.height));
@@ -71,6 +85,23 @@ std::vector<int> VuMeter::bars()
             peaks_[i] = std::max(bars_[i], peaks_[i] - std::max(1, settings_.height / 30));
     }
     return bars_;
+}
+
+VuMeter::StereoBars VuMeter::stereoBars()
+{
+    if (state_ == Stopped)
+        return {std::vector<int>(stereo_.left.size(), 0),
+                std::vector<int>(stereo_.right.size(), 0)};
+    if (state_ == Paused)
+        return stereo_;
+    const auto spectrum = analyser_.stereoSpectrum(settings_.bands, rate_);
+    const float gain = this->gain();
+    const int half = settings_.height / 2;
+    for (std::size_t i = 0; i < stereo_.left.size(); ++i) {
+        stereo_.left[i] = int(std::lround(std::min(1.0f, spectrum.left[i] * gain) * half));
+        stereo_.right[i] = int(std::lround(std::min(1.0f, spectrum.right[i] * gain) * half));
+    }
+    return stereo_;
 }
 
 } // namespace sonolux

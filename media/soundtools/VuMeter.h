@@ -20,7 +20,7 @@ struct VuSettings
     qint16 bandWidth = 0; // width / bands, rounded
     qint16 style = 0;     // 1 or 0
     qint16 one = 1;
-    qint16 effect = 0;         // -1: falling peak markers, 0: none
+    qint16 effect = 0; // -1: bars cut out of the bar picture, 0: the picture squeezed into them
     qint16 amplification = 10; // 10 + 5 x level (level 0..9)
     qint16 one2 = 1;
 };
@@ -57,10 +57,19 @@ public:
     std::vector<int> bars();
     // Falling peak markers when the effect flag is set (else empty).
     std::vector<int> peaks() const { return peaks_; }
+    // Style 1: each channel's bars on its own, heights 0..height / 2 (one
+    // half of the picture per channel); paused and stopped as bars().
+    struct StereoBars
+    {
+        std::vector<int> left, right;
+    };
+    StereoBars stereoBars();
     const VuSettings& settings() const { return settings_; }
 
 private:
     static bool valid(const VuSettings& settings);
+    void resetBars();
+    float gain() const;
 
     AudioAnalyser& analyser_;
     int rate_;
@@ -68,6 +77,7 @@ private:
     VuSettings settings_;
     std::vector<int> bars_;
     std::vector<int> peaks_;
+    StereoBars stereo_;
 };
 
 } // namespace sonolux

@@ -131,6 +131,65 @@ TEST(SoundToolsVu, BarsFollowWhatPlays)
     EXPECT_EQ(tools.vuMeter().bars(), std::vector<int>(16, 0));
 }
 
+// Each channel's own tone: `leftHz` at `left` on the left, `rightHz` at `right` on the right.
+class TwoTones : public AudioSource
+{
+public:
+    TwoTones(double leftHz, float left, double rightHz, float right)
+        : leftHz_(leftHz), rightHz_(rightHz), left_(left), right_(right)
+    {}
+    int sampleRate() const override { return 44100; }
+    long render(float* out, long frames) override
+    {
+        for (long i = 0; i < frames; ++i, ++at_) {
+            out[2 * i] = left_ * float(std::sin(2 * M_PI * leftHz_ * double(at_) / 44100.0));
+            out[2 * i + 1] = right_ * float(std::sin(2 * M_PI * rightHz_ * double(at_) / 44100.0));
+        }
+        return frames;
+    }
+    bool seek(std::int64_t frame) override
+    {
+        at_ = frame;
+        return true;
+    }
+
+private:
+    double leftHz_, rightHz_;
+    float left_, right_;
+    std::int64_t at_ = 0;
+};
+
+TEST(SoundToolsVu, StereoBarsKeepTheChannelsApart)
+{
+    OutputStage stage(RealTimeNullSink());
+    SoundTools tools(stage, SoundTools::Mixer::StageGain);
+    ASSERT_EQ(tools.start_vu_metre(Meter(160, 200, 16, 0)), 1);
+    // 16 bands from 40 Hz: 250 Hz lands in band 4, 4 kHz in band 11.
+    DecoderStream tones(std::make_unique<TwoTones>(250, 0.5f, 4000, 0.25f), stage);
+    tones.play();
+    VuMeter::StereoBars bars;
+    ASSERT_TRUE(WaitUntil([&] {
+        bars = tools.vuMeter().stereoBars();
+        return bars.left[4] > 30 && bars.right[11] > 15;
+    }));
+    ASSERT_EQ(bars.left.size(), 16u);
+    ASSERT_EQ(bars.right.size(), 16u);
+    // Heights in half the picture (100 pixels): half and quarter scale.
+    EXPECT_NEAR(bars.left[4], 50, 10);
+    EXPECT_NEAR(bars.right[11], 25, 6);
+    EXPECT_LT(bars.left[11], 3);
+    EXPECT_LT(bars.right[4], 3);
+
+    tools.vu_metre_pause();
+    const VuMeter::StereoBars frozen = tools.vuMeter().stereoBars();
+    tones.pause();
+    ASSERT_TRUE(WaitForOutputFrames(stage, 4410));
+    EXPECT_EQ(tools.vuMeter().stereoBars().left, frozen.left);
+    EXPECT_EQ(tools.vuMeter().stereoBars().right, frozen.right);
+    tools.stop_vu_metre();
+    EXPECT_EQ(tools.vuMeter().stereoBars().right, std::vector<int>(16, 0));
+}
+
 TEST(SoundToolsVolume, StageGainIsTheFallbackMixer)
 {
     OutputStage stage(FastNullSink());
