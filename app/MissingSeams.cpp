@@ -5,6 +5,7 @@
 #include "core/KaraokeFollower.h"
 #include "core/KaraokeLyricsSource.h"
 #include "core/PlaybackControl.h"
+#include "core/PlayerSetupWindow.h"
 #include "core/PlaylistFiles.h"
 #include "core/Seam.h"
 #include "core/SyncFileFinder.h"
@@ -25,6 +26,7 @@ QStringList MissingSeams()
 {
     QStringList missing;
     require<PlaybackControl>(missing, "PlaybackControl (playback)");
+    require<PlayerSetupWindow>(missing, "PlayerSetupWindow (playback)");
     require<PlaylistFiles>(missing, "PlaylistFiles (playlist)");
     require<FolderScanner>(missing, "FolderScanner (browser)");
     require<TagReader>(missing, "TagReader (tags)");

@@ -22,6 +22,8 @@ public:
     PositionReading read(bool playing) override;
     qint64 positionMs() const override;
     qint64 lengthMs() const override;
+    // The plug-in instance playing the module; 0 when none.
+    qint32 handle() const { return handle_; }
 
 private:
     void release();

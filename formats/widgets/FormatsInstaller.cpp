@@ -1,5 +1,7 @@
 #include "formats/widgets/FormatsInstaller.h"
 
+#include "core/PlayerSetupWindow.h"
+#include "core/Seam.h"
 #include "formats/FormatFilter.h"
 #include "formats/MciRegistrations.h"
 #include "formats/widgets/FrmFiltre.h"
@@ -52,11 +54,17 @@ void InstallFormats(Sono& sono)
     QObject::connect(dialog, &FrmFiltre::mciWizardRequested, wizard, &MCIsetup::open);
     QObject::connect(&sono, &Sono::languageChanged, dialog, &FrmFiltre::relabel);
     QObject::connect(&sono, &Sono::languageChanged, wizard, &MCIsetup::relabel);
-    // The association dialog and the player setup window belong to other
-    // subsystems; their buttons are offered once those are installed.
+    // The association dialog belongs to another subsystem; its button is
+    // offered once that is installed.
     dialog->button(QStringLiteral("Command6"))->setEnabled(false);
-    dialog->button(QStringLiteral("Command4"))->setEnabled(false);
-    dialog->button(QStringLiteral("CmdModPlugin"))->setEnabled(false);
+    const bool setup = Seam<PlayerSetupWindow>::provider() != nullptr;
+    dialog->button(QStringLiteral("Command4"))->setEnabled(setup);
+    dialog->button(QStringLiteral("CmdModPlugin"))->setEnabled(setup);
+    QObject::connect(dialog, &FrmFiltre::playerSetupRequested, dialog, [](const QString& tab) {
+        if (PlayerSetupWindow* window = Seam<PlayerSetupWindow>::provider())
+            window->openPlayerSetup(tab == QLatin1String("MP3") ? PlayerSetupTab::Mp3
+                                                                : PlayerSetupTab::ModPlugin);
+    });
 
     for (MainAction formats : {MainAction::FileFormats, MainAction::BrowserFileFormats}) {
         QAction* item = sono.action(formats);

@@ -11,6 +11,7 @@
 #include "playback/PlaybackEngine.h"
 #include "playback/Transport.h"
 #include "playback/widgets/DisplayPanel.h"
+#include "playback/widgets/VuMeterInstaller.h"
 #include "playlist/Playlist.h"
 #include "ui/Sono.h"
 
@@ -178,6 +179,7 @@ InstalledPlayback InstallPlayback(Sono& sono)
     }
 
     transport->applyStoredModes();
+    InstallVuMeter(sono, *engine, *transport);
 
     return InstalledPlayback{engine, transport, panel};
 }

@@ -21,7 +21,8 @@ struct InstalledPlayback
 // with setDisplayPanel), the keys, and the menu items the transport serves
 // (enabled and wired). Provides the PlaybackControl seam, initialises the
 // MPEG audio library with the stored priorities and applies the stored loop,
-// shuffle and MP3 priority choices. Call once, after InstallPlaylist.
+// shuffle and MP3 priority choices; installs the VU meter and the player
+// setup window. Call once, after InstallPlaylist.
 InstalledPlayback InstallPlayback(Sono& sono);
 
 } // namespace sonolux

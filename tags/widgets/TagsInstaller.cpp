@@ -1,6 +1,7 @@
 #include "tags/widgets/TagsInstaller.h"
 
 #include "core/CdTrackLookup.h"
+#include "core/PlayerSetupWindow.h"
 #include "core/Seam.h"
 #include "core/TagReader.h"
 #include "media/cdaudio/CdTrackFileWatcher.h"
@@ -101,8 +102,12 @@ public:
         engine_->SendCommand(command, parameters);
     }
     void closeMedia() override { engine_->CloseAll(); }
-    // The player setup window is playback's; its menu item opens it.
-    void openPlayerSetup(int) override { sono_.action(MainAction::PlayerSetup)->trigger(); }
+    // The player setup window is playback's, reached through its seam.
+    void openPlayerSetup(int tab) override
+    {
+        if (PlayerSetupWindow* setup = Seam<PlayerSetupWindow>::provider())
+            setup->openPlayerSetup(PlayerSetupTab(tab));
+    }
     // The karaoke maker is the karaoke subsystem's; its menu item opens it.
     void openKaraokeMaker() override { sono_.action(MainAction::KaraokeMaker)->trigger(); }
     void showHint(const QString& hint) override { sono_.setHint(hint); }

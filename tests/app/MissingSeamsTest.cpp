@@ -16,10 +16,10 @@ struct NoTags : TagReader
 TEST(MissingSeams, NamesEachSeamWithoutAProviderUntilOneIsProvided)
 {
     const QStringList bare = MissingSeams();
-    for (const char* seam :
-         {"PlaybackControl (playback)", "PlaylistFiles (playlist)", "FolderScanner (browser)",
-          "TagReader (tags)", "CdTrackLookup (tags)", "SyncFileFinder (karaoke)",
-          "KaraokeFollower (karaoke)", "KaraokeLyricsSource (karaoke)"})
+    for (const char* seam : {"PlaybackControl (playback)", "PlaylistFiles (playlist)",
+                             "FolderScanner (browser)", "TagReader (tags)", "CdTrackLookup (tags)",
+                             "SyncFileFinder (karaoke)", "KaraokeFollower (karaoke)",
+                             "KaraokeLyricsSource (karaoke)", "PlayerSetupWindow (playback)"})
         EXPECT_TRUE(bare.contains(QLatin1String(seam))) << seam;
 
     {

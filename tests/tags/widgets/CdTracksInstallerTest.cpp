@@ -1,14 +1,21 @@
 // A disc image stands in for the CD drive: its track files appear, a track
 // opened from them shows its names from the CD database, the properties
 // labels and the CD window store new ones, and the files go with the disc.
+#include "browser/FolderBrowser.h"
+#include "browser/widgets/BrowserInstaller.h"
+#include "browser/widgets/BrowserPane.h"
+#include "formats/FormatFilter.h"
+#include "formats/widgets/FormatsInstaller.h"
 #include "media/cdaudio/CdDisc.h"
 #include "media/cdaudio/CdTrackFile.h"
 #include "media/cdaudio/CdTrackFileWatcher.h"
 #include "platform/Folders.h"
 #include "platform/IniProfile.h"
 #include "playback/PlaybackEngine.h"
+#include "playback/widgets/DisplayPanel.h"
 #include "playback/widgets/PlaybackInstaller.h"
 #include "playlist/Playlist.h"
+#include "playlist/widgets/PlaylistInstaller.h"
 #include "tags/CdDatabaseFile.h"
 #include "tags/widgets/FrmInfoCD.h"
 #include "tags/widgets/PropertiesPanel.h"
@@ -21,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QFile>
 #include <QTreeWidget>
 
@@ -83,6 +91,65 @@ TEST(CdTracksInstaller, TrackNamesFromTheDatabaseAndTrackFilesWithTheDisc)
     ASSERT_NE(watcher, nullptr);
     EXPECT_FALSE(watcher->refresh());
     EXPECT_FALSE(QFile::exists(track2));
+}
+
+TEST(CdTracksInstaller, TracksAddedFromTheBrowsersAudioCdShowTheirNames)
+{
+    test::FixtureFolder dir;
+    const test::DiscImage image = test::WriteDiscImage(dir.path(), {1.0, 1.5, 1.0});
+    qputenv("SONOLUX_CD_IMAGE", QFile::encodeName(image.cuePath));
+    const std::optional<CdToc> toc = ReadCdToc();
+    ASSERT_TRUE(toc.has_value());
+    const QString section = CdDatabaseFile::SectionOf(toc->discId);
+    const QString ini = WindowsFolder() + QStringLiteral("cdplayer.ini");
+    WriteIniString(ini, section, QStringLiteral("artist"), QStringLiteral("Trio"));
+    WriteIniString(ini, section, QStringLiteral("title"), QStringLiteral("Nocturnes"));
+    WriteIniString(ini, section, QStringLiteral("0"), QStringLiteral("Aube"));
+    WriteIniString(ini, section, QStringLiteral("1"), QStringLiteral("Valse"));
+    WriteIniString(ini, section, QStringLiteral("2"), QStringLiteral("Coda"));
+
+    // The program's order: the list, playback, track information (which
+    // writes the track files), the formats, then the browser.
+    playlistStore().clear();
+    Sono sono;
+    JList& playlistView = InstallPlaylist(sono);
+    const InstalledPlayback playback = InstallPlayback(sono);
+    const InstalledTags tags = InstallTags(sono, playback);
+    InstallFormats(sono);
+    ASSERT_TRUE(formatFilter().UsedTypes().contains(QStringLiteral("cda")));
+    InstallBrowser(sono, playlistView, playback.panel->positionSlider());
+    sono.show();
+
+    // The volume list offers the disc; choosing it lists its tracks.
+    BrowserPane* pane = browserPane();
+    ASSERT_NE(pane, nullptr);
+    pane->fillDriveList();
+    const int disc = pane->driveList()->findText(QStringLiteral("Audio CD"));
+    ASSERT_GE(disc, 0);
+    pane->driveList()->setCurrentIndex(disc);
+    pane->chooseDrive(disc);
+    EXPECT_EQ(pane->browser().currentFolder(), CdTrackFolder());
+    AddFromBrowser(false);
+
+    Playlist& playlist = playlistStore();
+    ASSERT_EQ(playlist.count(), 3);
+    const char* names[] = {"Aube", "Valse", "Coda"};
+    PlaybackEngine& engine = *playback.engine;
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(playlist.fullPath(i),
+                  CdTrackFolder() + QStringLiteral("Track%1.cda").arg(i, 2, 10, QLatin1Char('0')));
+        engine.setCurrentIndex(i);
+        engine.setCurrentPath(playlist.fullPath(i));
+        engine.OpenCurrent();
+        ASSERT_FALSE(engine.lastOpenFailed());
+        EXPECT_EQ(engine.display().title(),
+                  QStringLiteral("[Trio] - ") + QLatin1String(names[i - 1]));
+        EXPECT_EQ(tags.properties->caption(2), QLatin1String(names[i - 1]));
+        EXPECT_EQ(tags.properties->caption(0), QStringLiteral("Trio"));
+    }
+    engine.CloseAll();
+    qunsetenv("SONOLUX_CD_IMAGE");
 }
 
 } // namespace

@@ -1,0 +1,148 @@
+// The VU meter's processor time while music plays through a real-time null
+// sink, against the same music with the meter stopped, in one run.
+//
+// Each case plays 5 s of a synthetic tune (notes over four octaves, a new
+// one every 150 ms, decaying, the two voices panned apart) and counts:
+//   gui_cpu_percent      the main thread's time (the meter's frames and
+//                        painting run there; with the meter stopped it
+//                        shows the event loop alone)
+//   process_cpu_percent  the whole process (decoding, mixing, the analyser's
+//                        share of the audio callback)
+//   fps                  frames the meter computed per second
+//   repaint_px_per_frame the pixels repainted per frame (the meter has 2232)
+// The meter's cost is the difference to the "stopped" case.
+#include "media/output/DecoderStream.h"
+#include "media/output/NullSink.h"
+#include "media/output/OutputStage.h"
+#include "media/soundtools/SoundTools.h"
+#include "playback/VuMeterSetup.h"
+#include "playback/widgets/VuMeterView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <ctime>
+
+namespace sonolux {
+namespace {
+
+double ThreadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+class Tune : public AudioSource
+{
+public:
+    int sampleRate() const override { return 44100; }
+    long render(float* out, long frames) override
+    {
+        static const double kSteps[] = {0, 4, 7, 12, 7, 4, 2, 5, 9, 14, 9, 5, -3, 0, 3, 7};
+        for (long i = 0; i < frames; ++i, ++at_) {
+            const long note = long(at_ / kNoteFrames);
+            const double t = double(at_ % kNoteFrames) / 44100.0;
+            const double octave = double((note / 16) % 4);
+            const double hz = 110.0 * std::pow(2.0, octave + kSteps[note % 16] / 12.0);
+            const double envelope = std::exp(-t * 6.0);
+            const double lead = std::sin(2 * M_PI * hz * double(at_) / 44100.0);
+            const double bass = std::sin(2 * M_PI * hz / 4 * double(at_) / 44100.0);
+            out[2 * i] = float(envelope * (0.45 * lead + 0.15 * bass));
+            out[2 * i + 1] = float(envelope * (0.15 * lead + 0.45 * bass));
+        }
+        return frames;
+    }
+    bool seek(std::int64_t frame) override
+    {
+        at_ = frame;
+        return true;
+    }
+
+private:
+    static constexpr std::int64_t kNoteFrames = 44100 * 150 / 1000;
+    std::int64_t at_ = 0;
+};
+
+void RunEventLoop(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Argument: -1 the meter stopped, else the kind (0 Mono, 1 Stereo, 2 Image).
+void BM_VuMeterWhileMusicPlays(benchmark::State& state)
+{
+    const int kind = int(state.range(0));
+    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
+    SoundTools tools(stage, SoundTools::Mixer::StageGain);
+    QWidget window;
+    auto* meter = new VuMeterView(tools, &window);
+    window.resize(VuMeterView::kWidth, VuMeterView::kHeight);
+    window.show();
+    if (kind >= 0) {
+        VuPreferences p;
+        p.kind = kind;
+        // Straight to the sound tools: the bench leaves the stored settings alone.
+        tools.start_vu_metre(BuildVuRecord(p, meter->size()));
+    }
+    DecoderStream tune(std::make_unique<Tune>(), stage);
+    tune.play();
+    RunEventLoop(500); // the output running, the first frames drawn
+
+    double gui = 0, process = 0, fps = 0, pixels = 0;
+    for (auto _ : state) {
+        meter->takeRepaintedPixels();
+        const quint64 frames0 = meter->framesComputed();
+        const double gui0 = ThreadCpuSeconds(), process0 = ProcessCpuSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        RunEventLoop(5000);
+        const double seconds = double(wall.nsecsElapsed()) / 1e9;
+        gui = (ThreadCpuSeconds() - gui0) / seconds * 100.0;
+        process = (ProcessCpuSeconds() - process0) / seconds * 100.0;
+        const double frames = double(meter->framesComputed() - frames0);
+        fps = frames / seconds;
+        pixels = frames > 0 ? meter->takeRepaintedPixels() / frames : 0;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["gui_cpu_percent"] = gui;
+    state.counters["process_cpu_percent"] = process;
+    state.counters["fps"] = fps;
+    state.counters["repaint_px_per_frame"] = pixels;
+}
+
+} // namespace
+} // namespace sonolux
+
+BENCHMARK(sonolux::BM_VuMeterWhileMusicPlays)
+    ->ArgName("kind")
+    ->Arg(-1)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
