@@ -64,6 +64,16 @@ void VuMeter::resetBars()
     stereo_.right.assign(bands, 0);
 }
 
+int VuMeter::HeightOf(float magnitude, float gain, int height)
+{
+    const float amplified = magnitude * gain;
+    if (!(amplified > 0.0f) || height <= 0)
+        return 0;
+    const float db = 20.0f * std::log10(amplified);
+    const float level = std::clamp((db + kRangeDb) / kRangeDb, 0.0f, 1.0f);
+    return int(std::lround(level * float(height)));
+}
+
 float VuMeter::gain() const
 {
     // Amplification 10 is unity; a band at full scale fills the picture.
@@ -79,8 +89,7 @@ std::vector<int> VuMeter::bars()
     const auto bands = analyser_.spectrum(settings_.bands, rate_);
     const float gain = this->gain();
     for (std::size_t i = 0; i < bars_.size(); ++i) {
-        const float v = std::min(1.0f, bands[i] * gain);
-        bars_[i] = int(std::lround(v * settings_.height));
+        bars_[i] = HeightOf(bands[i], gain, settings_.height);
         if (!peaks_.empty())
             peaks_[i] = std::max(bars_[i], peaks_[i] - std::max(1, settings_.height / 30));
     }
@@ -98,8 +107,8 @@ VuMeter::StereoBars VuMeter::stereoBars()
     const float gain = this->gain();
     const int half = settings_.height / 2;
     for (std::size_t i = 0; i < stereo_.left.size(); ++i) {
-        stereo_.left[i] = int(std::lround(std::min(1.0f, spectrum.left[i] * gain) * half));
-        stereo_.right[i] = int(std::lround(std::min(1.0f, spectrum.right[i] * gain) * half));
+        stereo_.left[i] = HeightOf(spectrum.left[i], gain, half);
+        stereo_.right[i] = HeightOf(spectrum.right[i], gain, half);
     }
     return stereo_;
 }

@@ -43,6 +43,15 @@ public:
 
     explicit VuMeter(AudioAnalyser& analyser, int sampleRate);
 
+    // Bars show the band's level in decibels over this range: a full-scale
+    // sine (after the amplification) fills the picture, a band kRangeDb
+    // below it shows nothing. Music seldom comes near full scale in any one
+    // band; on a linear scale its bars would hardly leave the bottom.
+    static constexpr float kRangeDb = 48.0f;
+    // The height in pixels, 0..height, of a band of `magnitude` (1 = a
+    // full-scale sine) amplified by `gain`.
+    static int HeightOf(float magnitude, float gain, int height);
+
     // Non-zero when started: the record needs a size and 1..256 bands.
     qint16 start(const VuSettings& settings);
     // Non-zero when a running or paused meter took the settings.

@@ -97,10 +97,11 @@ TEST_F(VuMeterViewTest, MonoBarsRiseFromTheBottomInTheBarColours)
         DecoderStream tone(std::make_unique<PannedSine>(1000, 0.5f, 0.5f), stage);
         tone.play();
         QImage picture;
-        // Half scale: about half the meter's 36 pixels.
+        // Half scale (-6 dB): about 7/8 of the meter's 36 pixels.
         ASSERT_TRUE(WaitUntil([&] {
             picture = shown();
-            return !isBackground(picture, kToneX, 35) && !isBackground(picture, kToneX, 22);
+            return !isBackground(picture, kToneX, 35) && !isBackground(picture, kToneX, 10) &&
+                   isBackground(picture, kQuietX, 34);
         }));
         EXPECT_TRUE(isBackground(picture, kToneX, 2));
         EXPECT_TRUE(isBackground(picture, kQuietX, 34));
@@ -176,8 +177,10 @@ TEST_F(VuMeterViewTest, ImageKindCutsItsBarsOutOfTheUsersPicture)
 
     DecoderStream tone(std::make_unique<PannedSine>(1000, 0.5f, 0.5f), stage);
     tone.play();
-    ASSERT_TRUE(WaitUntil([&] { return shown().pixelColor(kToneX, 34) == QColor(0, 255, 0); }));
-    EXPECT_TRUE(isBackground(shown(), kQuietX, 34));
+    ASSERT_TRUE(WaitUntil([&] {
+        const QImage p = shown();
+        return p.pixelColor(kToneX, 34) == QColor(0, 255, 0) && isBackground(p, kQuietX, 34);
+    }));
 
     // A picture that is gone falls back to the program's own.
     ASSERT_TRUE(QFile::remove(path));

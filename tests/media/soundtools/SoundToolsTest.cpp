@@ -94,6 +94,29 @@ TEST(SoundToolsVu, StateMachine)
     EXPECT_FALSE(error.isEmpty());
 }
 
+TEST(SoundToolsVu, HeightsAreDecibelsOverTheMetersRange)
+{
+    const struct
+    {
+        float magnitude, gain;
+        int height, expected;
+    } cases[] = {
+        {1.0f, 1.0f, 48, 48},      // full scale fills the picture
+        {2.0f, 1.0f, 48, 48},      // and never more
+        {0.5f, 1.0f, 48, 42},      // -6 dB
+        {0.25f, 1.0f, 48, 36},     // -12 dB
+        {0.0039811f, 1.0f, 48, 0}, // -48 dB: nothing
+        {0.001f, 1.0f, 48, 0},     // below the range
+        {0.0f, 5.0f, 48, 0},       // silence stays silent, whatever the gain
+        {0.2f, 5.0f, 48, 48},      // "x 5" brings -14 dB to full scale
+        {0.1f, 1.5f, 100, 66},     // the default "x 1.5": -16.5 dB
+        {1.0f, 1.0f, 0, 0},        // no picture
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VuMeter::HeightOf(c.magnitude, c.gain, c.height), c.expected)
+            << c.magnitude << " x " << c.gain << " on " << c.height;
+}
+
 TEST(SoundToolsVu, BarsFollowWhatPlays)
 {
     OutputStage stage(RealTimeNullSink());
@@ -106,17 +129,19 @@ TEST(SoundToolsVu, BarsFollowWhatPlays)
         DecoderStream tone(std::make_unique<SineSource>(1000, 0.5f), stage);
         tone.play();
         std::vector<int> bars;
+        // Once the tone fills the analysed window (its onset splashes over
+        // every band for a moment).
         ASSERT_TRUE(WaitUntil([&] {
             bars = tools.vuMeter().bars();
-            return bars[8] > 30;
+            return bars[8] > 80 && bars[1] < 5;
         }));
-        EXPECT_EQ(loudest(bars), 8);  // 1 kHz on a 40 Hz..22 kHz scale of 16
-        EXPECT_NEAR(bars[8], 50, 10); // half scale of 100 pixels
+        EXPECT_EQ(loudest(bars), 8); // 1 kHz on a 40 Hz..22 kHz scale of 16
+        EXPECT_NEAR(bars[8], 87, 6); // half scale, -6 dB of 48: 7/8 of 100 pixels
         EXPECT_LT(bars[1], 5);
 
         // A higher level amplifies; paused bars stay as they were.
         ASSERT_EQ(tools.vu_metre_change(Meter(160, 100, 16, 1)), 1);
-        ASSERT_TRUE(WaitUntil([&] { return tools.vuMeter().bars()[8] > 65; }));
+        ASSERT_TRUE(WaitUntil([&] { return tools.vuMeter().bars()[8] > 92; }));
         tools.vu_metre_pause();
         const auto frozen = tools.vuMeter().bars();
         EXPECT_EQ(tools.vuMeter().peaks().size(), 16u);
@@ -170,13 +195,16 @@ TEST(SoundToolsVu, StereoBarsKeepTheChannelsApart)
     VuMeter::StereoBars bars;
     ASSERT_TRUE(WaitUntil([&] {
         bars = tools.vuMeter().stereoBars();
-        return bars.left[4] > 30 && bars.right[11] > 15;
+        // Once the tones fill the analysed window (their onset splashes
+        // over every band for a moment).
+        return bars.left[4] > 80 && bars.right[11] > 68 && bars.left[11] < 3 && bars.right[4] < 3;
     }));
     ASSERT_EQ(bars.left.size(), 16u);
     ASSERT_EQ(bars.right.size(), 16u);
-    // Heights in half the picture (100 pixels): half and quarter scale.
-    EXPECT_NEAR(bars.left[4], 50, 10);
-    EXPECT_NEAR(bars.right[11], 25, 6);
+    // Heights in half the picture (100 pixels): half and quarter scale,
+    // -6 and -12 dB on a 48 dB scale.
+    EXPECT_NEAR(bars.left[4], 87, 6);
+    EXPECT_NEAR(bars.right[11], 75, 6);
     EXPECT_LT(bars.left[11], 3);
     EXPECT_LT(bars.right[4], 3);
 
