@@ -1,8 +1,9 @@
 #include "playback/widgets/FrmEngine.h"
 
 #include "core/Preferences.h"
+#include "core/TextNumbers.h"
 #include "core/TextTable.h"
-#include "media/about/OutsideLibraries.h"
+#include "media/libraries/OutsideLibraries.h"
 #include "media/modplug/ModPlugin.h"
 #include "media/modplug/ModSettings.h"
 #include "media/mp3/Mp3Library.h"
@@ -65,12 +66,9 @@ int StoredItem(const char* name, int fallback, int count)
 
 QString LibraryHtml(const OutsideLibrary& l)
 {
-    QString html = QStringLiteral("<p><b>%1</b> %2<br>%3<br>Licence: %4")
-                       .arg(l.name.toHtmlEscaped(), l.version.toHtmlEscaped(),
-                            l.role.toHtmlEscaped(), l.licence.toHtmlEscaped());
-    if (!l.file.isEmpty())
-        html += QStringLiteral("<br><small>%1</small>").arg(l.file.toHtmlEscaped());
-    return html + QStringLiteral("</p>");
+    return QStringLiteral("<p><b>%1</b> %2<br>%3<br>Licence: %4</p>")
+        .arg(l.name.toHtmlEscaped(), l.version.toHtmlEscaped(), l.role.toHtmlEscaped(),
+             l.licence.toHtmlEscaped());
 }
 
 } // namespace
@@ -92,9 +90,9 @@ FrmEngine::FrmEngine(VuMeterView& meter, PlaybackEngine& engine, Transport& tran
     tabs_->addTab(buildModTab(), QStringLiteral("MOD Plugin"));
     tabs_->addTab(buildVuTab(), QStringLiteral("Vu-meter"));
 
-    cmdApply_ = new QPushButton(QLatin1Char('&') + LoadText(207), this);
+    cmdApply_ = new QPushButton(QLatin1Char('&') + LoadText(Text::Apply), this);
     cmdApply_->setObjectName(QStringLiteral("cmdApply"));
-    cmdClose_ = new QPushButton(QLatin1Char('&') + LoadText(214), this);
+    cmdClose_ = new QPushButton(QLatin1Char('&') + LoadText(Text::Close), this);
     cmdClose_->setObjectName(QStringLiteral("cmdClose"));
     cmdApply_->setAutoDefault(false);
     cmdClose_->setAutoDefault(false);
@@ -119,7 +117,7 @@ QWidget* FrmEngine::buildMp3Tab()
     page->setObjectName(QStringLiteral("picFrame(0)"));
     auto* box = RaisedBox(page, "picMP3");
     auto* grid = new QGridLayout(box);
-    const int texts[] = {256, 257};
+    const int texts[] = {Text::DecoderPriority, Text::AudioOutputPriority};
     for (int i = 0; i < 2; ++i) {
         auto* label = Caption(LoadText(texts[i]), box, QStringLiteral("lblMP3(%1)").arg(i));
         auto* list = new QComboBox(box);
@@ -132,7 +130,7 @@ QWidget* FrmEngine::buildMp3Tab()
         grid->addWidget(list, i, 1);
         connect(list, &QComboBox::activated, this, [this] { mark(PlayerSetupTab::Mp3); });
     }
-    auto* advice = Caption(LoadText(258), box, QStringLiteral("lblMP3(2)"));
+    auto* advice = Caption(LoadText(Text::DecoderPriorityAdvice), box, QStringLiteral("lblMP3(2)"));
     advice->setWordWrap(true);
     grid->addWidget(advice, 2, 0, 1, 2);
 
@@ -207,15 +205,16 @@ QWidget* FrmEngine::buildVuTab()
     auto* box = RaisedBox(page, "picVU");
     auto* grid = new QGridLayout(box);
 
-    const QStringList colours = {LoadText(325), LoadText(326), LoadText(327), LoadText(328)};
+    const QStringList colours = {LoadText(Text::ColourWhite), LoadText(Text::ColourRed),
+                                 LoadText(Text::ColourGreen), LoadText(Text::ColourBlue)};
     const struct
     {
         QString caption;
         QStringList items;
-    } lists[] = {{LoadText(240), VuBandCaptions()},
+    } lists[] = {{LoadText(Text::VuBandCount), VuBandCaptions()},
                  {QStringLiteral("Amplification"), VuAmplifyCaptions()},
-                 {LoadText(241), colours},
-                 {LoadText(242), VuKindCaptions()}};
+                 {LoadText(Text::VuGradientTo), colours},
+                 {LoadText(Text::VuMeterKind), VuKindCaptions()}};
     for (int i = 0; i < 4; ++i) {
         auto* label = Caption(lists[i].caption, box, QStringLiteral("lblVU(%1)").arg(i));
         auto* list = new QComboBox(box);
@@ -230,8 +229,8 @@ QWidget* FrmEngine::buildVuTab()
         connect(list, &QComboBox::activated, this, [this] { mark(PlayerSetupTab::VuMeter); });
     }
 
-    auto* pictureLabel = Caption(LoadText(243), box, QStringLiteral("lblVU(4)"));
-    cmdVu_ = new QPushButton(QLatin1Char('&') + LoadText(244), box);
+    auto* pictureLabel = Caption(LoadText(Text::VuChangePicture), box, QStringLiteral("lblVU(4)"));
+    cmdVu_ = new QPushButton(QLatin1Char('&') + LoadText(Text::Browse), box);
     cmdVu_->setObjectName(QStringLiteral("cmdVU"));
     cmdVu_->setAutoDefault(false);
     grid->addWidget(pictureLabel, 4, 0);
@@ -241,7 +240,8 @@ QWidget* FrmEngine::buildVuTab()
     auto* group = new QButtonGroup(box);
     auto* options = new QHBoxLayout;
     for (int i = 0; i < 2; ++i) {
-        auto* option = new QRadioButton(LoadText(245 + i), box);
+        auto* option =
+            new QRadioButton(LoadText(i == 0 ? Text::VuStretched : Text::VuTruncated), box);
         option->setObjectName(QStringLiteral("optVU(%1)").arg(i));
         group->addButton(option, i);
         optVu_[std::size_t(i)] = option;
@@ -351,7 +351,7 @@ void FrmEngine::ApplyMp3Priorities()
 QString FrmEngine::choosePicture()
 {
     return QFileDialog::getOpenFileName(
-        this, LoadText(329), QDir::currentPath(),
+        this, LoadText(Text::SelectVuPicture), QDir::currentPath(),
         QStringLiteral("Images (*.bmp *.gif *.jpg *.BMP *.GIF *.JPG)"));
 }
 
@@ -369,9 +369,14 @@ void FrmEngine::browsePicture()
 void FrmEngine::showLibraryInformation(int which)
 {
     const QString first = which == 0 ? QStringLiteral("libmpg123") : QStringLiteral("libopenmpt");
-    QString html = LibraryHtml(OutsideLibraryNamed(first));
+    const QList<OutsideLibrary> libraries = OutsideLibraries();
+    QString html;
+    for (const OutsideLibrary& library : libraries) {
+        if (library.name == first)
+            html += LibraryHtml(library);
+    }
     html += QStringLiteral("<hr><p>Sonolux also plays through:</p>");
-    for (const OutsideLibrary& library : OutsideLibraries()) {
+    for (const OutsideLibrary& library : libraries) {
         if (library.name != first)
             html += LibraryHtml(library);
     }

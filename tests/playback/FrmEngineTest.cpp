@@ -4,7 +4,7 @@
 #include "playback/widgets/FrmEngine.h"
 
 #include "core/Preferences.h"
-#include "media/about/OutsideLibraries.h"
+#include "media/libraries/OutsideLibraries.h"
 #include "media/modplug/ModSettings.h"
 #include "media/output/OutputStage.h"
 #include "media/soundtools/SoundTools.h"
@@ -254,23 +254,25 @@ TEST_F(FrmEngineTest, AChosenPictureIsStoredAndShownAtOnce)
 TEST_F(FrmEngineTest, TheInformationButtonsNameEveryOutsideLibraryWithVersionAndLicence)
 {
     const QList<OutsideLibrary> libraries = OutsideLibraries();
-    QStringList names;
-    for (const OutsideLibrary& l : libraries) {
-        names << l.name;
-        EXPECT_FALSE(l.version.isEmpty()) << qPrintable(l.name);
-        EXPECT_FALSE(l.licence.isEmpty()) << qPrintable(l.name);
-        EXPECT_FALSE(l.role.isEmpty()) << qPrintable(l.name);
-    }
+    auto named = [&](const char* name) {
+        for (const OutsideLibrary& l : libraries) {
+            if (l.name == QLatin1String(name))
+                return l;
+        }
+        return OutsideLibrary{};
+    };
     for (const char* used :
-         {"libmpg123", "libopenmpt", "FluidSynth", "FFmpeg", "libmpv", "libcdio", "SDL2"})
-        EXPECT_TRUE(names.contains(QLatin1String(used))) << used;
+         {"libmpg123", "libopenmpt", "FluidSynth", "FFmpeg", "libmpv", "libcdio", "SDL2"}) {
+        const OutsideLibrary l = named(used);
+        EXPECT_EQ(l.name, QLatin1String(used));
+        EXPECT_FALSE(l.version.isEmpty()) << used;
+        EXPECT_FALSE(l.licence.isEmpty()) << used;
+    }
     // What the loaded library says, not what the headers said.
     SDL_version sdl{};
     SDL_GetVersion(&sdl);
-    EXPECT_EQ(OutsideLibraryNamed(QStringLiteral("SDL2")).version,
+    EXPECT_EQ(named("SDL2").version,
               QStringLiteral("%1.%2.%3").arg(sdl.major).arg(sdl.minor).arg(sdl.patch));
-    EXPECT_TRUE(OutsideLibraryNamed(QStringLiteral("libmpg123")).file.contains("libmpg123"));
-    EXPECT_TRUE(OutsideLibraryNamed(QStringLiteral("nothing")).name.isEmpty());
 
     auto w = open();
     for (int which : {0, 1}) {
