@@ -37,6 +37,15 @@ QString text(const char* s)
     return s ? QString::fromUtf8(s) : QString();
 }
 
+// libopenmpt hands out strings its caller owns.
+QString openmptString(const char* key)
+{
+    const char* s = openmpt_get_string(key);
+    const QString result = text(s);
+    openmpt_free_string(s);
+    return result;
+}
+
 } // namespace
 
 QString SoundFontLicence(const QString& fileName)
@@ -69,7 +78,7 @@ QList<OutsideLibrary> OutsideLibraries()
                  QStringLiteral("LGPL-2.1"), QStringLiteral("MP1, MP2 and MP3 decoding")});
 #endif
 
-    list.append({QStringLiteral("libopenmpt"), text(openmpt_get_string("library_version")),
+    list.append({QStringLiteral("libopenmpt"), openmptString("library_version"),
                  QStringLiteral("BSD-3-Clause"), QStringLiteral("tracker modules")});
 
     list.append({QStringLiteral("FluidSynth"), text(fluid_version_str()),
