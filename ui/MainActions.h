@@ -110,6 +110,10 @@ enum class MainAction
     RenameCurrentFile,
     TrashCurrentFile,
     RemoveCurrentEntry,
+    // The menu bar's own items, shown only while the open track has a tag
+    // to edit or is a CD track
+    TagEditor,
+    CdInformation,
     Count
 };
 

@@ -303,16 +303,35 @@ void Sono::buildMenus()
         MainAction id;
         const char* name;
         int textNumber;
-    } ownItems[] = {{A::ScanFromFolder, "tbrScan", 440},
-                    {A::RenameCurrentFile, "tbrRename", 445},
-                    {A::TrashCurrentFile, "tbrDelete", 446},
-                    {A::RemoveCurrentEntry, "tbrRemove", 447}};
+    } ownItems[] = {{A::ScanFromFolder, "tbrScan", Text::ScanFrom},
+                    {A::RenameCurrentFile, "tbrRename", Text::RenameCurrentFile},
+                    {A::TrashCurrentFile, "tbrDelete", Text::TrashCurrentFile},
+                    {A::RemoveCurrentEntry, "tbrRemove", Text::RemoveCurrentFile}};
     for (const auto& item : ownItems) {
         auto* own = new QAction(this);
         own->setObjectName(QLatin1String(item.name));
         own->setEnabled(false);
         actions_[static_cast<std::size_t>(item.id)] = own;
         captions_.insert(own, Caption{item.textNumber, QString()});
+    }
+
+    // Two items of the menu bar itself, hidden until the open track has a
+    // tag to edit or is a CD track.
+    const struct
+    {
+        MainAction id;
+        const char* name;
+        const char* caption;
+    } barItems[] = {{A::TagEditor, "mnuID3", "<< ID3 Tag Edit >>"},
+                    {A::CdInformation, "mnuCDInfo", "<< CD Informations >>"}};
+    for (const auto& item : barItems) {
+        auto* own = new QAction(this);
+        own->setObjectName(QLatin1String(item.name));
+        own->setEnabled(false);
+        own->setVisible(false);
+        bar->addAction(own);
+        actions_[static_cast<std::size_t>(item.id)] = own;
+        captions_.insert(own, Caption{0, QString::fromLatin1(item.caption)});
     }
 
     // A sub-menu is offered only while one of its items is: items nobody

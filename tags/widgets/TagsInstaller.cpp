@@ -22,7 +22,6 @@
 #include <QAction>
 #include <QLayout>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -230,14 +229,8 @@ InstalledTags InstallTags(Sono& sono, const InstalledPlayback& playback)
 
     // Menu-bar items of their own, offered while the open track has a tag to
     // edit or is a CD track.
-    auto* id3Item = new QAction(QStringLiteral("<< ID3 Tag Edit >>"), &sono);
-    id3Item->setObjectName(QStringLiteral("mnuID3"));
-    auto* cdItem = new QAction(QStringLiteral("<< CD Informations >>"), &sono);
-    cdItem->setObjectName(QStringLiteral("mnuCDInfo"));
-    for (QAction* item : {id3Item, cdItem}) {
-        item->setVisible(false);
-        sono.menuBar()->addAction(item);
-    }
+    QAction* id3Item = sono.action(MainAction::TagEditor);
+    QAction* cdItem = sono.action(MainAction::CdInformation);
     QObject::connect(id3Item, &QAction::triggered, editor, openEditor);
     QObject::connect(cdItem, &QAction::triggered, properties,
                      &PropertiesPanel::cdInformationRequested);
