@@ -111,6 +111,31 @@ FrmEngine::FrmEngine(VuMeterView& meter, PlaybackEngine& engine, Transport& tran
     load();
 }
 
+// A decoder's tab: its library's name with the "..." button that tells about
+// it, above the tab's settings box.
+QWidget* FrmEngine::libraryPage(QWidget* page, QWidget* box, const QString& caption,
+                                const QString& captionName, int which, const QString& library)
+{
+    auto* name = Caption(caption, page, captionName);
+    auto* info = new QPushButton(QStringLiteral("..."), page);
+    info->setObjectName(QStringLiteral("cmdInfo(%1)").arg(which));
+    info->setToolTip(library);
+    info->setAccessibleName(library);
+    info->setFixedWidth(32);
+    info->setAutoDefault(false);
+    cmdInfo_[std::size_t(which)] = info;
+    connect(info, &QPushButton::clicked, this, [this, which] { showLibraryInformation(which); });
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(name, 1);
+    head->addWidget(info);
+    auto* layout = new QVBoxLayout(page);
+    layout->addLayout(head);
+    layout->addWidget(box);
+    layout->addStretch(1);
+    return page;
+}
+
 QWidget* FrmEngine::buildMp3Tab()
 {
     auto* page = new QWidget;
@@ -134,24 +159,8 @@ QWidget* FrmEngine::buildMp3Tab()
     advice->setWordWrap(true);
     grid->addWidget(advice, 2, 0, 1, 2);
 
-    auto* library = Caption(QStringLiteral("MP3 (libmpg123)"), page, QStringLiteral("lblMP3Lib"));
-    auto* info = new QPushButton(QStringLiteral("..."), page);
-    info->setObjectName(QStringLiteral("cmdInfo(0)"));
-    info->setToolTip(QStringLiteral("libmpg123"));
-    info->setAccessibleName(QStringLiteral("libmpg123"));
-    info->setFixedWidth(32);
-    info->setAutoDefault(false);
-    cmdInfo_[0] = info;
-    connect(info, &QPushButton::clicked, this, [this] { showLibraryInformation(0); });
-
-    auto* head = new QHBoxLayout;
-    head->addWidget(library, 1);
-    head->addWidget(info);
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(head);
-    layout->addWidget(box);
-    layout->addStretch(1);
-    return page;
+    return libraryPage(page, box, QStringLiteral("MP3 (libmpg123)"), QStringLiteral("lblMP3Lib"), 0,
+                       QStringLiteral("libmpg123"));
 }
 
 QWidget* FrmEngine::buildModTab()
@@ -177,25 +186,8 @@ QWidget* FrmEngine::buildModTab()
     grid->addWidget(cboModRate_, 2, 1);
     connect(cboModRate_, &QComboBox::activated, this, [this] { mark(PlayerSetupTab::ModPlugin); });
 
-    auto* plugin =
-        Caption(QStringLiteral("MOD Plugin (libopenmpt)"), page, QStringLiteral("lblModLib"));
-    auto* info = new QPushButton(QStringLiteral("..."), page);
-    info->setObjectName(QStringLiteral("cmdInfo(1)"));
-    info->setToolTip(QStringLiteral("libopenmpt"));
-    info->setAccessibleName(QStringLiteral("libopenmpt"));
-    info->setFixedWidth(32);
-    info->setAutoDefault(false);
-    cmdInfo_[1] = info;
-    connect(info, &QPushButton::clicked, this, [this] { showLibraryInformation(1); });
-
-    auto* head = new QHBoxLayout;
-    head->addWidget(plugin, 1);
-    head->addWidget(info);
-    auto* layout = new QVBoxLayout(page);
-    layout->addLayout(head);
-    layout->addWidget(box);
-    layout->addStretch(1);
-    return page;
+    return libraryPage(page, box, QStringLiteral("MOD Plugin (libopenmpt)"),
+                       QStringLiteral("lblModLib"), 1, QStringLiteral("libopenmpt"));
 }
 
 QWidget* FrmEngine::buildVuTab()

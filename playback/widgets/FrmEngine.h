@@ -69,6 +69,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* libraryPage(QWidget* page, QWidget* box, const QString& caption,
+                         const QString& captionName, int which, const QString& library);
     QWidget* buildMp3Tab();
     QWidget* buildModTab();
     QWidget* buildVuTab();
