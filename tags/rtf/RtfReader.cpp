@@ -386,8 +386,10 @@ private:
             setFormat([&] { state_.font = value; });
         } else if (w == "fs") {
             setFormat([&] {
+                // Kept to the sizes the writer can express, so that what is read
+                // survives being saved and read again.
                 state_.halfPoints =
-                    hasParameter && value > 0 ? std::min(value, 3276) : kDefaultHalfPoints;
+                    hasParameter && value > 0 ? std::clamp(value, 2, 3276) : kDefaultHalfPoints;
             });
         } else if (w == "b") {
             setFormat([&] { state_.bold = on; });

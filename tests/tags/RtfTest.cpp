@@ -163,6 +163,7 @@ TEST(Rtf, DamagedAndHostileInput)
          QStringLiteral(" after")},
         {"huge numbers", "{\\rtf1\\fs99999999999999999999\\f-99999999999999\\cf88888888888 x}",
          QStringLiteral("x")},
+        {"sizes below the smallest written", "{\\rtf1\\fs2\\b a\\fs1 b}", QStringLiteral("ab")},
         {"endless keyword", "{\\rtf1 \\" + QByteArray(100000, 'a') + " y}", QStringLiteral("y")},
         {"\\bin past the end", "{\\rtf1 z\\bin999999999 rest}", QStringLiteral("z")},
         {"half an escape", "{\\rtf1 w\\'", QStringLiteral("w")},
