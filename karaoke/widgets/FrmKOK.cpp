@@ -18,8 +18,10 @@
 #include <QBoxLayout>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,14 +67,14 @@ QToolButton* tool(QToolBar* bar, const QString& name, const QString& tip, const 
 
 } // namespace
 
-FrmKOK::FrmKOK(KaraokeMakerPort port, QWidget* parent)
-    : QWidget(parent, Qt::Window), port_(std::move(port))
+FrmKOK::FrmKOK(KaraokeMakerPort& port, QWidget* parent) : QWidget(parent, Qt::Window), port_(port)
 {
     runState().KaraokeMakerOpen = true;
     setObjectName(QStringLiteral("frmKOK"));
     setAttribute(Qt::WA_DeleteOnClose);
-    const QString track = port_.currentPath ? port_.currentPath() : QString();
-    const QString display = port_.displayName ? port_.displayName() : FileNameOf(track);
+    const QString track = port_.currentPath();
+    const QString displayName = port_.displayName();
+    const QString display = displayName.isEmpty() ? FileNameOf(track) : displayName;
     setWindowTitle(QStringLiteral("Deravuded Adurave Revur = ") + display);
 
     auto* outer = new QVBoxLayout(this);
@@ -185,22 +187,19 @@ FrmKOK::FrmKOK(KaraokeMakerPort port, QWidget* parent)
     });
     connect(command4_, &QPushButton::clicked, this, [this] {
         maker_.StartPlaying();
-        if (port_.play)
-            port_.play();
+        port_.play();
         refresh();
         command3_->setFocus();
     });
     connect(command3_, &QPushButton::clicked, this, &FrmKOK::mark);
     connect(command1_, &QPushButton::clicked, this, [this] {
         maker_.Stop();
-        if (port_.closeMedia)
-            port_.closeMedia();
+        port_.closeMedia();
         refresh();
     });
     connect(import_, &QToolButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getOpenFileName(
-            this, text(Text::ImportLyricsTitle, "Importer des paroles"),
-            port_.lyricsFolder ? port_.lyricsFolder() : QString());
+            this, text(Text::ImportLyricsTitle, "Importer des paroles"), port_.lyricsFolder());
         if (!chosen.isEmpty())
             ImportLyrics(chosen);
     });
@@ -220,9 +219,7 @@ FrmKOK::FrmKOK(KaraokeMakerPort port, QWidget* parent)
     });
     connect(close, &QToolButton::clicked, this, &QWidget::close);
     connect(update, &QPushButton::clicked, this, [this] {
-        const SyncFileLocation found =
-            FindSyncFile(port_.currentPath ? port_.currentPath() : QString(),
-                         port_.lyricsFolder ? port_.lyricsFolder() : QString());
+        const SyncFileLocation found = findSyncFile();
         if (!found.Path.endsWith(QLatin1String("kok")))
             QMessageBox::information(
                 this, windowTitle(),
@@ -233,13 +230,12 @@ FrmKOK::FrmKOK(KaraokeMakerPort port, QWidget* parent)
 
     // What is there already: the track's synchronisation file joined back
     // into text, else the lyrics tab's text.
-    const SyncFileLocation found =
-        FindSyncFile(track, port_.lyricsFolder ? port_.lyricsFolder() : QString());
+    const SyncFileLocation found = findSyncFile();
     if (found.Path.endsWith(QLatin1String("kok"))) {
         text1_->setPlainText(JoinSyllables(found.Path, maker_.Table())
                                  .replace(QLatin1String("\r\n"), QLatin1String("\n")));
         maker_ = KaraokeMaker(true);
-    } else if (port_.lyricsText) {
+    } else {
         text1_->setPlainText(port_.lyricsText());
     }
     const QByteArray tag = ReadTagBlock(found.Path);
@@ -254,8 +250,7 @@ FrmKOK::FrmKOK(KaraokeMakerPort port, QWidget* parent)
             if (combo1_->itemText(i).compare(r.GenreName, Qt::CaseInsensitive) == 0)
                 combo1_->setCurrentIndex(i);
     }
-    if (port_.setMainWindowAway)
-        port_.setMainWindowAway(true);
+    port_.setMainWindowAway(true);
     resize(820, 520);
     refresh();
 }
@@ -284,27 +279,55 @@ void FrmKOK::refresh()
 
 void FrmKOK::mark()
 {
-    const qint64 at = port_.position ? port_.position() : 0;
-    if (maker_.Click(at) && port_.closeMedia)
+    if (maker_.Click(port_.position()))
         port_.closeMedia();
     refresh();
 }
 
+bool FrmKOK::isCdTrack() const
+{
+    return ExtensionOf(port_.currentPath()).compare(QLatin1String("cda"), Qt::CaseInsensitive) == 0;
+}
+
+SyncFileLocation FrmKOK::findSyncFile() const
+{
+    // A CD track's files are named after its display name, not "TrackNN.cda".
+    const QString track = port_.currentPath();
+    return FindSyncFile(track, port_.lyricsFolder(), LyricsBaseName(track, port_.displayName()));
+}
+
+QString FrmKOK::syncFilePathFor(const QString& name) const
+{
+    QString base;
+    if (isCdTrack()) {
+        // "[Artist] - Title" is a name, not a file name: its dots stay.
+        base = name + QLatin1Char('.');
+    } else {
+        const QString file = name.isEmpty() ? FileNameOf(port_.currentPath()) : name;
+        const qsizetype dot = file.lastIndexOf(QLatin1Char('.'));
+        base = dot < 0 ? file + QLatin1Char('.') : file.left(dot + 1);
+    }
+    return AddBackslash(port_.lyricsFolder()) + base + QStringLiteral("kok");
+}
+
 QString FrmKOK::SyncFilePath() const
 {
-    const QString display = port_.displayName ? port_.displayName() : QString();
-    const QString name = display.isEmpty()
-                             ? FileNameOf(port_.currentPath ? port_.currentPath() : QString())
-                             : display;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot < 0 ? name + QLatin1Char('.') : name.left(dot + 1);
-    return AddBackslash(port_.lyricsFolder ? port_.lyricsFolder() : QString()) + base +
-           QStringLiteral("kok");
+    return syncFilePathFor(port_.displayName());
 }
 
 bool FrmKOK::SaveSyncFile()
 {
-    const QString path = SyncFilePath();
+    QString name = port_.displayName();
+    if (isCdTrack()) {
+        // A CD track has no file name to lend: it is named after its artist
+        // and title, asked for when the CD information lacks them.
+        name = port_.nameCdTrack(this);
+        if (name.isEmpty())
+            return false;
+        setWindowTitle(QStringLiteral("Deravuded Adurave Revur = ") + name);
+    }
+    const QString path = syncFilePathFor(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
     // The new file replaces the old one whole, so no old bytes remain.
     if (!maker_.Table().WriteSyncFile(path))
         return false;
@@ -343,8 +366,7 @@ void FrmKOK::ImportLyrics(const QString& path)
 void FrmKOK::Test()
 {
     if (karDest_->isVisible()) {
-        if (port_.closeMedia)
-            port_.closeMedia();
+        port_.closeMedia();
         view_.stop_kar();
         karDest_->hide();
         return;
@@ -360,7 +382,7 @@ void FrmKOK::Test()
     karDest_->show();
     karDest_->raise();
     view_.stop_kar();
-    const QString path = port_.reopen ? port_.reopen() : SyncFilePath();
+    const QString path = port_.reopen();
     karFond_ = QImage(karDest_->width(), int(karDest_->height() * 1.3), QImage::Format_RGB32);
     karFond_.fill(Qt::black);
     KarSettings s;
@@ -378,8 +400,7 @@ void FrmKOK::Test()
     for (QLabel* l : label1_)
         l->setText(QStringLiteral("-"));
     ancien_->setText(QStringLiteral("-"));
-    if (port_.play)
-        port_.play();
+    port_.play();
 }
 
 void FrmKOK::SendPos(qint64 ms)
@@ -400,8 +421,7 @@ void FrmKOK::closeEvent(QCloseEvent* event)
         return;
     }
     view_.stop_kar();
-    if (port_.setMainWindowAway)
-        port_.setMainWindowAway(false);
+    port_.setMainWindowAway(false);
     runState().KaraokeMakerOpen = false;
     event->accept();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "karaoke/KaraokeMaker.h"
+#include "karaoke/SyncFileLookup.h"
+#include "karaoke/widgets/KaraokeMakerPort.h"
 #include "karaoke/widgets/KaraokeView.h"
 
 #include <QWidget>
 
 #include <array>
-#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -17,22 +18,6 @@ class QToolButton;
 
 namespace sonolux::karaoke {
 
-// What the karaoke maker needs of the rest of the program.
-struct KaraokeMakerPort
-{
-    std::function<QString()> currentPath;
-    std::function<QString()> displayName; // the track's name as the main window shows it
-    std::function<QString()> lyricsText;  // the lyrics tab's plain text
-    std::function<QString()> lyricsFolder;
-    std::function<void()> closeMedia;
-    std::function<void()> play;
-    // Opens the current track again (so its new synchronisation file is
-    // found) and gives the path the display component should show.
-    std::function<QString()> reopen;
-    std::function<qint64()> position;            // the position heard, in milliseconds
-    std::function<void(bool)> setMainWindowAway; // hidden and disabled while the maker is open
-};
-
 // The karaoke maker: lyrics are cut into syllables, the song plays, and each
 // press of "3. Click" (or the space bar) marks the syllable being sung. The
 // result is saved as the track's synchronisation file with its tag, can be
@@ -42,15 +27,18 @@ class FrmKOK : public QWidget
     Q_OBJECT
 
 public:
-    explicit FrmKOK(KaraokeMakerPort port, QWidget* parent = nullptr);
+    explicit FrmKOK(KaraokeMakerPort& port, QWidget* parent = nullptr);
     ~FrmKOK() override;
 
     KaraokeMaker& maker() { return maker_; }
     KaraokeView& view() { return view_; }
 
-    // The synchronisation file of the current track in the lyrics folder.
+    // The synchronisation file of the current track in the lyrics folder,
+    // named after its display name.
     QString SyncFilePath() const;
     // Writes the table and the tag; false when the file could not be written.
+    // A CD track is first named after its artist and title, which the port
+    // asks for when the CD information lacks them.
     bool SaveSyncFile();
     // Writes the tag of the information fields into `path` (appended, or over
     // the old one); files of 128 bytes or less are left alone.
@@ -67,8 +55,11 @@ protected:
 private:
     void refresh();
     void mark();
+    bool isCdTrack() const;
+    SyncFileLocation findSyncFile() const;
+    QString syncFilePathFor(const QString& name) const;
 
-    KaraokeMakerPort port_;
+    KaraokeMakerPort& port_;
     KaraokeMaker maker_;
     KaraokeView view_;
     QPlainTextEdit* text1_ = nullptr;

@@ -30,6 +30,10 @@
 #include <QSlider>
 #include <QToolButton>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+
 namespace sonolux::karaoke {
 namespace {
 
@@ -103,8 +107,8 @@ QString TrackPicturePath(const QString& trackPath, const QString& imagesFolder)
     return {};
 }
 
-FrmKaraoke::FrmKaraoke(KaraokePlayerPort port, QWidget* parent)
-    : QWidget(parent, Qt::Window), port_(std::move(port))
+FrmKaraoke::FrmKaraoke(KaraokePlayerPort& port, QWidget* parent)
+    : QWidget(parent, Qt::Window), port_(port)
 {
     setObjectName(QStringLiteral("frmKaraoke"));
     setWindowTitle(QStringLiteral("Karaoke !"));
@@ -142,74 +146,41 @@ FrmKaraoke::FrmKaraoke(KaraokePlayerPort port, QWidget* parent)
         const char* picture;
         std::function<void()> action;
     } buttons[] = {
-        {"Options", 0, "Options", "options",
-         [this] {
-             if (port_.showOptionsMenu)
-                 port_.showOptionsMenu();
-         }},
-        {"Stop", Text::StopEsc, "Stop (Echap)", "stop",
-         [this] {
-             if (port_.closeMedia)
-                 port_.closeMedia();
-         }},
-        {"Pause", 0, "Pause (F1)", "pause",
-         [this] {
-             if (port_.transportCommand)
-                 port_.transportCommand(1);
-         }},
-        {"Play", Text::PlayF2, "Lecture (F2)", "play",
-         [this] {
-             if (port_.transportCommand)
-                 port_.transportCommand(2);
-         }},
+        {"Options", 0, "Options", "options", [this] { port_.showOptionsMenu(); }},
+        {"Stop", Text::StopEsc, "Stop (Echap)", "stop", [this] { port_.closeMedia(); }},
+        {"Pause", 0, "Pause (F1)", "pause", [this] { port_.transportCommand(1); }},
+        {"Play", Text::PlayF2, "Lecture (F2)", "play", [this] { port_.transportCommand(2); }},
         {"Previous", Text::PreviousF3, "Précédent (F3)", "previous",
-         [this] {
-             if (port_.transportCommand)
-                 port_.transportCommand(3);
-         }},
-        {"Next", Text::NextF4, "Suivant (F4)", "next",
-         [this] {
-             if (port_.transportCommand)
-                 port_.transportCommand(4);
-         }},
-        {"Record", Text::SaveToWave, "Enregistrer au format WAVE", "record",
-         [this] {
-             if (port_.openWaveRecorder)
-                 port_.openWaveRecorder();
-         }},
+         [this] { port_.transportCommand(3); }},
+        {"Next", Text::NextF4, "Suivant (F4)", "next", [this] { port_.transportCommand(4); }},
+        // The program has no wave recorder yet: the button keeps its place,
+        // greyed.
+        {"Record", Text::SaveToWave, "Enregistrer au format WAVE", "record", {}},
     };
     for (const auto& b : buttons) {
         const QString text = b.text ? LoadText(b.text) : QString();
         auto* button = toolButton(bar, QStringLiteral("tbrControl_%1").arg(QLatin1String(b.name)),
                                   text.isEmpty() ? QString::fromUtf8(b.fallback) : text, b.picture);
         const auto action = b.action;
+        button->setEnabled(bool(action));
         connect(button, &QToolButton::clicked, this, [this, action] {
             action();
             karDest_->setFocus();
         });
         tools->addWidget(button);
     }
-    // Without a wave recorder in the program the button stays in its place,
-    // greyed.
-    if (auto* record = findChild<QToolButton*>(QStringLiteral("tbrControl_Record")))
-        record->setEnabled(bool(port_.openWaveRecorder));
     slider1_ = new QSlider(Qt::Horizontal, bar);
     slider1_->setObjectName(QStringLiteral("Slider1"));
     slider1_->setAccessibleName(QStringLiteral("Position"));
     slider1_->setMinimumWidth(160);
     connect(slider1_, &QSlider::sliderPressed, this, [this] {
         sliderHeld_ = true;
-        if (port_.sliderPressed)
-            port_.sliderPressed();
+        port_.sliderPressed();
     });
-    connect(slider1_, &QSlider::sliderMoved, this, [this](int v) {
-        if (port_.sliderMoved)
-            port_.sliderMoved(v);
-    });
+    connect(slider1_, &QSlider::sliderMoved, this, [this](int v) { port_.sliderMoved(v); });
     connect(slider1_, &QSlider::sliderReleased, this, [this] {
         sliderHeld_ = false;
-        if (port_.sliderReleased)
-            port_.sliderReleased(slider1_->value());
+        port_.sliderReleased(slider1_->value());
         karDest_->setFocus();
     });
     tools->addWidget(slider1_, 1);
@@ -417,7 +388,7 @@ bool FrmKaraoke::StartKaraokeDisplay()
 {
     LoadTrackPicture();
     paintBackground();
-    const QString path = port_.karaokePath ? port_.karaokePath() : QString();
+    const QString path = port_.karaokePath();
     const QString font =
         cboFonts_->currentIndex() >= 0
             ? cboFonts_->currentFont().family()
@@ -425,7 +396,7 @@ bool FrmKaraoke::StartKaraokeDisplay()
     KarSettings s = settings();
     const bool accepted = !path.isEmpty() && view_.init_kar(s, path, font);
     fillInformation(accepted);
-    const QString track = port_.currentPath ? port_.currentPath() : QString();
+    const QString track = port_.currentPath();
     setWindowTitle(QStringLiteral("Karaoke : ") + FileNameOf(track));
     refused_->setVisible(!accepted && !track.isEmpty());
     refused_->setText(FileNameOf(track) + QLatin1Char('\n') + LoadText(Text::UnknownKaraokeFormat));
@@ -440,7 +411,7 @@ void FrmKaraoke::fillInformation(bool accepted)
         e->clear();
     if (!accepted)
         return;
-    const QString path = port_.karaokePath ? port_.karaokePath() : QString();
+    const QString path = port_.karaokePath();
     if (path.endsWith(QLatin1String("kok"))) {
         const QByteArray tag = ReadTagBlock(path);
         if (!tag.isEmpty()) {
@@ -461,7 +432,7 @@ void FrmKaraoke::fillInformation(bool accepted)
     title = title.trimmed();
     artist = artist.trimmed();
     if (title.size() < 2) {
-        const QString name = FileNameOf(port_.currentPath ? port_.currentPath() : QString());
+        const QString name = FileNameOf(port_.currentPath());
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         title = dot < 0 ? name : name.left(dot);
     }
@@ -487,7 +458,7 @@ void FrmKaraoke::ApplyKaraokeSettings()
 
 void FrmKaraoke::LoadTrackPicture()
 {
-    const QString track = port_.currentPath ? port_.currentPath() : QString();
+    const QString track = port_.currentPath();
     const QString found = TrackPicturePath(track, ProgramFolder() + QStringLiteral("/Images"));
     trackPicture_ = found.isEmpty() ? QImage() : QImage(found);
     image1_->setPixmap(trackPicture_.isNull() ? QPixmap() : QPixmap::fromImage(trackPicture_));
@@ -499,7 +470,7 @@ void FrmKaraoke::backgroundChanged(int mode)
 {
     switch (mode) {
     case Wallpaper:
-        picture2_ = port_.wallpaper ? port_.wallpaper() : QImage();
+        picture2_ = port_.wallpaper();
         break;
     case ChosenPicture: {
         QString path = ReadPref(QStringLiteral("KarPic"), QString());
@@ -539,7 +510,7 @@ void FrmKaraoke::chooseColour(bool on)
 
 void FrmKaraoke::associatePicture()
 {
-    const QString track = port_.currentPath ? port_.currentPath() : QString();
+    const QString track = port_.currentPath();
     if (track.isEmpty())
         return;
     const QString chosen = QFileDialog::getOpenFileName(
@@ -572,9 +543,10 @@ void FrmKaraoke::setSliderValue(qint64 ms)
 
 void FrmKaraoke::copySliderRange()
 {
-    int minimum = 0, maximum = 0;
-    if (port_.sliderRange)
-        port_.sliderRange(&minimum, &maximum);
+    const KaraokePlayerPort::PositionRange range = port_.positionRange();
+    const int minimum = int(std::clamp<qint64>(range.minimum, 0, std::numeric_limits<int>::max()));
+    const int maximum =
+        int(std::clamp<qint64>(range.maximum, minimum, std::numeric_limits<int>::max()));
     slider1_->setRange(minimum, maximum);
     slider1_->setPageStep(std::max(1, (maximum - minimum) / 10));
     slider1_->setSingleStep(std::max(1, (maximum - minimum) / 100));
@@ -630,16 +602,13 @@ void FrmKaraoke::closeEvent(QCloseEvent* event)
 
 void FrmKaraoke::keyPressEvent(QKeyEvent* event)
 {
-    const auto command = [this](int n) {
-        if (port_.transportCommand)
-            port_.transportCommand(n);
-    };
+    const auto command = [this](int n) { port_.transportCommand(n); };
     switch (event->key()) {
     case Qt::Key_Escape:
         // Full screen is left first; otherwise Escape stops, as its button says.
         if (isFullScreen())
             setFullScreen(false);
-        else if (port_.closeMedia)
+        else
             port_.closeMedia();
         break;
     case Qt::Key_F1:

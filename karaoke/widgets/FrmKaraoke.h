@@ -1,11 +1,10 @@
 #pragma once
 
+#include "karaoke/widgets/KaraokePlayerPort.h"
 #include "karaoke/widgets/KaraokeView.h"
 
 #include <QImage>
 #include <QWidget>
-
-#include <functional>
 
 class QComboBox;
 class QFontComboBox;
@@ -17,22 +16,6 @@ class QToolButton;
 
 namespace sonolux::karaoke {
 
-// What the karaoke player needs of the rest of the program.
-struct KaraokePlayerPort
-{
-    std::function<QString()> currentPath;      // the engine's current file
-    std::function<QString()> karaokePath;      // its synchronisation file, or the file itself
-    std::function<void(int)> transportCommand; // 0 stop, 1 pause, 2 play, 3 previous, 4 next
-    std::function<void()> closeMedia;
-    std::function<void()> showOptionsMenu;
-    std::function<void()> openWaveRecorder;
-    std::function<void(int*, int*)> sliderRange; // the main position slider's range
-    std::function<void()> sliderPressed;
-    std::function<void(qint64)> sliderMoved;
-    std::function<void(qint64)> sliderReleased;
-    std::function<QImage()> wallpaper;
-};
-
 // The karaoke player: a large drawing area where the display component shows
 // the lyrics in time, a control bar (transport, position, colours,
 // background, display type), the song's information and the track's picture.
@@ -42,7 +25,7 @@ class FrmKaraoke : public QWidget
     Q_OBJECT
 
 public:
-    explicit FrmKaraoke(KaraokePlayerPort port, QWidget* parent = nullptr);
+    explicit FrmKaraoke(KaraokePlayerPort& port, QWidget* parent = nullptr);
     ~FrmKaraoke() override;
 
     KaraokeView& view() { return view_; }
@@ -78,7 +61,7 @@ private:
     void fillInformation(bool accepted);
     void layoutPanel();
 
-    KaraokePlayerPort port_;
+    KaraokePlayerPort& port_;
     KaraokeView view_;
     QWidget* karDest_ = nullptr;
     QImage karFond_;

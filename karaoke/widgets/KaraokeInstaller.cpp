@@ -36,6 +36,7 @@ namespace sonolux {
 
 using karaoke::FrmKaraoke;
 using karaoke::FrmKOK;
+using karaoke::KaraokeClock;
 using karaoke::KaraokeMakerPort;
 using karaoke::KaraokePlayerPort;
 
@@ -99,6 +100,103 @@ private:
     SeamProvision<KaraokeLyricsSource> lyrics_{this};
 };
 
+// The karaoke player's view of the engine, the transport and the main window.
+class EngineKaraokePlayer : public QObject, public KaraokePlayerPort
+{
+public:
+    EngineKaraokePlayer(Sono& sono, PlaybackEngine* engine, Transport* transport)
+        : QObject(engine), sono_(sono), engine_(engine), transport_(transport)
+    {}
+
+    QString currentPath() const override { return engine_->CurrentPath(); }
+    QString karaokePath() const override
+    {
+        return engine_->karaokePath().isEmpty() ? engine_->CurrentPath() : engine_->karaokePath();
+    }
+    void transportCommand(int command) override { transport_->command(command); }
+    void closeMedia() override { engine_->CloseAll(); }
+    void showOptionsMenu() override { sono_.menu(MainMenu::Options)->popup(QCursor::pos()); }
+    PositionRange positionRange() const override
+    {
+        const auto& position = engine_->display().position();
+        return {position.minimum, position.maximum};
+    }
+    void sliderPressed() override { transport_->sliderPressed(); }
+    void sliderMoved(qint64 value) override { transport_->sliderMoved(value, true); }
+    void sliderReleased(qint64 value) override { transport_->sliderReleased(value); }
+    // "Fond d'écran": the main window's wallpaper, none in the transparent view.
+    QImage wallpaper() const override
+    {
+        return appState().ShowTrans ? QImage() : Wallpaper::picture().toImage();
+    }
+
+private:
+    Sono& sono_;
+    PlaybackEngine* engine_;
+    Transport* transport_;
+};
+
+// The karaoke maker's view of the engine, the transport, the lyrics tab and
+// the main window.
+class EngineKaraokeMaker : public QObject, public KaraokeMakerPort
+{
+public:
+    EngineKaraokeMaker(Sono& sono, PlaybackEngine* engine, Transport* transport, LyricsTab* lyrics,
+                       std::shared_ptr<KaraokeClock> clock,
+                       std::shared_ptr<QPointer<FrmKOK>> window)
+        : QObject(engine), sono_(sono), engine_(engine), transport_(transport), lyrics_(lyrics),
+          clock_(std::move(clock)), window_(std::move(window))
+    {}
+    // The maker is a window of its own, not the main window's child: it must
+    // not outlive what it was given.
+    ~EngineKaraokeMaker() override { delete window_->data(); }
+
+    QString currentPath() const override { return engine_->CurrentPath(); }
+    QString displayName() const override { return engine_->display().title(); }
+    // Named as the lyrics are, so that both files of a CD track go together.
+    QString nameCdTrack(QWidget* dialogParent) override
+    {
+        return lyrics_->nameCdTrack(dialogParent);
+    }
+    QString lyricsText() const override { return lyrics_->rtfKarak()->toPlainText(); }
+    QString lyricsFolder() const override { return ProgramFolder() + QStringLiteral("/lyrics"); }
+    void closeMedia() override { engine_->CloseAll(); }
+    void play() override { transport_->command(TransportCommand::Play); }
+    QString reopen() override
+    {
+        engine_->OpenCurrent();
+        return engine_->karaokePath().isEmpty() ? engine_->CurrentPath() : engine_->karaokePath();
+    }
+    qint64 position() const override
+    {
+        // A module's own clock counts its song in milliseconds; the others
+        // run on from the last tick's position.
+        if (engine_->deviceKind() == kDeviceMod && engine_->backend())
+            return engine_->backend()->positionMs();
+        return clock_->HasPosition() ? qint64(clock_->Position())
+                                     : engine_->display().position().value;
+    }
+    void setMainWindowAway(bool away) override
+    {
+        if (away) {
+            sono_.showMinimized();
+            sono_.hide();
+            sono_.setEnabled(false);
+        } else {
+            sono_.setEnabled(true);
+            sono_.showNormal();
+        }
+    }
+
+private:
+    Sono& sono_;
+    PlaybackEngine* engine_;
+    Transport* transport_;
+    LyricsTab* lyrics_;
+    std::shared_ptr<KaraokeClock> clock_;
+    std::shared_ptr<QPointer<FrmKOK>> window_;
+};
+
 } // namespace
 
 void InstallKaraoke(Sono& sono, const InstalledPlayback& playback, const InstalledTags& tags)
@@ -111,8 +209,11 @@ void InstallKaraoke(Sono& sono, const InstalledPlayback& playback, const Install
     auto maker = std::make_shared<QPointer<FrmKOK>>();
     // The maker marks syllables between the playback timer's ticks (300 ms
     // while only the maker is open): its clock runs on from the last one.
-    auto makerClock = std::make_shared<karaoke::KaraokeClock>(karaoke::KaraokeClock::Now(), 600);
+    auto makerClock = std::make_shared<KaraokeClock>(KaraokeClock::Now(), 600);
     new KaraokeSeams(sono, *display, player, maker, makerClock, engine);
+    auto* playerPort = new EngineKaraokePlayer(sono, engine, transport);
+    auto* makerPort =
+        new EngineKaraokeMaker(sono, engine, transport, tags.lyrics, makerClock, maker);
 
     QObject::connect(engine, &PlaybackEngine::opened, &sono, [player] {
         if (*player && runState().KaraokeWindowOpen) {
@@ -128,88 +229,38 @@ void InstallKaraoke(Sono& sono, const InstalledPlayback& playback, const Install
 
     QAction* item = sono.action(MainAction::Karaoke);
     item->setEnabled(true);
-    QObject::connect(item, &QAction::triggered, &sono, [&sono, engine, transport, display, player] {
+    QObject::connect(item, &QAction::triggered, &sono, [&sono, player, playerPort] {
         if (*player) {
             (*player)->raise();
             (*player)->activateWindow();
             return;
         }
-        KaraokePlayerPort port;
-        port.currentPath = [engine] { return engine->CurrentPath(); };
-        port.karaokePath = [engine] {
-            return engine->karaokePath().isEmpty() ? engine->CurrentPath() : engine->karaokePath();
-        };
-        port.transportCommand = [transport](int n) { transport->command(n); };
-        port.closeMedia = [engine] { engine->CloseAll(); };
-        port.showOptionsMenu = [&sono] { sono.menu(MainMenu::Options)->popup(QCursor::pos()); };
-        port.sliderRange = [display](int* minimum, int* maximum) {
-            *minimum = int(display->position().minimum);
-            *maximum = int(display->position().maximum);
-        };
-        port.sliderPressed = [transport] { transport->sliderPressed(); };
-        port.sliderMoved = [transport](qint64 v) { transport->sliderMoved(v, true); };
-        port.sliderReleased = [transport](qint64 v) { transport->sliderReleased(v); };
-        // "Fond d'écran": the main window's wallpaper, none in the transparent view.
-        port.wallpaper = [] {
-            return appState().ShowTrans ? QImage() : Wallpaper::picture().toImage();
-        };
-        *player = new FrmKaraoke(std::move(port), &sono);
+        *player = new FrmKaraoke(*playerPort, &sono);
         (*player)->show();
     });
 
     // The maker: a menu-bar item of its own beside the player's.
     QAction* makerItem = sono.action(MainAction::KaraokeMaker);
     makerItem->setEnabled(true);
-    QObject::connect(
-        makerItem, &QAction::triggered, &sono,
-        [&sono, engine, transport, display, player, maker, makerClock, lyrics = tags.lyrics] {
-            if (*maker) {
-                (*maker)->raise();
-                (*maker)->activateWindow();
-                return;
-            }
-            if (engine->CurrentPath().isEmpty()) {
-                QMessageBox::information(&sono, QStringLiteral("Orvane Sonolux"),
-                                         LoadText(Text::NoCurrentFile));
-                return;
-            }
-            if (*player)
-                (*player)->close();
-            engine->CloseAll();
-            makerClock->Reset();
-            KaraokeMakerPort port;
-            port.currentPath = [engine] { return engine->CurrentPath(); };
-            port.displayName = [display] { return display->title(); };
-            port.lyricsText = [lyrics] { return lyrics->rtfKarak()->toPlainText(); };
-            port.lyricsFolder = [] { return ProgramFolder() + QStringLiteral("/lyrics"); };
-            port.closeMedia = [engine] { engine->CloseAll(); };
-            port.play = [transport] { transport->command(TransportCommand::Play); };
-            port.reopen = [engine] {
-                engine->OpenCurrent();
-                return engine->karaokePath().isEmpty() ? engine->CurrentPath()
-                                                       : engine->karaokePath();
-            };
-            port.position = [engine, makerClock, display] {
-                // A module's own clock counts its song in milliseconds; the
-                // others run on from the last tick's position.
-                if (engine->deviceKind() == kDeviceMod && engine->backend())
-                    return engine->backend()->positionMs();
-                return makerClock->HasPosition() ? qint64(makerClock->Position())
-                                                 : display->position().value;
-            };
-            port.setMainWindowAway = [&sono](bool away) {
-                if (away) {
-                    sono.showMinimized();
-                    sono.hide();
-                    sono.setEnabled(false);
-                } else {
-                    sono.setEnabled(true);
-                    sono.showNormal();
-                }
-            };
-            *maker = new FrmKOK(std::move(port), nullptr);
-            (*maker)->show();
-        });
+    QObject::connect(makerItem, &QAction::triggered, &sono,
+                     [&sono, engine, player, maker, makerClock, makerPort] {
+                         if (*maker) {
+                             (*maker)->raise();
+                             (*maker)->activateWindow();
+                             return;
+                         }
+                         if (engine->CurrentPath().isEmpty()) {
+                             QMessageBox::information(&sono, QStringLiteral("Orvane Sonolux"),
+                                                      LoadText(Text::NoCurrentFile));
+                             return;
+                         }
+                         if (*player)
+                             (*player)->close();
+                         engine->CloseAll();
+                         makerClock->Reset();
+                         *maker = new FrmKOK(*makerPort, nullptr);
+                         (*maker)->show();
+                     });
 }
 
 } // namespace sonolux

@@ -287,17 +287,16 @@ bool LyricsTab::importLyrics(const QString& path)
     return ok;
 }
 
-QString LyricsTab::cdDisplayName()
+QString LyricsTab::nameCdTrack(QWidget* dialogParent)
 {
-    // Lyrics of a CD track are named after its artist and title: ask for
-    // what the CD database does not know yet.
     const QString section = port_.cdSection();
     const int count = port_.cdTrackCount();
     auto ask = [&](int label, int promptText, const QString& key) {
         if (!properties_ || !properties_->caption(label).isEmpty() || !dialogs_.prompt)
             return;
-        const std::optional<QString> answer = dialogs_.prompt(
-            this, LoadText(promptText), LoadText(Text::SaveCdLyrics), properties_->caption(label));
+        const std::optional<QString> answer =
+            dialogs_.prompt(dialogParent, LoadText(promptText), LoadText(Text::SaveCdLyrics),
+                            properties_->caption(label));
         if (!answer || answer->isEmpty())
             return;
         database_.WriteCdEntry(section, key, *answer, count);
@@ -321,7 +320,7 @@ QString LyricsTab::saveLyrics()
 {
     const QString path = port_.currentPath();
     const bool cd = ExtensionOf(path).compare(QLatin1String("cda"), Qt::CaseInsensitive) == 0;
-    const QString name = cd ? cdDisplayName() : port_.displayName();
+    const QString name = cd ? nameCdTrack(this) : port_.displayName();
     if (name.isEmpty())
         return {};
     QDir().mkpath(lyricsFolder());

@@ -63,6 +63,12 @@ public:
     // Saves the box as RTF to the track's lyrics file; the path, or empty.
     QString saveLyrics();
     bool importLyrics(const QString& path);
+    // A CD track's name for its lyrics and synchronisation files,
+    // "[artist] - title": asks (over `dialogParent`) for the artist and the
+    // title the properties panel lacks, stores the answers in the CD database
+    // and makes the name the track's display name. Without an artist or an
+    // album the playlist entry's text.
+    QString nameCdTrack(QWidget* dialogParent);
 
     QTextEdit* rtfKarak() const { return rtfKarak_; }
     QToolBar* tbrLyrics() const { return tbrLyrics_; }
@@ -77,7 +83,6 @@ protected:
 private:
     void fillFonts();
     void updateBoxColour(bool focused);
-    QString cdDisplayName();
 
     TrackInfoPort& port_;
     CdDatabaseFile database_;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,27 +21,46 @@ using namespace sonolux::karaoke;
 
 namespace {
 
+// The engine and the main window as the player sees them: one track, a
+// minute long, a log of the transport commands and a count of closes.
+class FakePlayerPort : public KaraokePlayerPort
+{
+public:
+    QString track;
+    QVector<int> commands;
+    int closes = 0;
+    QImage picture;
+
+    QString currentPath() const override { return track; }
+    QString karaokePath() const override { return track; }
+    void transportCommand(int command) override { commands.push_back(command); }
+    void closeMedia() override { ++closes; }
+    void showOptionsMenu() override {}
+    PositionRange positionRange() const override { return {0, 60000}; }
+    void sliderPressed() override {}
+    void sliderMoved(qint64) override {}
+    void sliderReleased(qint64) override {}
+    QImage wallpaper() const override { return picture; }
+};
+
 struct Player
 {
     QTemporaryDir dir;
     QString track;
-    QVector<int> commands;
+    FakePlayerPort port;
+    QVector<int>& commands = port.commands;
     std::unique_ptr<FrmKaraoke> window;
 
     explicit Player(const QByteArray& bytes, const QString& name = "Au clair.kar",
-                    std::function<QImage()> wallpaper = {})
+                    const QImage& wallpaper = {})
     {
         track = dir.filePath(name);
         QFile f(track);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
         f.close();
-        KaraokePlayerPort port;
-        port.currentPath = [this] { return track; };
-        port.karaokePath = [this] { return track; };
-        port.transportCommand = [this](int n) { commands.push_back(n); };
-        port.sliderRange = [](int* a, int* b) { *a = 0, *b = 60000; };
-        port.wallpaper = std::move(wallpaper);
+        port.track = track;
+        port.picture = wallpaper;
         window = std::make_unique<FrmKaraoke>(port);
         window->setAttribute(Qt::WA_DeleteOnClose, false);
         window->resize(760, 480);
@@ -92,6 +112,10 @@ TEST(FrmKaraoke, ShowsTheSongWithItsInformationAndRefusesOthers)
         for (Qt::Key key : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F4})
             QTest::keyClick(p.window->drawingArea(), key);
         EXPECT_EQ(p.commands, (QVector<int>{1, 2, 3, 4}));
+        // Escape stops the song, as its button says; the slider spans the main one's range.
+        QTest::keyClick(p.window->drawingArea(), Qt::Key_Escape);
+        EXPECT_EQ(p.port.closes, 1);
+        EXPECT_EQ(p.child<QSlider>("Slider1")->maximum(), 60000);
 
         p.child<QComboBox>("Combo4")->setCurrentIndex(3);
         EXPECT_EQ(ReadPrefInt("Bouncing", 0), 3);
@@ -109,7 +133,7 @@ TEST(FrmKaraoke, TheWallpaperBackgroundTilesTheMainWindowsPicture)
 {
     QImage tile(6, 6, QImage::Format_RGB32);
     tile.fill(QColor(0, 200, 0));
-    Player p(song(), "Au clair.kar", [tile] { return tile; });
+    Player p(song(), "Au clair.kar", tile);
     p.child<QComboBox>("Combo2")->setCurrentIndex(1); // "Fond d'écran"
     EXPECT_EQ(ReadPrefInt("KarDisplay", 0), 1);
     p.window->view().SendPos(1200);

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -75,26 +76,59 @@ TEST(KaraokeMaker, StateTableAndStrip)
     EXPECT_TRUE(half.Unsaved());
 }
 
+namespace {
+
+// The engine, the lyrics tab and the main window as the maker sees them.
+class FakeMakerPort : public KaraokeMakerPort
+{
+public:
+    QString track;
+    QString display;
+    QString lyrics;
+    QString folder;
+    qint64 at = 0;
+    int closes = 0, plays = 0;
+    bool away = false;
+    // What naming a CD track answers, and the parents its questions had.
+    QString cdName;
+    QList<QWidget*> askedOver;
+
+    QString currentPath() const override { return track; }
+    QString displayName() const override { return display; }
+    QString nameCdTrack(QWidget* dialogParent) override
+    {
+        askedOver << dialogParent;
+        display = cdName;
+        return cdName;
+    }
+    QString lyricsText() const override { return lyrics; }
+    QString lyricsFolder() const override { return folder; }
+    void closeMedia() override { ++closes; }
+    void play() override { ++plays; }
+    QString reopen() override { return track; }
+    qint64 position() const override { return at; }
+    void setMainWindowAway(bool a) override { away = a; }
+};
+
+} // namespace
+
 TEST(FrmKOK, MarksSavesWithOneTagAndExportsLrc)
 {
     QTemporaryDir dir;
     QDir(dir.path()).mkpath("lyrics");
     const QString track = dir.filePath("Ma chanson.mp3");
-    qint64 position = 0;
-    int closes = 0, plays = 0;
-    bool away = false;
-    KaraokeMakerPort port;
-    port.currentPath = [&] { return track; };
-    port.displayName = [] { return QStringLiteral("Ma chanson.mp3"); };
+    FakeMakerPort port;
+    port.track = track;
+    port.display = QStringLiteral("Ma chanson.mp3");
     // Long enough for the file to pass 128 bytes and take a tag.
     const QString lyrics =
         QStringLiteral("Bon²jour\nles a²mis\nc'est u²ne chan²son pour vous mes a²mis");
-    port.lyricsText = [&] { return lyrics; };
-    port.lyricsFolder = [&] { return dir.filePath("lyrics"); };
-    port.closeMedia = [&] { ++closes; };
-    port.play = [&] { ++plays; };
-    port.position = [&] { return position; };
-    port.setMainWindowAway = [&](bool a) { away = a; };
+    port.lyrics = lyrics;
+    port.folder = dir.filePath("lyrics");
+    qint64& position = port.at;
+    const int& closes = port.closes;
+    const int& plays = port.plays;
+    const bool& away = port.away;
 
     auto* window = new FrmKOK(port);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -170,4 +204,43 @@ TEST(FrmKOK, MarksSavesWithOneTagAndExportsLrc)
     ASSERT_TRUE(small.WriteSyncFile(tiny));
     again.WriteTagFromFields(tiny);
     EXPECT_EQ(QFileInfo(tiny).size(), small.Serialize().size());
+}
+
+// A CD track lends no file name: saving names it after its artist and title
+// (asked for over the maker, whose main window is hidden) and the file goes
+// to the lyrics folder under that name, dots and all; the maker finds it
+// again under the same name.
+TEST(FrmKOK, ACdTrackIsSavedUnderItsArtistAndTitle)
+{
+    QTemporaryDir dir;
+    FakeMakerPort port;
+    port.track = dir.filePath("Track02.cda");
+    port.display = QStringLiteral("Piste 2");
+    port.lyrics = QStringLiteral("Au²be du jour qui se lè²ve sur la mer et les champs");
+    port.folder = dir.filePath("lyrics");
+    port.cdName = QStringLiteral("[Mr. Trio] - Aube");
+    const QString kok = dir.filePath("lyrics/[Mr. Trio] - Aube.kok");
+    {
+        FrmKOK window(port);
+        window.maker().Prepare(port.lyrics);
+        window.maker().StartPlaying();
+        for (int k = 0; k < window.maker().Table().Count(); ++k)
+            window.maker().Click(500 + 250 * k);
+        ASSERT_TRUE(window.SaveSyncFile());
+        EXPECT_EQ(port.askedOver, QList<QWidget*>{&window});
+        EXPECT_TRUE(QFileInfo::exists(kok)) << "no file named after the track's number";
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath("lyrics/Track02.kok")));
+        EXPECT_EQ(window.SyncFilePath(), kok);
+        EXPECT_TRUE(window.windowTitle().endsWith(port.cdName));
+        window.maker().Saved();
+    }
+    FrmKOK again(port);
+    EXPECT_EQ(again.findChild<QPlainTextEdit*>("Text1")->toPlainText(), port.lyrics);
+
+    // Without a name nothing is written.
+    port.cdName.clear();
+    QFile::remove(kok);
+    again.maker().Prepare(port.lyrics);
+    EXPECT_FALSE(again.SaveSyncFile());
+    EXPECT_TRUE(QDir(port.folder).entryList(QDir::Files).isEmpty());
 }

@@ -151,5 +151,27 @@ TEST(LyricsTab, CdTrackLyricsAskForArtistAndTitle)
     QFile::remove(saved);
 }
 
+// The karaoke maker names its CD files the same way, its questions shown
+// over its own window while the main window is hidden; what is known is not
+// asked again.
+TEST(LyricsTab, NamingACdTrackAsksOverTheGivenWindowOnce)
+{
+    TabRig rig(QStringLiteral("Track03.cda"), "RIFF");
+    rig.kind = QStringLiteral("cdaudio");
+    QList<QWidget*> parents;
+    LyricsDialogs d;
+    d.prompt = [&](QWidget* parent, const QString&, const QString&, const QString&) {
+        parents << parent;
+        return std::optional<QString>(QStringLiteral("Ana"));
+    };
+    rig.tab->setDialogs(d);
+    QWidget maker;
+    EXPECT_EQ(rig.tab->nameCdTrack(&maker), QStringLiteral("[Ana] - Ana"));
+    EXPECT_EQ(parents, (QList<QWidget*>{&maker, &maker}));
+    EXPECT_EQ(rig.display, QStringLiteral("[Ana] - Ana"));
+    EXPECT_EQ(rig.tab->nameCdTrack(&maker), QStringLiteral("[Ana] - Ana"));
+    EXPECT_EQ(parents.size(), 2);
+}
+
 } // namespace
 } // namespace sonolux
