@@ -2,20 +2,27 @@
 #include "core/PlaybackControl.h"
 #include "core/Seam.h"
 #include "karaoke/SyncFile.h"
+#include "karaoke/widgets/FrmKOK.h"
 #include "karaoke/widgets/FrmKarOut.h"
 #include "karaoke/widgets/FrmKaraoke.h"
 #include "karaoke/widgets/KaraokeInstaller.h"
+#include "playback/DeviceKind.h"
+#include "playback/PlaybackBackend.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/widgets/PlaybackInstaller.h"
 #include "playlist/Playlist.h"
 #include "tags/widgets/LyricsTab.h"
 #include "tags/widgets/TagsInstaller.h"
 #include "tests/support/fixtures/MidiFixture.h"
+#include "tests/support/fixtures/ModuleFixture.h"
 #include "ui/Sono.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -172,4 +179,66 @@ TEST(KaraokeEndToEnd, ExtractionWindowAndNotice)
     EXPECT_TRUE(main.isEnabled());
     EXPECT_TRUE(notice.startsWith("Le format karaoke")) << notice.toStdString();
     EXPECT_EQ(FrmKarOut::ExtractKarLyrics(dir.filePath("missing.kar"), &main, {}), QString());
+}
+
+// The maker marks a module at the MOD plug-in's own position in milliseconds,
+// taken at the moment of the press, rather than at the position the playback
+// timer last showed (a tick of 300 ms while only the maker is open).
+TEST(KaraokeEndToEnd, MakerMarksAModuleAtThePlugInsPosition)
+{
+    QTemporaryDir dir;
+    const QString mod = dir.filePath("Ronde.mod");
+    {
+        QFile f(mod);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        test::ModuleSong song;
+        song.patterns = 2;
+        f.write(test::MakeMod(song));
+    }
+    playlistStore().clear();
+    Sono sono;
+    const InstalledPlayback playback = InstallPlayback(sono);
+    const InstalledTags tags = InstallTags(sono, playback);
+    InstallKaraoke(sono, playback, tags);
+    PlaybackEngine* engine = playback.engine;
+    ASSERT_EQ(playlistStore().AddPlaylistItem(mod), 1);
+    engine->setCurrentIndex(1);
+    engine->OpenCurrent();
+    ASSERT_TRUE(engine->isOpen());
+
+    sono.action(MainAction::KaraokeMaker)->trigger();
+    FrmKOK* maker = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<FrmKOK*>(w))
+            maker = m;
+    ASSERT_TRUE(maker);
+    maker->setAttribute(Qt::WA_DeleteOnClose, false);
+    maker->findChild<QPlainTextEdit*>("Text1")->setPlainText("Un deux trois quatre");
+    maker->findChild<QPushButton*>("Command2")->click();
+    maker->findChild<QPushButton*>("Command4")->click();
+
+    // Marks while the plug-in has moved on from what the timer last showed.
+    auto* click = maker->findChild<QPushButton*>("Command3");
+    for (int syllable = 1; syllable <= 2; ++syllable) {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return engine->isPlaying() && engine->deviceKind() == kDeviceMod &&
+                       engine->backend() && engine->backend()->positionMs() > 400 * syllable &&
+                       engine->backend()->positionMs() > engine->display().position().value + 20;
+            },
+            20000))
+            << "kind " << engine->deviceKind().toStdString();
+        const qint64 shown = engine->display().position().value;
+        const qint64 before = engine->backend()->positionMs();
+        click->click();
+        const qint64 after = engine->backend()->positionMs();
+        const qint32 marked = maker->maker().Table().Entries()[syllable].Time;
+        EXPECT_GE(marked, before) << "timer showed " << shown;
+        EXPECT_LE(marked, after);
+    }
+    maker->maker().Saved();
+    maker->close();
+    delete maker;
+    engine->CloseAll();
+    playlistStore().clear();
 }
