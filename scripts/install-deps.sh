@@ -19,6 +19,9 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth
   lame ffmpeg mpv sox
+  # the screen-reader test: a private D-Bus session, the accessibility bus
+  # and registry it starts, and the Python client a screen reader uses
+  dbus-daemon at-spi2-core python3-pyatspi
   # desktop integration used at run time
   shared-mime-info desktop-file-utils xdg-utils hicolor-icon-theme
   adwaita-icon-theme
