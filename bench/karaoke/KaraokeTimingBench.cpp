@@ -6,7 +6,10 @@
 // the display reaches it is set against the moment the sound reaches it: the
 // difference is how early (negative) or late (positive) its highlight starts,
 // both where the drawn position crosses the syllable and at the first frame
-// drawn past it ("framed").
+// drawn past it ("framed"). "output_lag_ms" is the longest the heard
+// position itself fell behind the sound's course: a figure well above one
+// output block (23 ms) means the output's thread was starved, and lateness
+// in that stretch is the output's, not the display's.
 #include "karaoke/KaraokeClock.h"
 #include "karaoke/KaraokeSongLoader.h"
 #include "media/mci/MciApi.h"
@@ -74,7 +77,7 @@ void BM_HighlightAgainstHeardTime(benchmark::State& state)
         for (const auto& s : line.Syllables)
             times.push_back(s.StartMs);
 
-    double worst = 0, sum = 0, worstFramed = 0, sumFramed = 0;
+    double worst = 0, sum = 0, worstFramed = 0, sumFramed = 0, outputLag = 0;
     int measured = 0;
     for (auto _ : state) {
         if (mciSendString(QStringLiteral("open \"%1\" alias Kar").arg(path)) != 0) {
@@ -90,17 +93,23 @@ void BM_HighlightAgainstHeardTime(benchmark::State& state)
         QObject::connect(&tick, &QTimer::timeout, [&] { clock.SendPos(heard()); });
         QTimer frame;
         frame.setTimerType(Qt::PreciseTimer);
-        // Each display frame: its time, the drawn position and the heard position.
+        // Each display frame: its time, the drawn position, the heard
+        // position and the time its query returned. The query goes through
+        // the device's command layer; on a loaded machine the thread may be
+        // preempted in it, so its answer is only known to be true at some
+        // moment before `heardBy`, not at `wall`.
         struct Sample
         {
-            double wall, shown, heard;
+            double wall, shown, heard, heardBy;
         };
         QVector<Sample> samples;
         QVector<std::pair<double, double>> crossings; // (wall time drawn, first frame's wall time)
         int next = 0;
         QEventLoop loop;
         QObject::connect(&frame, &QTimer::timeout, [&] {
-            const Sample now{double(wall.nsecsElapsed()) / 1e6, clock.Position(), double(heard())};
+            Sample now{double(wall.nsecsElapsed()) / 1e6, clock.Position(), 0, 0};
+            now.heard = double(heard());
+            now.heardBy = double(wall.nsecsElapsed()) / 1e6;
             if (!samples.isEmpty()) {
                 const Sample& before = samples.last();
                 while (next < times.size() && now.shown >= double(times[next])) {
@@ -124,13 +133,23 @@ void BM_HighlightAgainstHeardTime(benchmark::State& state)
         loop.exec();
         mciSendString(QStringLiteral("close Kar"));
 
-        // The heard position steps block by block and never runs ahead of the
-        // sound, so the sound's own clock is the upper edge of the samples:
-        // heard(t) = t + offset with the largest offset seen while playing.
+        // The heard position never runs ahead of the sound, so the sound's
+        // own clock is the upper edge of the samples: heard(t) = t + offset
+        // with the largest offset seen while playing. Each answer is set
+        // against the time its query returned: a thread preempted between
+        // the frame's time and the query would otherwise make the sound look
+        // ahead of itself by the preemption, and every syllable late by it.
         double offset = -1e300;
         for (const Sample& sample : samples)
             if (sample.heard > 0)
-                offset = std::max(offset, sample.heard - sample.wall);
+                offset = std::max(offset, sample.heard - sample.heardBy);
+        // How far the heard position ever fell behind that course: the
+        // output's thread starved by the machine's load (the real-time null
+        // sink then catches up). The display holds with the heard position
+        // meanwhile, so syllables sung in such a stretch show as late.
+        for (const Sample& sample : samples)
+            if (sample.heard > 0)
+                outputLag = std::max(outputLag, sample.wall + offset - sample.heard);
         for (int k = 0; k < crossings.size(); ++k) {
             const double diff = crossings[k].first + offset - double(times[k]);
             const double framed = crossings[k].second + offset - double(times[k]);
@@ -147,6 +166,7 @@ void BM_HighlightAgainstHeardTime(benchmark::State& state)
         }
     }
     state.counters["syllables"] = double(measured);
+    state.counters["output_lag_ms"] = outputLag;
     state.counters["max_ms"] = worst;
     state.counters["mean_ms"] = measured ? sum / measured : 0;
     state.counters["max_framed_ms"] = worstFramed;
