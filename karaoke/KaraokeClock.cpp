@@ -28,6 +28,13 @@ void KaraokeClock::Reset()
 void KaraokeClock::SendPos(qint64 ms)
 {
     const qint64 t = now_();
+    if (hasAnchor_ && running_ && ms == lastReport_ && t - lastMove_ < kStallMs) {
+        // The output's thread is late, the sound plays on: keep the course,
+        // whose run-on is still bounded from the last report that moved.
+        return;
+    }
+    if (ms != lastReport_ || !hasAnchor_)
+        lastMove_ = t;
     if (!hasAnchor_) {
         hasAnchor_ = true;
         running_ = false;

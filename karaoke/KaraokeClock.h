@@ -10,8 +10,10 @@ namespace sonolux::karaoke {
 // The player reports the position being heard every 50 ms or so, in steps of
 // the output's blocks; drawing at the screen's frame rate needs it in between
 // and smoother, so the clock runs on by itself for as long as the reports
-// keep moving, following the upper edge of the reports. A report equal to the
-// one before means the track is paused or stopped, and the clock holds. Small
+// keep moving, following the upper edge of the reports. A report that has
+// stayed put for kStallMs means the track is paused or stopped, and the clock
+// holds; for less, the output's thread was late while the device played on
+// from its buffer, and the clock keeps its course. Small
 // backward corrections (a report a few milliseconds behind the extrapolated
 // position) hold the display instead of moving it back, so the highlight never
 // jitters backwards; a larger jump is a seek and is followed at once.
@@ -35,6 +37,8 @@ public:
     // block granularity, and how much of the gap one report closes.
     static constexpr double kBlockMs = 50;
     static constexpr double kDriftPull = 0.02;
+    // How long the reports may stand still before it is taken as a pause.
+    static constexpr qint64 kStallMs = 200;
 
 private:
     double raw() const;
@@ -46,6 +50,7 @@ private:
     double anchorPos_ = 0;
     qint64 anchorTime_ = 0;
     qint64 lastReport_ = 0;
+    qint64 lastMove_ = 0; // when the reports last moved
     mutable double lastShown_ = 0;
 };
 

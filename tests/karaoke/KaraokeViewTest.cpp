@@ -149,11 +149,15 @@ TEST(KaraokeClock, RunsOnBetweenReportsHoldsWhenPausedFollowsSeeks)
         {66, -1, 1066},                           // runs on between reports
         {100, 1090, 1100},     {116, -1, 1115.8}, // a report lagging by a block keeps the course
         {150, 1160, 1160},                        // a report ahead is followed at once
-        {500, -1, 1160 + 250},                    // a stalled player: at most 250 ms on
-        {550, 1300, 1410},     {600, 1300, 1300},
-        {700, -1, 1300}, // then paused: the display shows the report
-        {750, 400, 400},       {800, 450, 450},
-        {820, -1, 470}, // seek backwards, then runs again
+        {200, 1210, 1210},     {250, 1210, 1260},
+        {300, 1210, 1310},     // the output's thread late: the sound plays on, so does the display
+        {350, 1360, 1360},     // and the reports come back on its course
+        {700, -1, 1360 + 250}, // a stalled player: at most 250 ms on
+        {750, 1500, 1610},     {800, 1500, 1610}, // held, never moved back by a little
+        {950, 1500, 1500},                        // standing still that long is a pause:
+        {1000, -1, 1500},                         // the display shows the report
+        {1050, 400, 400},      {1100, 450, 450},
+        {1120, -1, 470}, // seek backwards, then runs again
     };
     for (const Step& s : steps) {
         now = s.at;
