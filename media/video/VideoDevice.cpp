@@ -1,6 +1,7 @@
 #include "media/video/VideoDevice.h"
 
 #include "media/mci/MciDeviceTable.h"
+#include "media/video/FlicHeader.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -55,6 +56,16 @@ long VideoDevice::open(const QString& element, bool)
         return e;
     if (!info_.hasVideo)
         return MciDeviceTable::kUseAudioDriver;
+    if (!info_.stillPicture && info_.durationIsEstimate) {
+        // An animation's header says how long it is; without it the length
+        // would read 0, as for a still picture, until the end was seen.
+        QFile file(element);
+        if (file.open(QIODevice::ReadOnly))
+            if (const std::optional<qint64> ms = FlicLengthMs(file.read(128))) {
+                info_.durationMs = *ms;
+                info_.durationIsEstimate = false;
+            }
+    }
     if (!info_.stillPicture && info_.durationMs <= 0 && !info_.durationIsEstimate)
         return MCIERR_INVALID_FILE;
     learnedMs_ = 0;

@@ -1,6 +1,8 @@
 #include "media/mci/MciConfiguration.h"
+#include "media/video/FlicHeader.h"
 #include "platform/IniProfile.h"
 #include "tests/media/mci/MciTestSupport.h"
+#include "tests/support/fixtures/AnimationFixture.h"
 #include "tests/support/fixtures/BadFileFixture.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/PictureFixture.h"
@@ -64,6 +66,68 @@ TEST_F(Video, VideosReportSizeLengthAndPlayToTheEnd)
         EXPECT_EQ(MciNumber("status GoMci position"), length);
         EXPECT_EQ(MciCode("close GoMci"), 0);
     }
+}
+
+// FFmpeg knows no length for these: it comes from the header, so the
+// program sees a clip to play, not a still picture of length 0.
+TEST_F(Video, AnimationsTakeTheirLengthFromTheirHeaderAndPlayToTheEnd)
+{
+    const struct
+    {
+        const char* name;
+        bool fli;
+        int frameMs;
+        qint64 lengthMs; // FLI delays are whole 1/70 s: 57 ms is 4/70 s
+    } cases[] = {{"anim.flc", false, 50, 1500}, {"anim.fli", true, 57, 1714}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.file(QString::fromLatin1(c.name));
+        FlicClip clip;
+        clip.fli = c.fli;
+        clip.frames = 30;
+        clip.frameMs = c.frameMs;
+        ASSERT_TRUE(WriteTestFlic(path, clip));
+        ASSERT_EQ(MciCode("open " + Quoted(path) + " alias GoMci"), 0);
+        EXPECT_EQ(Mci("capability GoMci device type"), QStringLiteral("animation"));
+        EXPECT_EQ(Mci("capability GoMci has video"), QStringLiteral("true"));
+        EXPECT_EQ(Mci("where GoMci source"), QStringLiteral("0 0 160 120"));
+        EXPECT_EQ(MciNumber("status GoMci length"), c.lengthMs);
+        ASSERT_EQ(MciCode("play GoMci"), 0);
+        ASSERT_TRUE(WaitForStop("GoMci"));
+        EXPECT_EQ(MciNumber("status GoMci position"), c.lengthMs);
+        EXPECT_EQ(MciCode("close GoMci"), 0);
+    }
+}
+
+TEST(FlicHeaderTest, LengthIsFramesTimesTheDelayOfEachKind)
+{
+    const auto header = [](int magic, int frames, quint32 delay) {
+        QByteArray h(128, '\0');
+        h[4] = char(magic & 0xFF);
+        h[5] = char(magic >> 8);
+        h[6] = char(frames & 0xFF);
+        h[7] = char(frames >> 8);
+        for (int i = 0; i < 4; ++i)
+            h[16 + i] = char((delay >> (8 * i)) & 0xFF);
+        return h;
+    };
+    const struct
+    {
+        QByteArray bytes;
+        std::optional<qint64> ms;
+    } cases[] = {
+        {header(0xAF12, 40, 50), 2000},             // milliseconds
+        {header(0xAF11, 70, 5), 5000},              // 1/70 s
+        {header(0xAF11, 14, 0), 1000},              // no delay: 5/70 s
+        {header(0xAF11, 7, 0x00010000 | 10), 1000}, // the word after the old delay is ignored
+        {header(0xAF44, 3, 100), 300},
+        {header(0xAF12, 0, 50), std::nullopt},  // no frame
+        {header(0x1234, 40, 50), std::nullopt}, // not an animation
+        {header(0xAF12, 40, 50).left(127), std::nullopt},
+        {header(0xAF12, 65535, 0xFFFFFFFF), 65535LL * 0xFFFFFFFFLL},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FlicLengthMs(c.bytes), c.ms) << c.bytes.toHex().left(40).toStdString();
 }
 
 TEST_F(Video, SeekPauseAndSpeed)
