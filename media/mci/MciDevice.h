@@ -122,6 +122,10 @@ public:
 
     // For "wait" and "notify": true while a play started by play() runs.
     virtual bool isPlaying() const = 0;
+    // How a play that stopped of itself is reported to its "notify": it ran
+    // to its end, or the user cut it short on the device (leaving a full
+    // screen play) and it is MCI_NOTIFY_ABORTED.
+    virtual int playEndNotification() const { return MCI_NOTIFY_SUCCESSFUL; }
 
     int id() const { return id_; }
     void setId(int id) { id_ = id; }

@@ -110,7 +110,7 @@ void MciDeviceTable::pollNotifications()
             pending = true;
             continue;
         }
-        post(e.playNotify, MCI_NOTIFY_SUCCESSFUL, id);
+        post(e.playNotify, e.device->playEndNotification(), id);
         e.playNotify = nullptr;
     }
     if (!pending)

@@ -15,15 +15,6 @@
 
 namespace sonolux {
 
-// Notification flags, as MCI posts them to the callback of a "notify" command.
-enum MciNotifyFlag
-{
-    MCI_NOTIFY_SUCCESSFUL = 1,
-    MCI_NOTIFY_SUPERSEDED = 2,
-    MCI_NOTIFY_ABORTED = 4,
-    MCI_NOTIFY_FAILURE = 8,
-};
-
 // Posted to the callback object given with a command that carries "notify":
 // when the command completes (for "play", when the play reaches its end or
 // is interrupted).

@@ -75,4 +75,13 @@ enum MciError : long
 // The plain text of an MCI error code; empty for a code MCI does not define.
 QString MciErrorText(long code);
 
+// Notification flags, as MCI posts them to the callback of a "notify" command.
+enum MciNotifyFlag
+{
+    MCI_NOTIFY_SUCCESSFUL = 1,
+    MCI_NOTIFY_SUPERSEDED = 2,
+    MCI_NOTIFY_ABORTED = 4,
+    MCI_NOTIFY_FAILURE = 8,
+};
+
 } // namespace sonolux

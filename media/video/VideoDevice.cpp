@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
+#include <QMetaObject>
+#include <QObject>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -17,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace sonolux {
 
@@ -33,9 +37,20 @@ bool haveDisplay()
            !qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
+// What the full screen window's keys and mouse send back: Escape, the
+// window's own full screen key, a double click and the close box.
+constexpr const char* kFullScreenSection = "sonolux-fullscreen";
+constexpr const char* kLeaveMessage = "leave-fullscreen";
+constexpr const char* kFullScreenBindings =
+    "ESC script-message sonolux leave-fullscreen\n"
+    "F12 script-message sonolux leave-fullscreen\n"
+    "MBTN_LEFT_DBL script-message sonolux leave-fullscreen\n"
+    "CLOSE_WIN script-message sonolux leave-fullscreen\n";
+
 } // namespace
 
-VideoDevice::VideoDevice(Flavour flavour) : flavour_(flavour) {}
+VideoDevice::VideoDevice(Flavour flavour) : flavour_(flavour), wakeups_(std::make_unique<QObject>())
+{}
 
 VideoDevice::~VideoDevice()
 {
@@ -81,6 +96,7 @@ long VideoDevice::startPlayer(bool fullscreen)
     mpv_ = mpv_create();
     if (!mpv_)
         return MCIERR_OUT_OF_MEMORY;
+    mpv_set_wakeup_callback(mpv_, &VideoDevice::onWakeup, this);
     auto opt = [this](const char* name, const char* value) {
         mpv_set_option_string(mpv_, name, value);
     };
@@ -128,8 +144,13 @@ long VideoDevice::startPlayer(bool fullscreen)
             const QByteArray wid = QByteArray::number(qint64(target));
             opt("wid", wid.constData());
         }
-        if (fullscreen)
+        if (fullscreen) {
+            // Full screen is mpv's own window, above ours: it takes the keys
+            // and the mouse, and the bindings below hand them back.
             opt("fullscreen", "yes");
+            opt("input-vo-keyboard", "yes");
+            opt("input-cursor", "yes");
+        }
     } else {
         opt("vo", "null");
     }
@@ -137,6 +158,13 @@ long VideoDevice::startPlayer(bool fullscreen)
     if (mpv_initialize(mpv_) < 0) {
         stopPlayer();
         return MCIERR_DEVICE_NOT_READY;
+    }
+    if (fullscreen) {
+        const char* define[] = {"define-section", kFullScreenSection, kFullScreenBindings, "force",
+                                nullptr};
+        const char* enable[] = {"enable-section", kFullScreenSection, nullptr};
+        mpv_command(mpv_, define);
+        mpv_command(mpv_, enable);
     }
     const QByteArray file = QFile::encodeName(path_);
     const char* cmd[] = {"loadfile", file.constData(), nullptr};
@@ -149,6 +177,7 @@ long VideoDevice::startPlayer(bool fullscreen)
     clock.start();
     while (clock.elapsed() < 10000) {
         const mpv_event* ev = mpv_wait_event(mpv_, 0.5);
+        noteEvent(ev);
         if (ev->event_id == MPV_EVENT_FILE_LOADED)
             break;
         if (ev->event_id == MPV_EVENT_END_FILE || ev->event_id == MPV_EVENT_SHUTDOWN) {
@@ -164,8 +193,9 @@ void VideoDevice::seekPlayer(qint64 ms)
 {
     // mpv seeks in its own loop; wait until it has landed, so positions read
     // right after the command are the new ones.
-    while (mpv_wait_event(mpv_, 0)->event_id != MPV_EVENT_NONE) {
-    }
+    for (const mpv_event* ev = mpv_wait_event(mpv_, 0); ev->event_id != MPV_EVENT_NONE;
+         ev = mpv_wait_event(mpv_, 0))
+        noteEvent(ev);
     const QByteArray t = QByteArray::number(double(ms) / 1000.0, 'f', 3);
     const char* cmd[] = {"seek", t.constData(), "absolute+exact", nullptr};
     if (mpv_command(mpv_, cmd) < 0)
@@ -174,6 +204,7 @@ void VideoDevice::seekPlayer(qint64 ms)
     clock.start();
     while (clock.elapsed() < 3000) {
         const mpv_event* ev = mpv_wait_event(mpv_, 0.2);
+        noteEvent(ev);
         if (ev->event_id == MPV_EVENT_PLAYBACK_RESTART || ev->event_id == MPV_EVENT_END_FILE ||
             ev->event_id == MPV_EVENT_SHUTDOWN)
             break;
@@ -198,9 +229,67 @@ quint64 VideoDevice::targetWindow()
 void VideoDevice::stopPlayer()
 {
     if (mpv_) {
+        mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
         mpv_terminate_destroy(mpv_);
         mpv_ = nullptr;
     }
+    playerFullscreen_ = false;
+    leaveAsked_ = false;
+}
+
+void VideoDevice::onWakeup(void* device)
+{
+    // Called on one of libmpv's threads, which must not touch the player:
+    // the events are taken on the program's thread. A wakeup still queued
+    // when the device goes is dropped with the object it was queued to.
+    auto* self = static_cast<VideoDevice*>(device);
+    QMetaObject::invokeMethod(
+        self->wakeups_.get(), [self] { self->takePlayerEvents(); }, Qt::QueuedConnection);
+}
+
+void VideoDevice::noteEvent(const mpv_event* event)
+{
+    if (event->event_id != MPV_EVENT_CLIENT_MESSAGE || !playerFullscreen_)
+        return;
+    const auto* m = static_cast<const mpv_event_client_message*>(event->data);
+    if (m && m->num_args == 2 && std::strcmp(m->args[0], "sonolux") == 0 &&
+        std::strcmp(m->args[1], kLeaveMessage) == 0)
+        leaveAsked_ = true;
+}
+
+void VideoDevice::takePlayerEvents()
+{
+    while (mpv_) {
+        const mpv_event* ev = mpv_wait_event(mpv_, 0);
+        if (ev->event_id == MPV_EVENT_NONE)
+            break;
+        noteEvent(ev);
+    }
+    if (std::exchange(leaveAsked_, false))
+        leaveFullScreen();
+}
+
+void VideoDevice::leaveFullScreen()
+{
+    if (!mpv_ || !playerFullscreen_)
+        return;
+    // A play that reached its end meanwhile stays ended.
+    checkEnd();
+    const qint64 here = heldMs_ ? *heldMs_ : playerPositionMs();
+    // The full screen window goes at once, whoever hears of it.
+    stopPlayer();
+    pendingMs_ = here;
+    if (state_ == State::Stopped)
+        return;
+    leftByUser_ = state_ == State::Playing;
+    state_ = State::Stopped;
+    heldMs_ = here;
+    toMs_.reset();
+}
+
+int VideoDevice::playEndNotification() const
+{
+    return leftByUser_ ? MCI_NOTIFY_ABORTED : MCI_NOTIFY_SUCCESSFUL;
 }
 
 void VideoDevice::applySpeed()
@@ -289,6 +378,8 @@ long VideoDevice::play(const MciPlayRequest& r)
     if ((r.from && *r.from > lengthMs()) || (r.to && *r.to > lengthMs()) ||
         (r.from && r.to && *r.to < *r.from))
         return MCIERR_OUTOFRANGE;
+    takePlayerEvents();
+    leftByUser_ = false;
     checkEnd();
     playFactor_ = r.slow ? 0.5 : r.fast ? 2.0 : 1.0;
     std::optional<qint64> from = r.from;
@@ -315,6 +406,7 @@ long VideoDevice::play(const MciPlayRequest& r)
 
 long VideoDevice::pause()
 {
+    takePlayerEvents();
     checkEnd();
     if (state_ == State::Playing) {
         if (mpv_) {
@@ -328,6 +420,7 @@ long VideoDevice::pause()
 
 long VideoDevice::resume()
 {
+    takePlayerEvents();
     if (state_ == State::Paused) {
         if (mpv_) {
             int no = 0;
@@ -340,6 +433,7 @@ long VideoDevice::resume()
 
 long VideoDevice::stop()
 {
+    takePlayerEvents();
     checkEnd();
     if (mpv_) {
         int yes = 1;

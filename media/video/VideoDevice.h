@@ -10,8 +10,10 @@
 #include <memory>
 #include <optional>
 
+class QObject;
 class QWindow;
 struct mpv_handle;
+struct mpv_event;
 
 namespace sonolux {
 
@@ -31,6 +33,12 @@ namespace sonolux {
 // source" and "status length" answer at once; the libmpv player starts on
 // the first "play" (or "seek"), embedded in the window known then, and
 // starts again in place when the window changes.
+//
+// A full screen play is libmpv's own top-level window, which takes the
+// keyboard and the mouse: there Escape, F12, a double click or closing the
+// window end the full screen play at the point reached (the full screen
+// window goes at once) and its "notify" is MCI_NOTIFY_ABORTED; the next
+// "play" without "fullscreen" goes on in the window from there.
 class VideoDevice : public MciDevice
 {
 public:
@@ -60,6 +68,7 @@ public:
     long putDestination(std::optional<QRect> rect) override;
     long captureFrame(const QString& file) override;
     bool isPlaying() const override;
+    int playEndNotification() const override;
 
     // The libmpv handle while a player runs (tests and screenshots).
     mpv_handle* mpvHandle() const { return mpv_; }
@@ -74,6 +83,12 @@ private:
     using State = MciPlayState;
     long startPlayer(bool fullscreen);
     void stopPlayer();
+    // The player's events, taken on the program's thread whenever libmpv
+    // has some (its wakeup callback) and before each command.
+    void takePlayerEvents();
+    void noteEvent(const mpv_event* event);
+    void leaveFullScreen();
+    static void onWakeup(void* device);
     void seekPlayer(qint64 ms);
     void checkEnd() const;
     void applySpeed();
@@ -87,6 +102,10 @@ private:
     MediaInfo info_;
     mpv_handle* mpv_ = nullptr;
     bool playerFullscreen_ = false;
+    // Lives on the program's thread: libmpv's wakeups are queued to it.
+    std::unique_ptr<QObject> wakeups_;
+    bool leaveAsked_ = false; // the full screen window asked to be left
+    bool leftByUser_ = false; // the last play ended that way
     std::optional<quint64> window_;
     std::unique_ptr<QWindow> defaultWindow_;
     std::optional<QRect> destination_;

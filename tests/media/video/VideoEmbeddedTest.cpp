@@ -1,4 +1,5 @@
 #include "tests/media/mci/MciTestSupport.h"
+#include "tests/support/DesktopInput.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/VideoFixture.h"
 
@@ -16,6 +17,26 @@
 
 using namespace sonolux;
 using namespace sonolux::test;
+
+namespace {
+
+// Keeps the flags of the notifications it receives.
+class NotifyLog : public QObject
+{
+public:
+    QList<int> flags;
+
+protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() != MciNotifyEvent::eventType())
+            return QObject::event(e);
+        flags.append(static_cast<MciNotifyEvent*>(e)->flags());
+        return true;
+    }
+};
+
+} // namespace
 
 // The video window hands its picture box to the device by its window id;
 // the picture must appear inside that widget.
@@ -73,8 +94,8 @@ TEST(VideoEmbedded, PlaysInsideAWidgetOfOurs)
     EXPECT_EQ(MciCode("close all"), 0);
 }
 
-// An animation is played in the device's own window, which the program finds
-// through "status window handle".
+// Given no window, the device shows the picture in one of its own, as MCI's
+// video devices do; "status window handle" names it.
 TEST(VideoEmbedded, WithoutAWindowTheDeviceShowsItsOwn)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -130,4 +151,62 @@ TEST(VideoEmbedded, FullScreenPlaysInMpvsOwnWindowAndComesBack)
     ASSERT_TRUE(WaitForStop("GoMci"));
     EXPECT_EQ(MciNumber("status GoMci position"), MciNumber("status GoMci length"));
     EXPECT_EQ(MciCode("close all"), 0);
+}
+
+// Full screen is the player's own window, which has the keyboard and the
+// mouse: there Escape, the window's full screen key and a double click end
+// the full screen play where it was, and its notification says it was cut
+// short. The next plain play goes on in our window from there.
+TEST(VideoEmbedded, LeavingFullScreenOnThePlayersWindowStopsItWhereItWas)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    if (!HaveXdotool())
+        GTEST_SKIP() << "needs xdotool to press keys in another window";
+    FixtureFolder folder;
+    const QString path = folder.file("clip.mp4");
+    VideoClip clip;
+    clip.seconds = 30;
+    ASSERT_TRUE(WriteTestVideo(path, clip));
+    QWidget box;
+    box.resize(320, 240);
+    box.setAttribute(Qt::WA_NativeWindow);
+    box.show();
+
+    const struct
+    {
+        const char* how;
+        std::function<bool(const QString&)> leave;
+    } ways[] = {
+        {"Escape", [](const QString& w) { return PressKey(w, QStringLiteral("Escape")); }},
+        {"F12", [](const QString& w) { return PressKey(w, QStringLiteral("F12")); }},
+        {"double click", [](const QString& w) { return DoubleClick(w); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
+        ASSERT_EQ(MciCode(QStringLiteral("window GoMci handle %1").arg(box.winId())), 0);
+        NotifyLog log;
+        ASSERT_EQ(mciSendString("play GoMci fullscreen notify", nullptr, &log), 0);
+        QString fullScreen;
+        ASSERT_TRUE(WaitUntil([&] {
+            fullScreen = FindOwnWindow(QStringLiteral("mpv"));
+            return !fullScreen.isEmpty() && MciNumber("status GoMci position") > 500;
+        }));
+
+        ASSERT_TRUE(way.leave(fullScreen));
+        ASSERT_TRUE(WaitUntil([&] { return !log.flags.isEmpty(); }));
+        EXPECT_EQ(log.flags, QList<int>{MCI_NOTIFY_ABORTED});
+        EXPECT_EQ(Mci("status GoMci mode"), QStringLiteral("stopped"));
+        const qint64 left = MciNumber("status GoMci position");
+        EXPECT_GT(left, 500);
+        EXPECT_LT(left, MciNumber("status GoMci length"));
+        EXPECT_TRUE(HoldsStill([] { return MciNumber("status GoMci position"); }));
+        EXPECT_TRUE(FindOwnWindow(QStringLiteral("mpv")).isEmpty()) << "the full screen stays";
+
+        ASSERT_EQ(MciCode("play GoMci"), 0);
+        EXPECT_GE(MciNumber("status GoMci position") + 100, left);
+        EXPECT_TRUE(WaitUntil([&] { return MciNumber("status GoMci position") > left + 300; }));
+        EXPECT_EQ(MciCode("close all"), 0);
+    }
 }
