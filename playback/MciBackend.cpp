@@ -11,15 +11,12 @@
 #include "playback/TrackDisplay.h"
 #include "playback/VideoWindowPort.h"
 
+#include "media/mci/MciErrors.h"
+
 namespace sonolux {
 namespace {
 
 constexpr int kReadyPollMs = 10;
-
-QString status(const char* item)
-{
-    return MciChannel::query(QStringLiteral("status"), QLatin1String(item));
-}
 
 qint64 statusNumber(const char* item)
 {
@@ -29,7 +26,8 @@ qint64 statusNumber(const char* item)
 } // namespace
 
 MciBackend::MciBackend(int options, int readyTimeoutMs)
-    : options_(options), readyTimeoutMs_(readyTimeoutMs)
+    : options_(options), readyTimeoutMs_(readyTimeoutMs),
+      fullScreenEnd_([this](int flags) { fullScreenPlayEnded(flags); })
 {
     readyPoll_.setInterval(kReadyPollMs);
     QObject::connect(&readyPoll_, &QTimer::timeout, [this] {
@@ -145,19 +143,28 @@ PlayStart MciBackend::play(BackendHost& host)
         MciChannel::query(QStringLiteral("capability"), QStringLiteral("device type")) ==
         QLatin1String("animation");
     const qint64 length = statusNumber("length");
-    if (kind_ == kDeviceVideo && !animation) {
+    if (kind_ == kDeviceVideo) {
+        // Animations too are shown in the video window, with its sizes, full
+        // screen and screenshots; the device's own window has none of them.
         if (video && video->placeVideo()) {
             video->setVideoCaption(host.entryTitle());
             video->setSlideshow(length == 0);
         } else if (video) {
             video->hideVideo();
         }
-        whenReady(host, [video] {
-            if (video && video->fullScreenFlag() == 1)
-                MciChannel::send(QStringLiteral("play"), QStringLiteral("fullscreen"));
-            else
-                MciChannel::send(QStringLiteral("play"));
-        });
+        const int speed = host.speed();
+        playVideo_ = [this, video, animation, speed] {
+            QString parameters;
+            // The animation device plays only at the speeds it can show.
+            if (animation && !AnimationPlayParameters(speed, &parameters))
+                return;
+            const int fullScreen = video ? video->fullScreenFlag() : 0;
+            if (fullScreen == 1)
+                playFullScreen(video, parameters);
+            else if (fullScreen == 0)
+                MciChannel::send(QStringLiteral("play"), parameters);
+        };
+        whenReady(host, [this] { playVideo_(); });
         return {true, false};
     }
 
@@ -168,18 +175,30 @@ PlayStart MciBackend::play(BackendHost& host)
         display.setCaption(display.caption() + LoadText(Text::ErrorPrefix));
         return {false, true};
     }
-    if (animation) {
-        status("window handle");
-        const int speed = host.speed();
-        whenReady(host, [speed] {
-            QString parameters;
-            if (AnimationPlayParameters(speed, &parameters))
-                MciChannel::send(QStringLiteral("play"), parameters);
-        });
-        return {true, false};
-    }
     whenReady(host, [] { MciChannel::send(QStringLiteral("play")); });
     return {true, false};
+}
+
+void MciBackend::playFullScreen(VideoWindowPort* video, const QString& parameters)
+{
+    fullScreenWindow_ = video;
+    const QString words = QStringLiteral("fullscreen notify");
+    MciChannel::send(QStringLiteral("play"),
+                     parameters.isEmpty() ? words : parameters + QLatin1Char(' ') + words,
+                     &fullScreenEnd_);
+}
+
+void MciBackend::fullScreenPlayEnded(int flags)
+{
+    // Only the user leaving full screen ends a watched play as aborted: a
+    // pause, a seek or a close first stops the watch, and a new play
+    // supersedes the old one.
+    if (flags != MCI_NOTIFY_ABORTED || !fullScreenWindow_)
+        return;
+    VideoWindowPort* video = std::exchange(fullScreenWindow_, nullptr);
+    video->fullScreenLeft();
+    if (playVideo_)
+        playVideo_();
 }
 
 void MciBackend::pause(BackendHost& host)
@@ -189,6 +208,7 @@ void MciBackend::pause(BackendHost& host)
     readyPoll_.stop();
     start_ = nullptr;
     waitingHost_ = nullptr;
+    fullScreenWindow_ = nullptr;
     MciChannel::send(QStringLiteral("pause"));
 }
 
@@ -198,13 +218,18 @@ void MciBackend::close(BackendHost& host)
     readyPoll_.stop();
     start_ = nullptr;
     waitingHost_ = nullptr;
+    fullScreenWindow_ = nullptr;
+    playVideo_ = nullptr;
 }
 
 void MciBackend::seek(BackendHost& host, qint64 value, bool playing)
 {
     Q_UNUSED(host);
-    // A playing device goes on from there; a paused one only moves there.
-    if (playing)
+    // A playing device goes on from there (full screen stays full screen);
+    // a paused one only moves there.
+    if (playing && fullScreenWindow_)
+        playFullScreen(fullScreenWindow_, QStringLiteral("from %1").arg(value));
+    else if (playing)
         MciChannel::send(QStringLiteral("play"), QStringLiteral("from %1").arg(value));
     else
         MciChannel::send(QStringLiteral("seek"), QStringLiteral("to %1").arg(value));

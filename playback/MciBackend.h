@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/MciNotifyReceiver.h"
 #include "playback/PlaybackBackend.h"
 
 #include <QDeadlineTimer>
@@ -9,11 +10,15 @@
 
 namespace sonolux {
 
+class VideoWindowPort;
+
 // Any file an MCI device opens (waveaudio, sequencer, video, animation...)
 // on the alias "GoMci", in milliseconds. The kind is "video" for a device
 // that can show a picture, "audio" otherwise. A play waits for the device
 // to report "ready" without holding up the event loop, and gives up after
-// a bound.
+// a bound. A full screen play is watched through its notification: when the
+// user leaves full screen on the device, the video window is told and the
+// play goes on in it.
 class MciBackend : public PlaybackBackend
 {
 public:
@@ -52,6 +57,9 @@ private:
     // Runs `start` once the device is ready: at once when it already is,
     // else from a poll; BackendHost::playSettled tells how a wait ended.
     void whenReady(BackendHost& host, std::function<void()> start);
+    // "play <parameters> fullscreen notify", watched until it ends.
+    void playFullScreen(VideoWindowPort* video, const QString& parameters);
+    void fullScreenPlayEnded(int flags);
 
     int options_;
     int readyTimeoutMs_;
@@ -61,6 +69,12 @@ private:
     QDeadlineTimer readyDeadline_;
     std::function<void()> start_;
     BackendHost* waitingHost_ = nullptr;
+    // How the open video plays now (its speed's parameters, full screen or
+    // in the window).
+    std::function<void()> playVideo_;
+    // Set while a full screen play runs that the user may leave.
+    VideoWindowPort* fullScreenWindow_ = nullptr;
+    MciNotifyReceiver fullScreenEnd_;
 };
 
 } // namespace sonolux

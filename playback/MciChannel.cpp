@@ -32,12 +32,12 @@ long openCd()
     return mciSendString(QStringLiteral("open cdaudio shareable alias ") + kAlias);
 }
 
-long send(const QString& command, const QString& parameters)
+long send(const QString& command, const QString& parameters, QObject* callback)
 {
     const QString text = parameters.isEmpty()
                              ? command + QLatin1Char(' ') + kAlias
                              : command + QLatin1Char(' ') + kAlias + QLatin1Char(' ') + parameters;
-    return mciSendString(text);
+    return mciSendString(text, nullptr, callback);
 }
 
 QString query(const QString& command, const QString& item)

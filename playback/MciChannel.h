@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QObject;
+
 namespace sonolux {
 
 // The MCI command layer on the alias every backend opens its device under,
@@ -13,8 +15,10 @@ namespace MciChannel {
 long openFile(const QString& path);
 // "open cdaudio shareable alias GoMci".
 long openCd();
-// "<command> GoMci [<parameters>]": 0 or the MCI error code.
-long send(const QString& command, const QString& parameters = QString());
+// "<command> GoMci [<parameters>]": 0 or the MCI error code. With "notify"
+// among the parameters, the notification goes to `callback`.
+long send(const QString& command, const QString& parameters = QString(),
+          QObject* callback = nullptr);
 // "<command> GoMci <item>": the trimmed answer, empty on failure.
 QString query(const QString& command, const QString& item);
 // The answer read as "true".

@@ -28,6 +28,11 @@ public:
     // 1 normal, 2 fast) or stepped the speed (-1): the window's own speed
     // items show the same choice.
     virtual void followMainSpeedItem(int mainItem) { Q_UNUSED(mainItem); }
+    // The user left a full screen play on the device itself (Escape, a
+    // double click...): the window takes its size from before full screen
+    // back and clears its full-screen flag; the engine then plays on in it
+    // from where full screen was left.
+    virtual void fullScreenLeft() {}
 };
 
 } // namespace sonolux

@@ -10,6 +10,7 @@
 #include "playback/MciChannel.h"
 #include "playback/ModPlugPort.h"
 #include "playback/TrackDisplay.h"
+#include "playback/VideoWindowPort.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 
@@ -74,15 +75,17 @@ public:
     std::unique_ptr<ModPlugPort> plug = CreateModPlugPort();
     std::unique_ptr<SoundToolsPort> tools = CreateSoundToolsPort();
     std::vector<bool> settled;
+    VideoWindowPort* window = nullptr;
+    int speed_ = 1000;
 
     QString currentPath() const override { return path; }
     QString shortPath() const override { return path; }
     QString entryTitle() const override { return QStringLiteral("slow"); }
     TrackDisplay& display() override { return display_; }
-    VideoWindowPort* videoWindow() const override { return nullptr; }
+    VideoWindowPort* videoWindow() const override { return window; }
     ModPlugPort& modPlug() override { return *plug; }
     SoundToolsPort& soundTools() override { return *tools; }
-    int speed() const override { return 1000; }
+    int speed() const override { return speed_; }
     void reportLibraryError(const QString&) override {}
     void unloadCdInformation() override {}
     void playSettled(bool started) override { settled.push_back(started); }
@@ -167,6 +170,235 @@ TEST_F(MciBackendTest, ADeviceThatNeverBecomesReadyFailsThePlayAfterTheBound)
     EXPECT_EQ(host_.settled, std::vector<bool>{false});
     EXPECT_EQ(state_.plays, 0);
     EXPECT_TRUE(backend->ready());
+}
+
+// A picture device: it remembers how each play was asked for, and a play
+// can end as the user would end it on the device's full screen window.
+struct PictureDeviceState
+{
+    std::vector<MciPlayRequest> plays;
+    bool playing = false;
+    bool leftByUser = false;
+};
+
+class PictureDevice : public MciDevice
+{
+public:
+    PictureDevice(PictureDeviceState& state, QString type) : state_(state), type_(std::move(type))
+    {}
+    QString deviceType() const override { return type_; }
+    long open(const QString&, bool) override { return MCI_NO_ERROR; }
+    long play(const MciPlayRequest& request) override
+    {
+        state_.plays.push_back(request);
+        state_.playing = true;
+        state_.leftByUser = false;
+        return MCI_NO_ERROR;
+    }
+    long pause() override
+    {
+        state_.playing = false;
+        return MCI_NO_ERROR;
+    }
+    long resume() override { return MCI_NO_ERROR; }
+    long stop() override
+    {
+        state_.playing = false;
+        return MCI_NO_ERROR;
+    }
+    long seek(MciSeekKind, qint64) override
+    {
+        state_.playing = false;
+        return MCI_NO_ERROR;
+    }
+    long capability(MciCapabilityItem item, QString* answer) override
+    {
+        if (item == MciCapabilityItem::HasVideo) {
+            *answer = boolText(true);
+            return MCI_NO_ERROR;
+        }
+        return MciDevice::capability(item, answer);
+    }
+    bool isPlaying() const override { return state_.playing; }
+    int playEndNotification() const override
+    {
+        return state_.leftByUser ? MCI_NOTIFY_ABORTED : MCI_NOTIFY_SUCCESSFUL;
+    }
+
+protected:
+    qint64 positionMs() const override { return 700; }
+    qint64 lengthMs() const override { return 5000; }
+    QString mode() const override { return state_.playing ? "playing" : "stopped"; }
+
+private:
+    PictureDeviceState& state_;
+    QString type_;
+};
+
+// A video window that goes full screen when told, and leaves it when the
+// device says the user left.
+struct FullScreenWindow : VideoWindowPort
+{
+    int flag = 0;
+    int placed = 0;
+    int left = 0;
+    bool isVideoWindowVisible() const override { return placed > 0; }
+    void setVideoCaption(const QString&) override {}
+    bool placeVideo() override { return ++placed > 0; }
+    void hideVideo() override {}
+    void unloadVideo() override {}
+    void setSlideshow(bool) override {}
+    int fullScreenFlag() const override { return flag; }
+    void setVideoSliderValue(qint64) override {}
+    void fullScreenLeft() override
+    {
+        ++left;
+        flag = 0;
+    }
+};
+
+class MciBackendVideoTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* driver : {"mciavi.drv", "mciaap.drv"}) {
+            const QString type = QString::fromLatin1(driver) == QLatin1String("mciaap.drv")
+                                     ? QStringLiteral("animation")
+                                     : QStringLiteral("digitalvideo");
+            MciDevices().registerDriver(QString::fromLatin1(driver), [this, type](const QString&) {
+                return std::make_unique<PictureDevice>(state_, type);
+            });
+        }
+        host_.window = &window_;
+    }
+    void TearDown() override { MciChannel::closeAll(); }
+
+    std::unique_ptr<MciBackend> playing(const char* name)
+    {
+        host_.path = folder_.write(QString::fromLatin1(name), QByteArray(64, '\0'));
+        auto backend = std::make_unique<MciBackend>();
+        EXPECT_FALSE(backend->open(host_).failed);
+        EXPECT_EQ(backend->kind(), QStringLiteral("video"));
+        EXPECT_TRUE(backend->play(host_).playing);
+        return backend;
+    }
+    // The device's play ends by itself: at its end, or by the user.
+    void endPlay(bool byUser)
+    {
+        state_.leftByUser = byUser;
+        state_.playing = false;
+    }
+
+    FixtureFolder folder_;
+    PictureDeviceState state_;
+    FullScreenWindow window_;
+    RecordingHost host_;
+};
+
+TEST_F(MciBackendVideoTest, LeavingFullScreenOnTheDeviceGoesOnInTheWindow)
+{
+    window_.flag = 1;
+    const auto backend = playing("clip.avi");
+    ASSERT_EQ(state_.plays.size(), 1u);
+    EXPECT_TRUE(state_.plays[0].fullscreen);
+
+    endPlay(true);
+    ASSERT_TRUE(WaitUntil([&] { return window_.left == 1; }));
+    ASSERT_EQ(state_.plays.size(), 2u);
+    EXPECT_FALSE(state_.plays[1].fullscreen) << "plays on in the window";
+    EXPECT_FALSE(state_.plays[1].from) << "from where the device stopped";
+    // The play in the window is not watched: its end tells the window nothing.
+    endPlay(true);
+    EXPECT_TRUE(HoldsStill([&] { return window_.left; }, 300));
+}
+
+TEST_F(MciBackendVideoTest, OnlyTheUserLeavingEndsFullScreen)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(MciBackend&)> act;
+        bool fullScreenAgain; // the act plays again, full screen
+    } cases[] = {
+        {"the end of the clip", [this](MciBackend&) { endPlay(false); }, false},
+        {"a pause, then the device stops",
+         [this](MciBackend& b) {
+             b.pause(host_);
+             endPlay(true);
+         },
+         false},
+        {"a close",
+         [this](MciBackend& b) {
+             b.close(host_);
+             MciChannel::closeAll();
+         },
+         false},
+        {"a seek while playing", [this](MciBackend& b) { b.seek(host_, 1500, true); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state_ = PictureDeviceState();
+        window_ = FullScreenWindow();
+        window_.flag = 1;
+        auto backend = playing("clip.avi");
+        c.act(*backend);
+        EXPECT_TRUE(HoldsStill([&] { return window_.left; }, 300));
+        EXPECT_EQ(window_.left, 0);
+        EXPECT_EQ(window_.flag, 1);
+        if (c.fullScreenAgain) {
+            ASSERT_EQ(state_.plays.size(), 2u);
+            EXPECT_TRUE(state_.plays[1].fullscreen);
+            EXPECT_EQ(state_.plays[1].from, 1500);
+            // ... and that play is watched in its turn.
+            endPlay(true);
+            EXPECT_TRUE(WaitUntil([&] { return window_.left == 1; }));
+        }
+        MciChannel::closeAll();
+    }
+}
+
+// Animations are placed in the video window like other pictures, and play
+// at the speeds their device can show.
+TEST_F(MciBackendVideoTest, AnimationsPlayInTheVideoWindowAtTheirSpeeds)
+{
+    const struct
+    {
+        int speed;
+        int fullScreen;
+        int plays;
+        bool slow, fast, fullscreen;
+    } cases[] = {
+        {1000, 0, 1, false, false, false}, {500, 0, 1, true, false, false},
+        {2000, 0, 1, false, true, false},  {750, 0, 0, false, false, false},
+        {500, 1, 1, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << " full screen " << c.fullScreen);
+        state_ = PictureDeviceState();
+        window_ = FullScreenWindow();
+        window_.flag = c.fullScreen;
+        host_.speed_ = c.speed;
+        const auto backend = playing("anim.flc");
+        EXPECT_EQ(window_.placed, 1);
+        ASSERT_EQ(int(state_.plays.size()), c.plays);
+        if (c.plays) {
+            EXPECT_EQ(state_.plays[0].slow, c.slow);
+            EXPECT_EQ(state_.plays[0].fast, c.fast);
+            EXPECT_EQ(state_.plays[0].fullscreen, c.fullscreen);
+        }
+        MciChannel::closeAll();
+    }
+    // Leaving full screen keeps the speed's way of playing.
+    state_ = PictureDeviceState();
+    window_ = FullScreenWindow();
+    window_.flag = 1;
+    host_.speed_ = 2000;
+    const auto backend = playing("anim.flc");
+    endPlay(true);
+    ASSERT_TRUE(WaitUntil([&] { return state_.plays.size() == 2; }));
+    EXPECT_TRUE(state_.plays[1].fast);
+    EXPECT_FALSE(state_.plays[1].fullscreen);
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include "playback/PlaybackEngine.h"
 #include "playback/Transport.h"
 #include "playlist/Playlist.h"
+#include "tests/support/DesktopInput.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/fixtures/AnimationFixture.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/VideoFixture.h"
 #include "video/widgets/FrmVideo.h"
@@ -204,6 +206,84 @@ TEST(FrmVideoWindowTest, FullScreenCoversTheScreenForEveryKindOfVideo)
     }
     appState().FullOK = false;
     appState().Loop = true;
+}
+
+// Full screen is the player's own window, which holds the keyboard: Escape
+// pressed there brings the picture back into the window, playing on from
+// where it was, at the size it had before.
+TEST(FrmVideoWindowTest, EscapeInFullScreenBringsThePictureBackIntoTheWindow)
+{
+    if (!test::HaveXdotool())
+        GTEST_SKIP() << "needs xdotool to press a key in the player's window";
+    test::FixtureFolder folder;
+    const QString path = folder.file(QStringLiteral("clip.mp4"));
+    test::VideoClip clip;
+    clip.width = 320;
+    clip.height = 240;
+    clip.seconds = 40.0;
+    ASSERT_TRUE(test::WriteTestVideo(path, clip));
+    playlistStore().clear();
+    playlistStore().AddPlaylistItem(path);
+    appState().FullOK = true;
+    Player p;
+    p.transport.command(TransportCommand::Next);
+    ASSERT_TRUE(test::WaitUntil([&] { return p.video.isVisible(); }));
+
+    p.video.chooseSize(int(VideoSize::FullScreen));
+    ASSERT_EQ(p.video.fullScreenFlag(), 1);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QString player;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        player = test::FindOwnWindow(QStringLiteral("mpv"));
+        return !player.isEmpty() && fillsTheScreenWidth(screen->grabWindow(0).toImage());
+    }));
+    ASSERT_TRUE(test::WaitUntil([&] { return p.display.position().value > 500; }));
+
+    ASSERT_TRUE(test::PressKey(player, QStringLiteral("Escape")));
+    ASSERT_TRUE(test::WaitUntil([&] { return p.video.fullScreenFlag() == 0; }));
+    EXPECT_EQ(p.video.sizeIndex(), int(VideoSize::Normal));
+    EXPECT_TRUE(p.engine.isPlaying());
+    EXPECT_TRUE(p.video.isVisible());
+    EXPECT_EQ(p.video.screen()->size(), QSize(320, 240));
+    // Playing on in the window from where full screen was left: the picture
+    // is in the surface, the screen no longer covered.
+    const qint64 left = p.display.position().value;
+    EXPECT_LT(left, 20000);
+    ASSERT_TRUE(test::WaitUntil([&] { return p.display.position().value > left + 500; }));
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return colourCount(screen->grabWindow(p.video.screen()->winId()).toImage()) > 4 &&
+               !fillsTheScreenWidth(screen->grabWindow(0).toImage());
+    }));
+    keepShot(screen->grabWindow(0), QStringLiteral("fullscreen-left.png"));
+    appState().FullOK = false;
+}
+
+// Autodesk animations play in the video window like other clips, with its
+// sizes.
+TEST(FrmVideoWindowTest, AnAnimationPlaysInTheWindow)
+{
+    test::FixtureFolder folder;
+    const QString path = folder.file(QStringLiteral("anim.flc"));
+    test::FlicClip clip;
+    clip.frames = 100;
+    ASSERT_TRUE(test::WriteTestFlic(path, clip));
+    playlistStore().clear();
+    playlistStore().AddPlaylistItem(path);
+    Player p;
+    p.transport.command(TransportCommand::Next);
+    ASSERT_EQ(p.engine.deviceKind(), QStringLiteral("video"));
+    ASSERT_TRUE(test::WaitUntil([&] { return p.video.isVisible(); }));
+    EXPECT_EQ(p.video.screen()->size(), QSize(160, 120));
+    EXPECT_FALSE(p.video.item(QStringLiteral("mnuPic"))->isVisible()) << "taken for a picture";
+    EXPECT_EQ(p.display.position().maximum, 5000);
+    ASSERT_TRUE(test::WaitUntil([&] { return p.display.position().value > 300; }));
+    QScreen* screen = p.video.screen()->screen();
+    ASSERT_TRUE(test::WaitUntil(
+        [&] { return colourCount(screen->grabWindow(p.video.screen()->winId()).toImage()) > 4; }));
+    p.video.chooseSize(int(VideoSize::Double));
+    ASSERT_TRUE(test::WaitUntil([&] { return p.video.screen()->size() == QSize(320, 240); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return showsPictureToTheCorner(p.video.screen(), 3); }));
+    keepShot(screen->grabWindow(p.video.winId()), QStringLiteral("animation-double.png"));
 }
 
 TEST(FrmVideoWindowTest, AFolderOfPicturesRunsAsASlideshow)

@@ -380,11 +380,31 @@ void FrmVideo::chooseSize(int index)
         return;
     }
     if (index == int(VideoSize::FullScreen) && appState().FullOK && fullScreen_) {
+        if (before != int(VideoSize::FullScreen))
+            sizeBeforeFullScreen_ = before;
         host_.command(TransportCommand::Play);
         return;
     }
     if (mnuCenter_->isChecked())
         centre();
+    ecran_->setFocus();
+}
+
+void FrmVideo::fullScreenLeft()
+{
+    if (!fullScreen_)
+        return;
+    // Back to the size the user had before full screen, so the next file
+    // does not go full screen again either.
+    fullScreen_ = false;
+    sizeIndex_ = sizeBeforeFullScreen_;
+    SizeVideo(sizeIndex_);
+    if (mnuCenter_->isChecked())
+        centre();
+    setOnTop(appState().VidOnTop);
+    show();
+    raise();
+    activateWindow();
     ecran_->setFocus();
 }
 

@@ -68,6 +68,7 @@ public:
     int fullScreenFlag() const override { return fullScreen_ ? 1 : 0; }
     void setVideoSliderValue(qint64 value) override;
     void followMainSpeedItem(int mainItem) override;
+    void fullScreenLeft() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -101,6 +102,8 @@ private:
     QSize source_;
     int sizeIndex_ = 1;
     bool fullScreen_ = false;
+    // The size to come back to when the user leaves full screen.
+    int sizeBeforeFullScreen_ = 1;
     int slideDelayMs_;
     bool slideshowOn_ = false; // the engine shows still pictures
     QTimer slideTimer_;
