@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QMap>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -267,6 +268,90 @@ TEST(FrmVideoTest, FullScreenIsAskedForOnceAndNoChangesNothing)
     EXPECT_EQ(p.video.screen()->size(), QSize(320, 240));
     p.video.chooseSize(6);
     EXPECT_EQ(p.video.fullScreenFlag(), 1);
+    appState().FullOK = false;
+}
+
+// Playback as the window sees it, answering the device's queries from a
+// table and counting the commands.
+struct ScriptedHost : VideoHost
+{
+    QMap<QString, QString> answers{{"where source", "0 0 200 100"},
+                                   {"status length", "4000"},
+                                   {"info file", "/films/clip.avi"},
+                                   {"info product", "Video (libmpv)"}};
+    QStringList sent;
+    QList<TransportCommand> commands;
+    void command(TransportCommand c) override { commands.append(c); }
+    void sliderPressed() override {}
+    void sliderMoved(qint64, bool) override {}
+    void sliderReleased(qint64) override {}
+    PositionRange position() const override
+    {
+        PositionRange r;
+        r.maximum = 4000;
+        r.value = 1200;
+        r.largeChange = 400;
+        return r;
+    }
+    QString queryDevice(const QString& command, const QString& item) override
+    {
+        return answers.value(command + QLatin1Char(' ') + item);
+    }
+    long sendDevice(const QString& command, const QString& parameters) override
+    {
+        sent.append(command + QLatin1Char(' ') + parameters);
+        return 0;
+    }
+    void setVideoSpeed(int, int) override {}
+    int videoSpeed() const override { return 1000; }
+    void closeAll() override {}
+};
+
+// A length the device gives with decimals is a length: the window shows a
+// clip with its slider, not a still picture.
+TEST(FrmVideoTest, ALengthWithDecimalsIsAClipNotAPicture)
+{
+    const struct
+    {
+        const char* length;
+        bool picture;
+    } cases[] = {{"4000", false}, {"2500.4", false}, {"0.6", false},
+                 {"0", true},     {"0.2", true},     {"", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        ScriptedHost host;
+        host.answers[QStringLiteral("status length")] = QString::fromLatin1(c.length);
+        FrmVideo video(host);
+        ASSERT_TRUE(video.PlaceVideo());
+        EXPECT_EQ(video.item(QStringLiteral("mnuPic"))->isVisible(), c.picture);
+        EXPECT_EQ(video.slider()->maximum(), c.picture ? 99 : 4000);
+    }
+}
+
+TEST(FrmVideoTest, LeavingFullScreenOnTheDeviceGoesBackToTheSizeBefore)
+{
+    appState().FullOK = true;
+    ScriptedHost host;
+    FrmVideo video(host);
+    ASSERT_TRUE(video.PlaceVideo());
+    video.chooseSize(int(VideoSize::Double));
+    ASSERT_EQ(video.screen()->size(), QSize(400, 200));
+    video.chooseSize(int(VideoSize::FullScreen));
+    ASSERT_EQ(video.fullScreenFlag(), 1);
+    EXPECT_EQ(host.commands, QList<TransportCommand>{TransportCommand::Play});
+
+    video.fullScreenLeft();
+    EXPECT_EQ(video.fullScreenFlag(), 0);
+    EXPECT_EQ(video.sizeIndex(), int(VideoSize::Double));
+    EXPECT_EQ(video.screen()->size(), QSize(400, 200));
+    EXPECT_TRUE(video.isVisible());
+    // The next file plays in the window too.
+    ASSERT_TRUE(video.PlaceVideo());
+    EXPECT_EQ(video.fullScreenFlag(), 0);
+    // Told twice, or when not full screen, it changes nothing.
+    video.chooseSize(int(VideoSize::Normal));
+    video.fullScreenLeft();
+    EXPECT_EQ(video.sizeIndex(), int(VideoSize::Normal));
     appState().FullOK = false;
 }
 

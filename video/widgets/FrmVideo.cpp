@@ -5,6 +5,7 @@
 #include "core/TextTable.h"
 #include "media/mci/MciCommand.h"
 #include "platform/Folders.h"
+#include "playback/DeviceNumber.h"
 #include "resources/SkinArt.h"
 #include "video/ScreenshotName.h"
 #include "video/SlideshowDelay.h"
@@ -301,7 +302,7 @@ bool FrmVideo::PlaceVideo()
     host_.sendDevice(QStringLiteral("window"), QStringLiteral("handle %1").arg(id));
     host_.sendDevice(QStringLiteral("put"), QStringLiteral("destination"));
 
-    if (host_.queryDevice(QStringLiteral("status"), QStringLiteral("length")).toLongLong() != 0) {
+    if (DeviceNumber(host_.queryDevice(QStringLiteral("status"), QStringLiteral("length"))) != 0) {
         const PositionRange p = host_.position();
         const QSignalBlocker quiet(slider_);
         slider_->setRange(static_cast<int>(p.minimum), static_cast<int>(p.maximum));
