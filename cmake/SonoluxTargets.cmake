@@ -13,12 +13,15 @@ function(sonolux_add_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# sonolux_add_test(name SOURCES ... LIBS ... [LABELS ...] [NEEDS_X11] [TIMEOUT s])
+# sonolux_add_test(name SOURCES ... LIBS ... [LABELS ...] [NEEDS_X11] [TIMEOUT s]
+#                  [RESOURCE_LOCK name])
 # Each test program links the GoogleTest main of tests/support, which gives
 # every run its own throw-away configuration and data folders, the null audio
 # sink, and the offscreen platform unless the program needs a real X server.
+# Tests that share a RESOURCE_LOCK never run at the same time (the x11 tests
+# that read the screen's pixels, or cover the screen, take "x11-screen").
 function(sonolux_add_test name)
-  cmake_parse_arguments(ARG "NEEDS_X11" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "NEEDS_X11" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
   if(ARG_NEEDS_X11)
     set(needs_x11 true)
     # Discovered tests take only the first label of a list (the properties
@@ -37,6 +40,9 @@ function(sonolux_add_test name)
     set(ARG_TIMEOUT 300)
   endif()
   set(properties TIMEOUT ${ARG_TIMEOUT})
+  if(ARG_RESOURCE_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
+  endif()
   if(ARG_LABELS)
     list(GET ARG_LABELS 0 label)
     list(APPEND properties LABELS ${label})
