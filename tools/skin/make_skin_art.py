@@ -302,12 +302,12 @@ def vu_background():
     return svg(w, h, body, body_defs(h))
 
 
-def key(width, height, glyph, pressed, radius=3.0, inset=1.5):
+def key(width, height, glyph, pressed, radius=3.0, inset=1.5, cap_height=None):
     """A key cap of the panel with its glyph; pressed: sunk, lit glyph, one
-    pixel lower."""
+    pixel lower. cap_height: a cap shorter than the picture, at its top."""
     top, bottom = (CAP_DOWN_TOP, CAP_DOWN_BOTTOM) if pressed else (CAP_TOP, CAP_BOTTOM)
-    defs = vgrad("cap", inset, height - inset, [(0, top, None), (1, bottom, None)])
-    cw, ch = width - 2 * inset, height - 2 * inset
+    cw, ch = width - 2 * inset, (cap_height if cap_height else height - 2 * inset)
+    defs = vgrad("cap", inset, inset + ch, [(0, top, None), (1, bottom, None)])
     shine = (
         ""
         if pressed
@@ -326,8 +326,9 @@ def key(width, height, glyph, pressed, radius=3.0, inset=1.5):
     return svg(width, height, body, defs)
 
 
-# Transport keys: 22 x 17, glyphs centred on (11, 8.5) and drawn on whole
-# pixels (the group is moved half a pixel down).
+# Transport keys: 22 x 17 pictures whose caps end a row short of the picture,
+# inside the groove's rounded outline that the panel's shape follows; glyphs
+# drawn on whole pixels (the group is moved half a pixel up).
 TRANSPORT = {
     "play": '<path d="M8.5 4.5L14.5 8L8.5 11.5Z" fill="{G}"/>',
     "pause": '<rect x="8" y="4.5" width="2" height="7" fill="{G}"/>'
@@ -339,7 +340,7 @@ TRANSPORT = {
     '<path d="M7 4.5L12.5 8L7 11.5Z" fill="{G}"/>',
     "record": '<circle cx="11" cy="8" r="3.3" fill="{R}"/>',
 }
-TRANSPORT = {k: '<g transform="translate(0 0.5)">' + v + "</g>" for k, v in TRANSPORT.items()}
+TRANSPORT = {k: '<g transform="translate(0 -0.5)">' + v + "</g>" for k, v in TRANSPORT.items()}
 
 # Volume keys: 16 x 16.
 SPEAKER = '<path d="M3 6H5L8 3.5V12.5L5 10H3Z" fill="{G}"/>'
@@ -431,8 +432,8 @@ def pictures():
         out[number + 1] = key(18, 18, MENU_KEYS[name], True, radius=4)
     for released, name in ((109, "next"), (111, "pause"), (113, "play"), (115, "previous"),
                            (117, "record"), (119, "stop")):
-        out[released] = key(22, 17, TRANSPORT[name], False)
-        out[released + 1] = key(22, 17, TRANSPORT[name], True)
+        out[released] = key(22, 17, TRANSPORT[name], False, cap_height=13)
+        out[released + 1] = key(22, 17, TRANSPORT[name], True, cap_height=13)
     for released, name in ((121, "down"), (123, "up")):
         out[released] = key(16, 16, VOLUME[name], False)
         out[released + 1] = key(16, 16, VOLUME[name], True)
