@@ -101,6 +101,7 @@ inline constexpr int Browse = 244;                   // Browse
 inline constexpr int VuStretched = 245;              // Stretched
 inline constexpr int VuTruncated = 246;              // Truncated
 inline constexpr int WaitWhileScanning = 247;        // Wait while scanning...
+inline constexpr int WaveRecorder = 249;             // Save to WAVE format
 inline constexpr int Lyrics = 251;                   // Lyrics
 inline constexpr int Properties = 252;               // Properties
 inline constexpr int AssociatedWithFiles = 253;      // associated with files *.
@@ -179,6 +180,8 @@ inline constexpr int HintChangeTempo = 363;         // 1Change BMP tempo
 inline constexpr int HintSystemProperties = 365;    // [LEFT] Windows standard properties
 inline constexpr int HintListContents = 366;        // Ze Sonolux - [RIGHT] = more options [TOTAL] =
 inline constexpr int HintTitleBox = 367;            // [LEFT] = Show file [RIGHT] = Scrolling ON/OFF
+inline constexpr int HintLoop = 368;                // Loop mode ON/OFF
+inline constexpr int HintShuffle = 369;             // Shuffle mode ON/OFF
 inline constexpr int HintFilesToAdd = 370;          // Files to add - [RIGHT] = more options
 inline constexpr int EnterNewTempo = 371;           // Enter the new tempo of the sequence
 inline constexpr int ChangeMidiTempo = 372;         // Change the tempo of a MIDI sequence

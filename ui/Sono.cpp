@@ -623,9 +623,9 @@ void Sono::setVuMeterPane(QWidget* pane)
     fCommand_->setVuMeterPane(pane);
 }
 
-void Sono::addVuBoxPicture(QWidget* picture)
+void Sono::addVuBoxPicture(QWidget* picture, const QPoint& at)
 {
-    fCommand_->addVuBoxPicture(picture);
+    fCommand_->addVuBoxPicture(picture, at);
 }
 
 QWidget* Sono::vuMeterBox() const

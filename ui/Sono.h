@@ -61,8 +61,8 @@ public:
     void setDisplayPanel(QWidget* panel);
     // The VU meter, placed in the VU box beside the display.
     void setVuMeterPane(QWidget* pane);
-    // A small picture in the VU box's bottom row.
-    void addVuBoxPicture(QWidget* picture);
+    // A small picture on the VU box, at `at` in the box's pixels.
+    void addVuBoxPicture(QWidget* picture, const QPoint& at);
     QWidget* vuMeterBox() const;
     QTabWidget* leftTabs() const;
     SplitArea* splitArea() const { return picSplitter_; }

@@ -9,11 +9,14 @@
 #include "playback/widgets/LcdDigits.h"
 #include "playback/widgets/TitleBox.h"
 #include "playback/widgets/TransportButton.h"
+#include "resources/SkinArt.h"
+#include "ui/Decoration.h"
+#include "ui/widgets/MainToolBars.h"
 
-#include <QBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -23,6 +26,22 @@ namespace sonolux {
 namespace {
 
 const QColor kLcdInk(0x70, 0xf0, 0xff);
+const QColor kTotalInk = kLcdInk.darker(125);
+// Total digits on a screen of few colours, as the switches off.
+const QColor kGreyInk(0xc0, 0xc0, 0xc0);
+
+// Where the controls sit on the picture. The top strip (35 pixels high)
+// holds the boxes, the switches and the position slider; the keys take the
+// places the picture's groove and legs are drawn around.
+const QRect kDigitBox(4, 3, 98, 29);
+const QPoint kElapsedAt(2, 3);     // in the digit box
+const QRect kState(64, 2, 30, 12); // in the digit box
+const QPoint kTotalAt(62, 14);     // in the digit box
+const QRect kTitleBox(106, 3, 182, 15);
+const QRect kLoop(106, 20, 30, 12);
+const QRect kShuffle(138, 20, 46, 12);
+const QRect kPositionSlider(186, 20, 102, 12);
+const QRect kVolumeSlider(210, 40, 63, 16);
 
 // A click on the groove puts the thumb there (and starts a drag), as the
 // display's sliders always did, instead of paging.
@@ -44,14 +63,40 @@ public:
 };
 
 const char* kSliderStyle = R"(
-QSlider::groove:horizontal { height: 6px; border-radius: 3px;
+QSlider::groove:horizontal { height: 4px; border-radius: 2px;
     background: #0b1218; border: 1px solid #2d3b48; }
-QSlider::sub-page:horizontal { border-radius: 3px;
+QSlider::sub-page:horizontal { border-radius: 2px;
     background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1f7f99, stop:1 #70f0ff); }
-QSlider::handle:horizontal { width: 12px; margin: -5px 0; border-radius: 6px;
+QSlider::handle:horizontal { width: 10px; margin: -4px 0; border-radius: 5px;
     background: qradialgradient(cx:0.4, cy:0.35, radius:0.7, stop:0 #ffffff, stop:1 #8fa3b5);
     border: 1px solid #0b1218; }
 )";
+
+QFont pixelFont(const QFont& base, int pixels, bool bold)
+{
+    QFont font = base;
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+QString switchText(bool on, const char* word)
+{
+    return QStringLiteral("<span style='color:%1'>&#9679;</span>&nbsp;"
+                          "<span style='color:%2'>%3</span>")
+        .arg(on ? QStringLiteral("#70f0ff") : QStringLiteral("#34414d"),
+             on ? QStringLiteral("#ffffff") : QStringLiteral("#c0c0c0"), QLatin1String(word));
+}
+
+QSlider* makeSlider(QWidget* parent, const char* name, const QRect& place)
+{
+    auto* slider = new QSlider(Qt::Horizontal, parent);
+    slider->setObjectName(QLatin1String(name));
+    slider->setStyle(new JumpStyle(slider));
+    slider->setStyleSheet(QLatin1String(kSliderStyle));
+    slider->setGeometry(place);
+    return slider;
+}
 
 } // namespace
 
@@ -60,106 +105,80 @@ DisplayPanel::DisplayPanel(Transport& transport, QWidget* parent)
 {
     setObjectName(QStringLiteral("picLCD"));
     InstallDisplayAccessibility();
+    // Around the picture's outline the band behind the panel shows through.
     setAutoFillBackground(false);
+    setFixedSize(kSize);
 
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(10, 8, 10, 8);
-    outer->setSpacing(12);
-
-    // The digit box: elapsed time large, total time below it.
+    // The digit box: elapsed time large, the play state and the total time
+    // in a column beside it.
     digitBox_ = new QWidget(this);
     digitBox_->setObjectName(QStringLiteral("Picture1"));
     digitBox_->setMouseTracking(true);
-    auto* digits = new QVBoxLayout(digitBox_);
-    digits->setContentsMargins(10, 6, 10, 6);
-    digits->setSpacing(2);
-    elapsed_ = new LcdDigits(34, kLcdInk, digitBox_);
+    digitBox_->setGeometry(kDigitBox);
+    elapsed_ = new LcdDigits(18, kLcdInk, digitBox_);
     elapsed_->setObjectName(QStringLiteral("MciLen"));
     elapsed_->setMouseTracking(true);
-    digits->addWidget(elapsed_, 0, Qt::AlignHCenter);
-    auto* totalRow = new QHBoxLayout;
-    totalRow->setSpacing(6);
-    totalCaption_ = new QLabel(digitBox_);
-    totalCaption_->setStyleSheet(QStringLiteral("color: #4aa9bb; font-size: 8pt;"));
+    elapsed_->setGeometry(QRect(kElapsedAt, elapsed_->sizeHint()));
     state_ = new QLabel(digitBox_);
     state_->setObjectName(QStringLiteral("lblState"));
-    state_->setStyleSheet(QStringLiteral("color: #70f0ff; font-size: 8pt;"));
-    totalRow->addWidget(state_);
-    totalRow->addStretch(1);
-    totalRow->addWidget(totalCaption_);
-    total_ = new LcdDigits(13, kLcdInk.darker(125), digitBox_);
+    state_->setFont(pixelFont(font(), 9, false));
+    state_->setStyleSheet(QStringLiteral("color: #70f0ff;"));
+    state_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    state_->setGeometry(kState);
+    total_ = new LcdDigits(10, kTotalInk, digitBox_);
     total_->setObjectName(QStringLiteral("MciTotal"));
     total_->setMouseTracking(true);
-    totalRow->addWidget(total_);
-    digits->addLayout(totalRow);
-    outer->addWidget(digitBox_);
+    total_->setGeometry(QRect(kTotalAt, total_->sizeHint()));
 
-    // Title, position slider, transport and volume.
-    auto* right = new QVBoxLayout;
-    right->setSpacing(5);
     title_ = new TitleBox(this);
-    right->addWidget(title_);
-
-    position_ = new QSlider(Qt::Horizontal, this);
-    position_->setObjectName(QStringLiteral("Slider1"));
-    position_->setStyle(new JumpStyle(position_));
-    position_->setStyleSheet(QLatin1String(kSliderStyle));
-    position_->setFocusPolicy(Qt::NoFocus);
-    position_->setMouseTracking(true);
-    position_->installEventFilter(this);
-    right->addWidget(position_);
-
-    auto* row = new QHBoxLayout;
-    row->setSpacing(4);
-    TransportButton* previous =
-        addButton(QStringLiteral("Image2"), TransportButton::PreviousGlyph, true);
-    TransportButton* stop =
-        addButton(QStringLiteral("Image1(0)"), TransportButton::StopGlyph, false);
-    TransportButton* pause =
-        addButton(QStringLiteral("Image1(1)"), TransportButton::PauseGlyph, false);
-    TransportButton* play =
-        addButton(QStringLiteral("Image1(2)"), TransportButton::PlayGlyph, false);
-    TransportButton* next = addButton(QStringLiteral("Image3"), TransportButton::NextGlyph, true);
-    TransportButton* record =
-        addButton(QStringLiteral("Image1(3)"), TransportButton::RecordGlyph, false);
-    for (TransportButton* b : {previous, stop, pause, play, next})
-        row->addWidget(b);
-    row->addSpacing(6);
-    row->addWidget(record);
-    row->addSpacing(10);
+    title_->setFont(pixelFont(font(), 11, true));
+    title_->setGeometry(kTitleBox);
 
     loop_ = new QLabel(this);
     loop_->setObjectName(QStringLiteral("lblLoop"));
+    loop_->setGeometry(kLoop);
     shuffle_ = new QLabel(this);
     shuffle_->setObjectName(QStringLiteral("LblShuffle"));
+    shuffle_->setGeometry(kShuffle);
     for (QLabel* label : {loop_, shuffle_}) {
+        label->setFont(pixelFont(font(), 9, false));
         label->setCursor(Qt::PointingHandCursor);
         label->installEventFilter(this);
-        row->addWidget(label);
     }
-    row->addStretch(1);
 
-    TransportButton* down =
-        addButton(QStringLiteral("Image4(0)"), TransportButton::VolumeDownGlyph, true);
-    volume_ = new QSlider(Qt::Horizontal, this);
-    volume_->setObjectName(QStringLiteral("Slider2"));
-    volume_->setStyle(new JumpStyle(volume_));
-    volume_->setStyleSheet(QLatin1String(kSliderStyle));
+    position_ = makeSlider(this, "Slider1", kPositionSlider);
+    position_->setFocusPolicy(Qt::NoFocus);
+    position_->setMouseTracking(true);
+    position_->installEventFilter(this);
+
+    // The keys, in the order the tab key goes through them.
+    TransportButton* fileKey = addButton(QStringLiteral("picMENU(0)"), SkinArt::FileMenu, true);
+    TransportButton* optionsKey =
+        addButton(QStringLiteral("picMENU(1)"), SkinArt::OptionsMenu, true);
+    TransportButton* previous = addButton(QStringLiteral("Image2"), SkinArt::Previous, true);
+    TransportButton* stop = addButton(QStringLiteral("Image1(0)"), SkinArt::Stop, false);
+    TransportButton* pause = addButton(QStringLiteral("Image1(1)"), SkinArt::Pause, false);
+    TransportButton* play = addButton(QStringLiteral("Image1(2)"), SkinArt::Play, false);
+    TransportButton* next = addButton(QStringLiteral("Image3"), SkinArt::Next, true);
+    TransportButton* record = addButton(QStringLiteral("Image1(3)"), SkinArt::Record, false);
+    TransportButton* down = addButton(QStringLiteral("Image4(0)"), SkinArt::VolumeDown, true);
+    volume_ = makeSlider(this, "Slider2", kVolumeSlider);
     volume_->setFocusPolicy(Qt::TabFocus);
     volume_->setRange(kVolumeMinimum, kVolumeMaximum);
     volume_->setPageStep(kVolumeLargeChange);
     volume_->setSingleStep(kVolumeSmallChange);
     volume_->setValue(kVolumeMaximum);
-    volume_->setFixedWidth(110);
-    TransportButton* up =
-        addButton(QStringLiteral("Image4(1)"), TransportButton::VolumeUpGlyph, true);
-    row->addWidget(down);
-    row->addWidget(volume_);
-    row->addWidget(up);
-    right->addLayout(row);
-    outer->addLayout(right, 1);
+    TransportButton* up = addButton(QStringLiteral("Image4(1)"), SkinArt::VolumeUp, true);
+    QWidget* order[] = {fileKey, optionsKey, previous, stop,    pause, play,
+                        next,    record,     down,     volume_, up};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     PlaybackEngine& engine = transport_.engine();
+    connect(fileKey, &TransportButton::activated, this,
+            [this, fileKey] { popUp(fileKey, fileMenu_); });
+    connect(optionsKey, &TransportButton::activated, this,
+            [this, optionsKey] { popUp(optionsKey, optionsMenu_); });
     connect(stop, &TransportButton::activated, this,
             [this] { transport_.command(Transport::Stop); });
     connect(pause, &TransportButton::activated, this,
@@ -198,23 +217,23 @@ DisplayPanel::DisplayPanel(Transport& transport, QWidget* parent)
     connect(&display_, &TrackDisplay::positionChanged, this, &DisplayPanel::refreshPosition);
 
     for (QWidget* w : {static_cast<QWidget*>(digitBox_), static_cast<QWidget*>(elapsed_),
-                       static_cast<QWidget*>(total_)})
+                       static_cast<QWidget*>(total_), static_cast<QWidget*>(state_)})
         w->installEventFilter(this);
 
+    applyScreenColours(ScreenColours());
     setLoopLabel(appState().Loop);
     setShuffleLabel(transport_.shuffle());
     relabel();
     refresh();
     refreshPosition();
     refreshState();
-    setMinimumHeight(sizeHint().height());
 }
 
-TransportButton* DisplayPanel::addButton(const QString& name, int glyph, bool actOnPress)
+TransportButton* DisplayPanel::addButton(const QString& name, int picture, bool actOnPress)
 {
-    auto* b = new TransportButton(static_cast<TransportButton::Glyph>(glyph), actOnPress, this);
+    auto* b = new TransportButton(picture, actOnPress, this);
     b->setObjectName(name);
-    b->setFixedSize(b->sizeHint());
+    b->move(SkinArt::designedPosition(picture));
     return b;
 }
 
@@ -223,22 +242,44 @@ TransportButton* DisplayPanel::button(const QString& name) const
     return findChild<TransportButton*>(name);
 }
 
+void DisplayPanel::setMenus(QMenu* file, QMenu* options)
+{
+    fileMenu_ = file;
+    optionsMenu_ = options;
+}
+
+void DisplayPanel::popUp(TransportButton* key, QMenu* menu)
+{
+    if (!menu) {
+        key->release();
+        return;
+    }
+    // The key stays pressed while its menu is open; the menu takes the
+    // mouse's release, so its closing gives the key back its picture.
+    connect(menu, &QMenu::aboutToHide, key, &TransportButton::release, Qt::SingleShotConnection);
+    PopupAtPointer(menu);
+    if (!menu->isVisible())
+        key->release();
+}
+
 void DisplayPanel::relabel()
 {
-    // The same word in both languages; the full text is the digits' hint.
-    totalCaption_->setText(QStringLiteral("TOTAL"));
+    // The text table has no words for these few; they follow the language.
     const bool english = LanguageOffset() / 1000 == 1;
     const auto words = [english](const char* french, const char* englishWords) {
         return QString::fromUtf8(english ? englishWords : french);
     };
+    const QString fileMenu = LoadText(Text::FileMenu).remove(QLatin1Char('&'));
     // Each picture's tip is also the name a screen reader says.
     const QString names[][2] = {
+        {QStringLiteral("picMENU(0)"), fileMenu},
+        {QStringLiteral("picMENU(1)"), QStringLiteral("Options")},
         {QStringLiteral("Image1(0)"), LoadText(Text::Stop)},
         {QStringLiteral("Image1(1)"), LoadText(Text::PauseOnOff)},
         {QStringLiteral("Image1(2)"), LoadText(Text::Play)},
         {QStringLiteral("Image2"), LoadText(Text::Previous)},
         {QStringLiteral("Image3"), LoadText(Text::Next)},
-        {QStringLiteral("Image1(3)"), words("Enregistreur", "Recorder")},
+        {QStringLiteral("Image1(3)"), LoadText(Text::WaveRecorder)},
         {QStringLiteral("Image4(0)"), words("Baisser le volume", "Volume down")},
         {QStringLiteral("Image4(1)"), words("Monter le volume", "Volume up")},
     };
@@ -254,30 +295,31 @@ void DisplayPanel::relabel()
     };
     name(elapsed_, LoadText(Text::ElapsedTime));
     name(total_, LoadText(Text::TotalTime));
-    title_->setAccessibleName(words("Titre", "Title"));
+    title_->setAccessibleName(LoadText(Text::Title));
     name(position_, LoadText(Text::SeekInFile));
-    name(volume_, words("Volume", "Volume"));
+    name(volume_, QStringLiteral("Volume"));
     name(loop_, LoadText(Text::LoopMode));
     name(shuffle_, LoadText(Text::ShuffleMode));
+    // What the sign says is read through its text; its name says what it is.
     name(state_, words("État", "State"));
-    totalCaption_->setAccessibleName(LoadText(Text::TotalTime));
     digitBox_->setAccessibleName(LoadText(Text::ElapsedTime));
+}
+
+void DisplayPanel::applyScreenColours(int colours)
+{
+    plainBoxes_ = colours <= 256;
+    total_->setLit(plainBoxes_ ? kGreyInk : kTotalInk);
+    update();
 }
 
 void DisplayPanel::setLoopLabel(bool on)
 {
-    loop_->setText(QStringLiteral("<span style='color:%1'>&#9679;</span> "
-                                  "<span style='color:%2'>loop</span>")
-                       .arg(on ? QStringLiteral("#70f0ff") : QStringLiteral("#34414d"),
-                            on ? QStringLiteral("#ffffff") : QStringLiteral("#c0c0c0")));
+    loop_->setText(switchText(on, "loop"));
 }
 
 void DisplayPanel::setShuffleLabel(bool on)
 {
-    shuffle_->setText(QStringLiteral("<span style='color:%1'>&#9679;</span> "
-                                     "<span style='color:%2'>Shuffle</span>")
-                          .arg(on ? QStringLiteral("#70f0ff") : QStringLiteral("#34414d"),
-                               on ? QStringLiteral("#ffffff") : QStringLiteral("#c0c0c0")));
+    shuffle_->setText(switchText(on, "Shuffle"));
 }
 
 void DisplayPanel::readMasterVolume()
@@ -303,9 +345,9 @@ void DisplayPanel::refreshState()
 {
     // A small sign in the digit box: playing, paused or stopped.
     const PlaybackEngine& engine = transport_.engine();
-    const QString sign = !engine.isOpen() ? QStringLiteral("\u25A0")
+    const QString sign = !engine.isOpen()     ? QStringLiteral("\u25A0")
                          : engine.isPlaying() ? QStringLiteral("\u25B6")
-                                          : QStringLiteral("\u275A\u275A");
+                                              : QStringLiteral("\u275A\u275A");
     state_->setText(sign);
 }
 
@@ -331,6 +373,8 @@ bool DisplayPanel::eventFilter(QObject* watched, QEvent* event)
                 transport_.toggleShuffle();
             return true;
         }
+        if (event->type() == QEvent::Enter)
+            emit hintWanted(LoadText(watched == loop_ ? Text::HintLoop : Text::HintShuffle));
         return false;
     }
     if (watched == position_) {
@@ -360,29 +404,31 @@ bool DisplayPanel::eventFilter(QObject* watched, QEvent* event)
 void DisplayPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // The strip: dark brushed panel with a thin highlight along its top.
-    QLinearGradient back(0, 0, 0, height());
-    back.setColorAt(0, QColor(0x2b, 0x33, 0x3f));
-    back.setColorAt(1, QColor(0x12, 0x17, 0x1e));
-    painter.fillRect(rect(), back);
-    painter.setPen(QColor(0x4a, 0x56, 0x66));
-    painter.drawLine(0, 0, width(), 0);
+    painter.drawPixmap(0, 0, SkinArt::picture(SkinArt::Display, devicePixelRatioF()));
 
+    const QRectF digits = QRectF(kDigitBox).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF title = QRectF(kTitleBox).adjusted(-1.5, -0.5, 1.5, 0.5);
+    if (plainBoxes_) {
+        // Few colours: plain black boxes, nothing that would dither.
+        painter.fillRect(kDigitBox, Qt::black);
+        painter.fillRect(title.toAlignedRect(), Qt::black);
+        return;
+    }
     // The LCD windows: the digit box and the title box, sunk into the panel.
-    const auto lcd = [&painter](QRectF r) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    const auto lcd = [&painter](const QRectF& r) {
         QLinearGradient glass(r.topLeft(), r.bottomLeft());
         glass.setColorAt(0, QColor(0x06, 0x1a, 0x22));
         glass.setColorAt(1, QColor(0x0a, 0x28, 0x32));
-        painter.setPen(QPen(QColor(0x05, 0x09, 0x0d), 1.5));
+        painter.setPen(QPen(QColor(0x05, 0x09, 0x0d), 1));
         painter.setBrush(glass);
-        painter.drawRoundedRect(r, 6, 6);
+        painter.drawRoundedRect(r, 3, 3);
         painter.setPen(QPen(QColor(0x70, 0xf0, 0xff, 40), 1));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(r.adjusted(2, 2, -2, -2), 4, 4);
+        painter.drawRoundedRect(r.adjusted(1, 1, -1, -1), 2, 2);
     };
-    lcd(QRectF(digitBox_->geometry()).adjusted(0.5, 0.5, -0.5, -0.5));
-    lcd(QRectF(title_->geometry()).adjusted(-4, -2, 4, 2));
+    lcd(digits);
+    lcd(title);
 }
 
 } // namespace sonolux

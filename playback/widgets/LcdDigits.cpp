@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <cmath>
+
 namespace sonolux {
 namespace {
 
@@ -23,8 +25,11 @@ LcdDigits::LcdDigits(int digitHeight, const QColor& lit, QWidget* parent)
 
 QSize LcdDigits::sizeHint() const
 {
-    const int w = height_ * 55 / 100;
-    return {4 * w + 3 * (height_ / 6) + height_ / 3 + height_ / 4 + 4, height_ + 4};
+    // What paintEvent covers: the lead, four digits, three gaps and the
+    // colon, and a pixel of slant on either side.
+    const double h = height_;
+    const double width = 2 + h * 0.08 + 4 * h * 0.55 + 3 * h / 6 + h / 3 + 2;
+    return {static_cast<int>(std::ceil(width)), height_ + 4};
 }
 
 void LcdDigits::setTime(qint64 ms)
@@ -36,11 +41,20 @@ void LcdDigits::setTime(qint64 ms)
     update();
 }
 
+void LcdDigits::setLit(const QColor& lit)
+{
+    if (lit == lit_)
+        return;
+    lit_ = lit;
+    update();
+}
+
 void LcdDigits::paintDigit(QPainter& painter, const QRectF& box, int digit)
 {
     const double w = box.width();
     const double h = box.height();
-    const double t = std::max(2.0, h / 9.0); // segment thickness
+    // Segment thickness: thinner on small digits, or they clog.
+    const double t = std::max(1.2, h / 8.0);
     const double x = box.x();
     const double y = box.y();
     const double m = y + h / 2;
@@ -76,7 +90,7 @@ void LcdDigits::paintDigit(QPainter& painter, const QRectF& box, int digit)
         horizontal(m),                     // g
     };
     QColor unlit = lit_;
-    unlit.setAlpha(28);
+    unlit.setAlpha(h < 14 ? 0 : 28); // small digits read better without
     for (int s = 0; s < 7; ++s) {
         const bool on = (kSegments[digit % 10] >> s) & 1;
         painter.fillPath(segments[s], on ? lit_ : unlit);

@@ -16,6 +16,9 @@ public:
 
     // Shows the time's digits (TimeDigits).
     void setTime(qint64 ms);
+    // The colour of the lit segments and of the ":".
+    void setLit(const QColor& lit);
+    const QColor& lit() const { return lit_; }
     const std::array<int, 4>& digits() const { return digits_; }
     // The time shown, as "mm:ss" (for screen readers).
     QString text() const;

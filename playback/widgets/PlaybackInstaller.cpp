@@ -91,6 +91,7 @@ InstalledPlayback InstallPlayback(Sono& sono)
     auto* panel = new DisplayPanel(*transport, &sono);
     sono.setDisplayPanel(panel);
     panel->readMasterVolume();
+    panel->setMenus(sono.menu(MainMenu::File), sono.menu(MainMenu::Options));
     QObject::connect(panel, &DisplayPanel::hintWanted, &sono, &Sono::setHint);
     QObject::connect(panel, &DisplayPanel::showEntryPressed, engine, [engine, &playlist] {
         engine->playbackTimer().stop();

@@ -10,7 +10,6 @@ namespace sonolux {
 TitleBox::TitleBox(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Picture4"));
-    setMinimumHeight(22);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     QFont f = font();
     f.setPointSizeF(f.pointSizeF() * 1.15);

@@ -4,33 +4,28 @@
 
 namespace sonolux {
 
-// One picture of the display's transport: drawn here in a released and a
-// pressed state. Stop, pause, play and record act when the button is
-// released over them; previous, next and the volume steps at once when
-// pressed.
+// One key picture of the display: the transport keys, the volume steps and
+// the two menu keys. It shows its released picture, and its pressed picture
+// (the next number of the picture set) while the mouse button is down.
+// Stop, pause, play and record act when the button is released over them;
+// previous, next, the volume steps and the menu keys at once when pressed.
 class TransportButton : public QWidget
 {
     Q_OBJECT
 public:
-    enum Glyph
-    {
-        StopGlyph,
-        PauseGlyph,
-        PlayGlyph,
-        RecordGlyph,
-        PreviousGlyph,
-        NextGlyph,
-        VolumeDownGlyph,
-        VolumeUpGlyph
-    };
-
-    TransportButton(Glyph glyph, bool actOnPress, QWidget* parent = nullptr);
+    TransportButton(int releasedPicture, bool actOnPress, QWidget* parent = nullptr);
 
     bool isPressed() const { return pressed_; }
+    // Shows the released picture again: a key whose press opened a menu
+    // never sees its release, the menu takes it.
+    void release();
     // Acts as a click on the picture does (keyboard, screen readers).
     void click() { emit activated(); }
     QSize sizeHint() const override;
-    // The picture of either state (the display and its tests look at it).
+    // The number of the picture shown now.
+    int pictureShown() const { return pressed_ ? picture_ + 1 : picture_; }
+    // The picture of either state at the widget's own scale (the display
+    // and its tests look at it).
     QImage picture(bool pressed) const;
 
 signals:
@@ -45,9 +40,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void paintGlyph(class QPainter& painter, const QRectF& box, bool pressed) const;
-
-    Glyph glyph_;
+    int picture_;
     bool actOnPress_;
     bool pressed_ = false;
 };

@@ -12,10 +12,13 @@
 #include "playback/widgets/TitleBox.h"
 #include "playback/widgets/TransportButton.h"
 #include "playlist/Playlist.h"
+#include "resources/SkinArt.h"
 #include "ui/Sono.h"
+#include "ui/WindowShapes.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QSlider>
@@ -154,15 +157,118 @@ TEST_F(DisplayPanelTest, TransportPicturesHaveTwoStatesAndActAtTheRightMoment)
     int nexts = 0;
     QObject::connect(stop, &TransportButton::activated, [&] { ++stops; });
     QObject::connect(next, &TransportButton::activated, [&] { ++nexts; });
+    EXPECT_EQ(stop->pictureShown(), SkinArt::Stop);
     QTest::mousePress(stop, Qt::LeftButton);
     EXPECT_TRUE(stop->isPressed());
+    EXPECT_EQ(stop->pictureShown(), SkinArt::StopPressed);
     EXPECT_EQ(stops, 0); // stop waits for the release
     QTest::mouseRelease(stop, Qt::LeftButton);
     EXPECT_EQ(stops, 1);
+    EXPECT_EQ(stop->pictureShown(), SkinArt::Stop);
     QTest::mousePress(next, Qt::LeftButton);
     EXPECT_EQ(nexts, 1); // next acts when pressed
     QTest::mouseRelease(next, Qt::LeftButton);
     EXPECT_EQ(nexts, 1);
+}
+
+// The display is the skin's picture: its own size whatever it is offered,
+// every key at the place the picture is drawn for, and every control
+// inside the panel's outline and clear of the others.
+TEST_F(DisplayPanelTest, ControlsSitOnThePictureInsideItsOutline)
+{
+    EXPECT_EQ(panel_.size(), SkinArt::pictureSize(SkinArt::Display));
+    const struct
+    {
+        const char* name;
+        int picture;
+    } keys[] = {{"picMENU(0)", SkinArt::FileMenu},  {"picMENU(1)", SkinArt::OptionsMenu},
+                {"Image2", SkinArt::Previous},      {"Image1(0)", SkinArt::Stop},
+                {"Image1(1)", SkinArt::Pause},      {"Image1(2)", SkinArt::Play},
+                {"Image3", SkinArt::Next},          {"Image1(3)", SkinArt::Record},
+                {"Image4(0)", SkinArt::VolumeDown}, {"Image4(1)", SkinArt::VolumeUp}};
+    for (const auto& key : keys) {
+        TransportButton* b = panel_.button(QLatin1String(key.name));
+        ASSERT_TRUE(b) << key.name;
+        EXPECT_EQ(b->geometry(),
+                  QRect(SkinArt::designedPosition(key.picture), SkinArt::pictureSize(key.picture)))
+            << key.name;
+    }
+
+    const QRegion outline = PanelOutline(panel_.rect(), QRect());
+    QList<QRect> placed;
+    QStringList outside;
+    QStringList overlapping;
+    for (QWidget* child : panel_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisibleTo(&panel_))
+            continue;
+        const QRect place = child->geometry();
+        // A key's picture may leave its corners clear; what it visibly draws
+        // counts (the faint edge of a smoothed curve does not).
+        QRegion drawn(place);
+        if (auto* key = qobject_cast<TransportButton*>(child)) {
+            drawn = QRegion();
+            const QImage picture = key->picture(false);
+            for (int y = 0; y < picture.height(); ++y) {
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (qAlpha(picture.pixel(x, y)) > 32)
+                        drawn += QRect(place.topLeft() + QPoint(x, y), QSize(1, 1));
+                }
+            }
+        }
+        if (!drawn.subtracted(outline).isEmpty())
+            outside << child->objectName();
+        for (const QRect& other : placed) {
+            if (other.intersects(place))
+                overlapping << child->objectName();
+        }
+        placed << place;
+    }
+    EXPECT_GE(placed.size(), 15);
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(overlapping.isEmpty()) << overlapping.join(QLatin1Char(' ')).toStdString();
+    // The digits keep inside their box.
+    for (QWidget* digits : {static_cast<QWidget*>(panel_.elapsedDigits()),
+                            static_cast<QWidget*>(panel_.totalDigits())}) {
+        EXPECT_TRUE(digits->parentWidget()->rect().contains(digits->geometry()))
+            << qPrintable(digits->objectName());
+    }
+}
+
+// On a screen of 256 colours or fewer the boxes are plain black and the
+// total time grey; above, the boxes are glass and the total time lit.
+TEST_F(DisplayPanelTest, FewColoursGivePlainBlackBoxesAndGreyTotalDigits)
+{
+    QWidget* digitBox = panel_.findChild<QWidget*>(QStringLiteral("Picture1"));
+    ASSERT_TRUE(digitBox);
+    // A corner of the box that no segment covers.
+    const QPoint corner = digitBox->geometry().bottomLeft() + QPoint(2, -1);
+    for (const int colours : {16, 256, 65000, 16000000}) {
+        panel_.applyScreenColours(colours);
+        const QImage shown = panel_.grab().toImage();
+        const bool few = colours <= 256;
+        EXPECT_EQ(panel_.plainBoxes(), few) << colours;
+        EXPECT_EQ(shown.pixelColor(corner) == QColor(Qt::black), few) << colours;
+        EXPECT_EQ(panel_.totalDigits()->lit() == QColor(0xc0, 0xc0, 0xc0), few) << colours;
+    }
+}
+
+// A menu key pops up its menu and stays pressed while the menu is open.
+TEST_F(DisplayPanelTest, MenuKeysPopUpTheirMenusAndComeBackUp)
+{
+    QMenu file;
+    file.addAction(QStringLiteral("an item"));
+    QMenu options;
+    options.addAction(QStringLiteral("another item"));
+    panel_.setMenus(&file, &options);
+    for (const auto& [name, menu] : {std::pair{"picMENU(0)", &file}, {"picMENU(1)", &options}}) {
+        TransportButton* key = panel_.button(QLatin1String(name));
+        ASSERT_TRUE(key) << name;
+        QTest::mousePress(key, Qt::LeftButton);
+        EXPECT_TRUE(menu->isVisible()) << name;
+        EXPECT_TRUE(key->isPressed()) << name;
+        menu->hide();
+        EXPECT_FALSE(key->isPressed()) << name;
+    }
 }
 
 TEST_F(DisplayPanelTest, LoopAndShuffleLabelsTurnTheModesOverAndStoreThem)

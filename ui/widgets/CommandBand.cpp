@@ -1,35 +1,34 @@
 #include "ui/widgets/CommandBand.h"
 
+#include "resources/SkinArt.h"
 #include "ui/Decoration.h"
 
-#include <QBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace sonolux {
 namespace {
 
-// The VU box's own face while no meter sits in it: the panel's dark glass.
+// The VU box: its picture, the meter in its upper part and the window keys
+// along its bottom, each at the place the picture is drawn for.
 class VuBox : public QWidget
 {
 public:
+    // Where the meter sits; the keys' row lies below it.
+    static constexpr QRect kMeter{4, 4, 66, 38};
+
     explicit VuBox(QWidget* parent) : QWidget(parent)
     {
         setObjectName(QStringLiteral("picVuMetre"));
         setAccessibleName(QStringLiteral("VU"));
+        setFixedSize(SkinArt::pictureSize(SkinArt::VuBox));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient back(0, 0, 0, height());
-        back.setColorAt(0, QColor(0x2b, 0x33, 0x3f));
-        back.setColorAt(1, QColor(0x12, 0x17, 0x1e));
-        painter.setPen(QPen(QColor(0x05, 0x09, 0x0d), 1));
-        painter.setBrush(back);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        painter.drawPixmap(0, 0, SkinArt::picture(SkinArt::VuBox, devicePixelRatioF()));
     }
 };
 
@@ -47,18 +46,6 @@ CommandBand::CommandBand(QWidget* parent) : QWidget(parent)
 
     vuBox_ = new VuBox(panel_);
     vuBox_->installEventFilter(this);
-    vuLayout_ = new QVBoxLayout(vuBox_);
-    vuLayout_->setContentsMargins(4, 4, 4, 3);
-    vuLayout_->setSpacing(2);
-    vuLayout_->addStretch(1);
-    vuPictures_ = new QWidget(vuBox_);
-    vuPictures_->setObjectName(QStringLiteral("vuPictures"));
-    auto* row = new QHBoxLayout(vuPictures_);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    row->addStretch(1);
-    vuPictures_->hide();
-    vuLayout_->addWidget(vuPictures_);
 }
 
 void CommandBand::setDisplay(QWidget* display)
@@ -74,21 +61,18 @@ void CommandBand::setVuMeterPane(QWidget* pane)
     if (vuPane_ == pane)
         return;
     if (vuPane_)
-        vuLayout_->removeWidget(vuPane_);
-    else
-        delete vuLayout_->takeAt(0); // the stretch that held the place
+        vuPane_->hide();
     vuPane_ = pane;
     pane->setParent(vuBox_);
-    vuLayout_->insertWidget(0, pane, 1);
+    pane->setGeometry(VuBox::kMeter);
     pane->show();
 }
 
-void CommandBand::addVuBoxPicture(QWidget* picture)
+void CommandBand::addVuBoxPicture(QWidget* picture, const QPoint& at)
 {
-    auto* row = static_cast<QHBoxLayout*>(vuPictures_->layout());
-    picture->setParent(vuPictures_);
-    row->addWidget(picture);
-    vuPictures_->show();
+    picture->setParent(vuBox_);
+    picture->move(at);
+    picture->show();
 }
 
 QSize CommandBand::panelSize() const

@@ -3,8 +3,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QVBoxLayout;
-
 namespace sonolux {
 
 // The bottom band behind the control panel, FCommand: the wallpaper tiled
@@ -29,8 +27,8 @@ public:
     void setDisplay(QWidget* display);
     // Puts a widget into the VU box, above its row of small pictures.
     void setVuMeterPane(QWidget* pane);
-    // Adds a small picture to the VU box's bottom row.
-    void addVuBoxPicture(QWidget* picture);
+    // Puts a small picture on the VU box at `at`, in the box's pixels.
+    void addVuBoxPicture(QWidget* picture, const QPoint& at);
 
     // FCommand1's size: the display and the VU box side by side.
     QSize panelSize() const;
@@ -51,8 +49,6 @@ private:
     QWidget* panel_;
     QPointer<QWidget> display_;
     QWidget* vuBox_;
-    QVBoxLayout* vuLayout_;
-    QWidget* vuPictures_;
     QPointer<QWidget> vuPane_;
 };
 

@@ -69,12 +69,12 @@ WindowLife::WindowLife(Sono& sono) : QObject(&sono), sono_(sono)
     shaper_ = new WindowShaper(sono_, this);
     drag_ = new WindowDrag(this);
 
-    // The VU box's small pictures, in its bottom row.
+    // The VU box's small pictures, where its picture is drawn for them.
     const int pictures[3] = {SkinArt::Minimise, SkinArt::MiniView, SkinArt::Close};
     for (int i = 0; i < 3; ++i) {
         pictures_[i] = new VuBoxButton(pictures[i]);
         pictures_[i]->setObjectName(QStringLiteral("Image4(%1)").arg(i + 2));
-        sono_.addVuBoxPicture(pictures_[i]);
+        sono_.addVuBoxPicture(pictures_[i], SkinArt::designedPosition(pictures[i]));
     }
     connect(pictures_[0], &QAbstractButton::clicked, &sono_, &QWidget::showMinimized);
     connect(pictures_[1], &QAbstractButton::clicked, shaper_, &WindowShaper::toggleMiniView);
