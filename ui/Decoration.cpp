@@ -1,6 +1,7 @@
 #include "ui/Decoration.h"
 
 #include "core/AppState.h"
+#include "resources/SkinArt.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -23,25 +24,10 @@ QPixmap& currentWallpaper()
 
 QPixmap Wallpaper::defaultPicture()
 {
-    // A dark, finely brushed tile in the panel's blue-grey, seamless on all
-    // four sides so that the tiling never shows a seam.
-    constexpr int kSide = 64;
-    QPixmap tile(kSide, kSide);
-    tile.fill(QColor(0x1d, 0x24, 0x2d));
-    QPainter painter(&tile);
-    for (int y = 0; y < kSide; ++y) {
-        // A repeatable pattern of lighter and darker strokes.
-        const int shade = ((y * 37) % 11) - 5;
-        QColor line(0x1d + shade, 0x24 + shade, 0x2d + shade);
-        painter.setPen(line);
-        painter.drawLine(0, y, kSide - 1, y);
-    }
-    painter.setPen(QColor(0x26, 0x30, 0x3c));
-    for (int i = 0; i < kSide; i += 8) {
-        painter.drawPoint(i, (i * 3) % kSide);
-        painter.drawPoint((i * 5 + 3) % kSide, i);
-    }
-    return tile;
+    // The picture set's tile, for the primary screen's scale; it follows
+    // the palette, so a light or a dark desktop keeps its contrast.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return SkinArt::picture(SkinArt::Wallpaper, screen ? screen->devicePixelRatio() : 1.0);
 }
 
 const QPixmap& Wallpaper::picture()

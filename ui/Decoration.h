@@ -27,7 +27,7 @@ public:
     static bool load(const QString& path);
     static void setPicture(const QPixmap& picture);
     static void resetToDefault();
-    // The default tile, drawn by the program itself.
+    // The default tile: the picture set's wallpaper.
     static QPixmap defaultPicture();
 };
 

@@ -11,6 +11,7 @@
 #include "core/TextTable.h"
 #include "platform/Folders.h"
 #include "platform/PathHelpers.h"
+#include "ui/Decoration.h"
 #include "ui/Sono.h"
 
 #include <QAction>
@@ -61,6 +62,10 @@ void StartupSequence::placeMainWindow()
         return static_cast<int>((ok ? twips : defaultTwips) / kTwipsPerPixel);
     };
     sono_.setLeftPaneWidth(ReadPrefInt(QStringLiteral("JTabW"), 316, 316));
+    // The user's wallpaper; a file that does not load leaves ours.
+    const QString wallpaper = ReadPref(QStringLiteral("Picture"), QString());
+    if (!wallpaper.isEmpty())
+        Wallpaper::load(wallpaper);
     // The first start opens wide enough for every column of the playlist,
     // as far as the screen allows.
     const QScreen* primary = QGuiApplication::primaryScreen();

@@ -10,7 +10,9 @@
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "playlist/Playlist.h"
+#include "ui/Decoration.h"
 #include "ui/Sono.h"
+#include "ui/widgets/CommandBand.h"
 
 #include "tests/support/WaitUntil.h"
 #include "tests/support/fixtures/FixtureFolder.h"
@@ -261,6 +263,34 @@ const StartCase kCases[] = {
          EXPECT_TRUE(boxes.first()->text().startsWith(LoadText(Text::FileNotFound)));
          EXPECT_TRUE(boxes.first()->text().endsWith(f.file(QStringLiteral("no/such/file"))));
          EXPECT_TRUE(playlistEntries().isEmpty());
+     }},
+    // The user's wallpaper is tiled behind the control panel from the start;
+    // a file that does not load leaves the program's own.
+    {"StoredWallpaper",
+     [](const FixtureFolder& f) {
+         laterRun(f);
+         QImage tile(6, 6, QImage::Format_RGB32);
+         tile.fill(QColor(0xd0, 0x20, 0xa0));
+         ASSERT_TRUE(tile.save(f.file(QStringLiteral("wall.png"))));
+         WritePref(QStringLiteral("Picture"), f.file(QStringLiteral("wall.png")));
+     },
+     noArgument, nullptr,
+     [](const FixtureFolder&, Sono& sono) {
+         expectShown(sono);
+         const QImage band = sono.commandBand()->grab().toImage();
+         EXPECT_EQ(band.pixelColor(1, 1), QColor(0xd0, 0x20, 0xa0));
+         Wallpaper::resetToDefault();
+     }},
+    {"UnreadableWallpaper",
+     [](const FixtureFolder& f) {
+         laterRun(f);
+         WritePref(QStringLiteral("Picture"),
+                   f.write(QStringLiteral("wall.png"), QByteArray("not a picture")));
+     },
+     noArgument, nullptr,
+     [](const FixtureFolder&, Sono& sono) {
+         expectShown(sono);
+         EXPECT_EQ(Wallpaper::picture().toImage(), Wallpaper::defaultPicture().toImage());
      }},
 };
 
