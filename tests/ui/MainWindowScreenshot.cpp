@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 
 using namespace sonolux;
@@ -77,7 +78,12 @@ int main(int argc, char** argv)
     if (folded)
         sono.toggleFold();
     pump(wait);
-    const bool saved = sono.grab().save(output);
+    // On an X server the picture is what the server shows (masks and all);
+    // offscreen, what the window draws.
+    const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
+                             ? sono.screen()->grabWindow(sono.winId())
+                             : sono.grab();
+    const bool saved = shot.save(output);
     sono.close();
     return saved ? 0 : 1;
 }

@@ -3,7 +3,7 @@
 // (or opens the About window) and saves that part of the screen to a PNG.
 // Run it under Xvfb with a throw-away XDG_CONFIG_HOME and XDG_DATA_HOME.
 //   window_shape_screenshot <output.png> (--mini | --transparent | --about)
-//                           [--english]
+//                           [--english] [--playlist FILE.slx]
 #include "app/widgets/ProgramSession.h"
 #include "core/AppState.h"
 #include "core/Preferences.h"
@@ -59,10 +59,13 @@ int main(int argc, char** argv)
     const QString output = args.takeFirst();
     bool english = false;
     QString view;
+    QString playlist;
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
         if (arg == QLatin1String("--english"))
             english = true;
+        else if (arg == QLatin1String("--playlist") && !args.isEmpty())
+            playlist = args.takeFirst();
         else
             view = arg;
     }
@@ -78,7 +81,7 @@ int main(int argc, char** argv)
     desktop.show();
     pump(100);
 
-    ProgramSession session{QStringList()};
+    ProgramSession session(playlist.isEmpty() ? QStringList() : QStringList{playlist});
     if (!session.begin())
         return 1;
     session.run();
