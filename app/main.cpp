@@ -2,6 +2,7 @@
 #include "app/MissingSeams.h"
 #include "app/widgets/ProgramSession.h"
 #include "platform/TerminationSignals.h"
+#include "platform/widgets/WindowAccessibility.h"
 #include "resources/SkinArt.h"
 #include "ui/Sono.h"
 
@@ -74,6 +75,7 @@ int main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
+    InstallWindowAccessibility();
     QApplication::setApplicationName(QStringLiteral("sonolux"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvane Sonolux"));
     QApplication::setDesktopFileName(QStringLiteral("sonolux"));

@@ -250,6 +250,11 @@ void FrmFiltre::relabel()
     list1_->setAccessibleName(LoadText(Text::Available));
     list2_->setAccessibleName(LoadText(Text::Used));
     combo1_->setAccessibleName(LoadText(Text::FileFormats));
+    // A combo box's name is its current item for screen readers here and it
+    // has no caption beside it: its description says what it is, and the
+    // field to type a set's name in has the same name.
+    combo1_->setAccessibleDescription(LoadText(Text::FileFormats));
+    combo1_->lineEdit()->setAccessibleName(LoadText(Text::FileFormats));
     chkMp3Dll_->setText(LoadText(Text::UseIncludedMp3Player));
     command5_->setText(LoadText(Text::MciWizard));
     command6_->setText(LoadText(Text::FileAssociation));

@@ -87,6 +87,9 @@ MCIsetup::MCIsetup(QWidget* parent)
     connect(mp3apply_, &QPushButton::clicked, this, &MCIsetup::applyChange);
     connect(command2_, &QPushButton::clicked, this, &QWidget::hide);
 
+    // A combo box's name is its current item for screen readers here; the
+    // caption beside it says what it is.
+    label2_->setBuddy(combo1_);
     auto* deviceRow = new QHBoxLayout;
     deviceRow->addWidget(combo1_);
     deviceRow->addWidget(label2_, 1);
