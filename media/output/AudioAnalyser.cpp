@@ -2,47 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <numbers>
 
 namespace sonolux {
 
-namespace {
-
-void fft(std::vector<std::complex<float>>& a)
-{
-    const std::size_t n = a.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1)
-            j ^= bit;
-        j ^= bit;
-        if (i < j)
-            std::swap(a[i], a[j]);
-    }
-    for (std::size_t len = 2; len <= n; len <<= 1) {
-        const float angle = -2.0f * std::numbers::pi_v<float> / static_cast<float>(len);
-        const std::complex<float> step(std::cos(angle), std::sin(angle));
-        for (std::size_t i = 0; i < n; i += len) {
-            std::complex<float> w(1.0f, 0.0f);
-            for (std::size_t k = 0; k < len / 2; ++k) {
-                const auto u = a[i + k];
-                const auto v = a[i + k + len / 2] * w;
-                a[i + k] = u + v;
-                a[i + k + len / 2] = u - v;
-                w *= step;
-            }
-        }
-    }
-}
-
-} // namespace
-
-AudioAnalyser::AudioAnalyser() : ring_(8192), history_(kWindow), hann_(kWindow)
+AudioAnalyser::AudioAnalyser()
+    : ring_(8192), history_(kWindow), hann_(kWindow), halfPlan_(kWindow / 2), fullPlan_(kWindow),
+      work_(kWindow), realTwiddles_(kWindow / 2), power_(kWindow / 2), powerRight_(kWindow / 2)
 {
     for (int i = 0; i < kWindow; ++i)
         hann_[std::size_t(i)] =
             0.5f - 0.5f * std::cos(2.0f * std::numbers::pi_v<float> * i / (kWindow - 1));
+    for (std::size_t k = 0; k < realTwiddles_.size(); ++k) {
+        const double angle = -2.0 * std::numbers::pi * double(k) / kWindow;
+        realTwiddles_[k] = {float(std::cos(angle)), float(std::sin(angle))};
+    }
 }
 
 void AudioAnalyser::feed(const float* in, int frames)
@@ -88,38 +62,50 @@ AudioAnalyser::Levels AudioAnalyser::levels() const
 
 void AudioAnalyser::drain()
 {
-    // Keep the newest kWindow frames of whatever arrived.
     StereoFrame chunk[512];
     for (std::size_t got; (got = ring_.read(chunk, 512)) > 0;) {
-        if (got >= history_.size()) {
-            std::copy(chunk + got - history_.size(), chunk + got, history_.begin());
-        } else {
-            std::move(history_.begin() + static_cast<std::ptrdiff_t>(got), history_.end(),
-                      history_.begin());
-            std::copy(chunk, chunk + got, history_.end() - static_cast<std::ptrdiff_t>(got));
+        received_ += got;
+        for (std::size_t i = 0; i < got; ++i) {
+            const StereoFrame f = chunk[i];
+            history_[historyAt_] = f;
+            historyAt_ = historyAt_ + 1 == history_.size() ? 0 : historyAt_ + 1;
+            if (std::fabs(f.left) > kSilence || std::fabs(f.right) > kSilence)
+                quietRun_ = 0;
+            else if (quietRun_ < kWindow)
+                ++quietRun_;
         }
     }
 }
 
-template <class Magnitude>
-std::vector<float> AudioAnalyser::bandsOf(int bands, int sampleRate, Magnitude magnitude)
+const std::vector<AudioAnalyser::BandRange>& AudioAnalyser::rangesFor(int bands, int sampleRate)
 {
-    std::vector<float> out(static_cast<std::size_t>(bands), 0.0f);
-    // A full-scale sine gives |X| = N/4 with the Hann window.
-    const float scale = 4.0f / kWindow;
+    if (bands == rangesBands_ && sampleRate == rangesRate_)
+        return ranges_;
+    ranges_.assign(std::size_t(bands), BandRange{});
     const double lowHz = 40.0, highHz = sampleRate / 2.0;
     const double binHz = double(sampleRate) / kWindow;
     for (int b = 0; b < bands; ++b) {
         const double from = lowHz * std::pow(highHz / lowHz, double(b) / bands);
         const double to = lowHz * std::pow(highHz / lowHz, double(b + 1) / bands);
-        int first = std::max(1, int(std::floor(from / binHz)));
-        int last = std::min(kWindow / 2 - 1, std::max(first, int(std::ceil(to / binHz)) - 1));
-        float peak = 0;
-        for (int k = first; k <= last; ++k)
-            peak = std::max(peak, magnitude(k) * scale);
-        out[static_cast<std::size_t>(b)] = std::min(peak, 1.0f);
+        BandRange& r = ranges_[std::size_t(b)];
+        r.first = std::max(1, int(std::floor(from / binHz)));
+        r.last = std::min(kWindow / 2 - 1, std::max(r.first, int(std::ceil(to / binHz)) - 1));
     }
-    return out;
+    rangesBands_ = bands;
+    rangesRate_ = sampleRate;
+    return ranges_;
+}
+
+void AudioAnalyser::bandsOf(const std::vector<BandRange>& ranges, const float* power,
+                            float magnitudeScale, std::vector<float>& out) const
+{
+    out.resize(ranges.size());
+    for (std::size_t b = 0; b < ranges.size(); ++b) {
+        float peak = 0;
+        for (int k = ranges[b].first; k <= ranges[b].last; ++k)
+            peak = std::max(peak, power[k]);
+        out[b] = std::min(std::sqrt(peak) * magnitudeScale, 1.0f);
+    }
 }
 
 std::vector<float> AudioAnalyser::spectrum(int bands, int sampleRate)
@@ -129,13 +115,41 @@ std::vector<float> AudioAnalyser::spectrum(int bands, int sampleRate)
         return std::vector<float>(static_cast<std::size_t>(std::max(bands, 0)), 0.0f);
     std::lock_guard lock(readerMutex_);
     drain();
-    std::vector<std::complex<float>> data(kWindow);
-    for (std::size_t i = 0; i < std::size_t(kWindow); ++i) {
-        const auto& f = history_[i];
-        data[i] = {0.5f * (f.left + f.right) * hann_[i], 0.0f};
+    const AnswerKey key{bands, sampleRate, received_};
+    if (key == monoKey_)
+        return monoAnswer_;
+    monoKey_ = key;
+    if (windowIsSilent()) {
+        monoAnswer_.assign(std::size_t(bands), 0.0f);
+        return monoAnswer_;
     }
-    fft(data);
-    return bandsOf(bands, sampleRate, [&](int k) { return std::abs(data[std::size_t(k)]); });
+    transforms_.fetch_add(1, std::memory_order_relaxed);
+
+    // The mix of both channels is real: its transform of kWindow points is
+    // one complex transform of half that, even samples as the real part and
+    // odd ones as the imaginary part, taken apart afterwards.
+    constexpr std::size_t half = kWindow / 2;
+    auto sample = [&](std::size_t i) {
+        const StereoFrame& f = history_[(historyAt_ + i) % kWindow];
+        return 0.5f * (f.left + f.right) * hann_[i];
+    };
+    for (std::size_t n = 0; n < half; ++n)
+        work_[n] = {sample(2 * n), sample(2 * n + 1)};
+    halfPlan_.forward(work_.data());
+    for (std::size_t k = 0; k < half; ++k) {
+        const std::complex<float> z = work_[k];
+        const std::complex<float> c = std::conj(work_[(half - k) % half]);
+        const std::complex<float> even = 0.5f * (z + c);
+        const std::complex<float> d = 0.5f * (z - c);
+        const std::complex<float> odd(d.imag(), -d.real()); // d / i
+        const std::complex<float> w = realTwiddles_[k];
+        const float re = even.real() + w.real() * odd.real() - w.imag() * odd.imag();
+        const float im = even.imag() + w.real() * odd.imag() + w.imag() * odd.real();
+        power_[k] = re * re + im * im;
+    }
+    // A full-scale sine gives |X| = N/4 with the Hann window.
+    bandsOf(rangesFor(bands, sampleRate), power_.data(), 4.0f / kWindow, monoAnswer_);
+    return monoAnswer_;
 }
 
 AudioAnalyser::StereoSpectrum AudioAnalyser::stereoSpectrum(int bands, int sampleRate)
@@ -147,21 +161,35 @@ AudioAnalyser::StereoSpectrum AudioAnalyser::stereoSpectrum(int bands, int sampl
     }
     std::lock_guard lock(readerMutex_);
     drain();
+    const AnswerKey key{bands, sampleRate, received_};
+    if (key == stereoKey_)
+        return stereoAnswer_;
+    stereoKey_ = key;
+    if (windowIsSilent()) {
+        stereoAnswer_.left.assign(std::size_t(bands), 0.0f);
+        stereoAnswer_.right.assign(std::size_t(bands), 0.0f);
+        return stereoAnswer_;
+    }
+    transforms_.fetch_add(1, std::memory_order_relaxed);
+
     // Two real transforms in one complex one: left as the real part, right
     // as the imaginary part, taken apart by the symmetry of real signals.
-    std::vector<std::complex<float>> data(kWindow);
     for (std::size_t i = 0; i < std::size_t(kWindow); ++i) {
-        const auto& f = history_[i];
-        data[i] = {f.left * hann_[i], f.right * hann_[i]};
+        const StereoFrame& f = history_[(historyAt_ + i) % kWindow];
+        work_[i] = {f.left * hann_[i], f.right * hann_[i]};
     }
-    fft(data);
-    auto mirror = [&](int k) { return std::conj(data[std::size_t((kWindow - k) % kWindow)]); };
-    StereoSpectrum out;
-    out.left = bandsOf(bands, sampleRate,
-                       [&](int k) { return 0.5f * std::abs(data[std::size_t(k)] + mirror(k)); });
-    out.right = bandsOf(bands, sampleRate,
-                        [&](int k) { return 0.5f * std::abs(data[std::size_t(k)] - mirror(k)); });
-    return out;
+    fullPlan_.forward(work_.data());
+    for (std::size_t k = 0; k < std::size_t(kWindow / 2); ++k) {
+        const std::complex<float> z = work_[k];
+        const std::complex<float> mirror = std::conj(work_[(kWindow - k) % kWindow]);
+        const std::complex<float> left = z + mirror, right = z - mirror;
+        power_[k] = 0.25f * (left.real() * left.real() + left.imag() * left.imag());
+        powerRight_[k] = 0.25f * (right.real() * right.real() + right.imag() * right.imag());
+    }
+    const auto& ranges = rangesFor(bands, sampleRate);
+    bandsOf(ranges, power_.data(), 4.0f / kWindow, stereoAnswer_.left);
+    bandsOf(ranges, powerRight_.data(), 4.0f / kWindow, stereoAnswer_.right);
+    return stereoAnswer_;
 }
 
 } // namespace sonolux
