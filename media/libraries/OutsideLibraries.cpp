@@ -108,7 +108,8 @@ QList<OutsideLibrary> OutsideLibraries()
 
     const unsigned long mpv = mpv_client_api_version();
     list.append({QStringLiteral("libmpv"),
-                 QStringLiteral("client API %1.%2").arg(mpv >> 16).arg(mpv & 0xffff),
+                 mpv == 0 ? QStringLiteral("not installed")
+                          : QStringLiteral("client API %1.%2").arg(mpv >> 16).arg(mpv & 0xffff),
                  QStringLiteral("GPL-2.0+"), QStringLiteral("video and pictures")});
 
     list.append({QStringLiteral("libcdio"), text(cdio_version_string), QStringLiteral("GPL-3.0+"),
