@@ -1,5 +1,6 @@
 // Sonolux: start-up, the one argument, and the orderly end.
 #include "app/MissingSeams.h"
+#include "app/widgets/FirstPaintReport.h"
 #include "app/widgets/ProgramSession.h"
 #include "platform/TerminationSignals.h"
 #include "platform/widgets/WindowAccessibility.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv)
         return 1;
     reportMissingSeams();
     Sono& sono = *session.mainWindow();
+    FirstPaintReport::watchIfAsked(sono);
 
     // SIGTERM, SIGINT, the terminal hanging up and the session ending all run
     // the main window's closing, so nothing that must survive the run is lost.
