@@ -14,10 +14,16 @@ AppIconEngine::AppIconEngine(QByteArray smallSvg, QByteArray largeSvg)
 QPixmap AppIconEngine::scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale)
 {
     // QIcon asks in device pixels and names the ratio they are meant for.
+    const QPair<QSize, qreal> key(size, scale);
+    if (const auto known = rendered_.constFind(key); known != rendered_.constEnd())
+        return *known;
     const bool small = qMax(size.width(), size.height()) <= 24;
     QImage image = RenderSvg(small ? small_ : large_, size, 1.0);
     image.setDevicePixelRatio(scale);
-    return QPixmap::fromImage(std::move(image));
+    // A few sizes in practice; a caller walking through many does not grow it without end.
+    if (rendered_.size() >= 32)
+        rendered_.clear();
+    return rendered_[key] = QPixmap::fromImage(std::move(image));
 }
 
 QPixmap AppIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state)

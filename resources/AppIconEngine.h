@@ -1,12 +1,17 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QIconEngine>
+#include <QPixmap>
 
 namespace sonolux {
 
 // The program's icon: a simple drawing for 24 device pixels and less (menus,
 // the tray), the full one above, each rendered at the size asked for.
+// Renderings are kept: every window created asks for the same four sizes
+// for the window manager, and drawing the full picture at 128 pixels took
+// longer than creating the window.
 class AppIconEngine : public QIconEngine
 {
 public:
@@ -24,6 +29,7 @@ public:
 private:
     QByteArray small_;
     QByteArray large_;
+    QHash<QPair<QSize, qreal>, QPixmap> rendered_;
 };
 
 } // namespace sonolux

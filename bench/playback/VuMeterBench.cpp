@@ -9,6 +9,8 @@
 //   process_cpu_percent  the whole process (decoding, mixing, the analyser's
 //                        share of the audio callback)
 //   fps                  frames the meter computed per second
+//   transforms_per_s     spectra the analyser transformed per second (a
+//                        frame with no new sound since the last reuses it)
 //   repaint_px_per_frame the pixels repainted per frame (the meter has 2232)
 // The meter's cost is the difference to the "stopped" case.
 #include "media/output/DecoderStream.h"
@@ -103,10 +105,11 @@ void BM_VuMeterWhileMusicPlays(benchmark::State& state)
     tune.play();
     RunEventLoop(500); // the output running, the first frames drawn
 
-    double gui = 0, process = 0, fps = 0, pixels = 0;
+    double gui = 0, process = 0, fps = 0, pixels = 0, transforms = 0;
     for (auto _ : state) {
         meter->takeRepaintedPixels();
         const quint64 frames0 = meter->framesComputed();
+        const std::uint64_t transforms0 = stage.analyser().transforms();
         const double gui0 = ThreadCpuSeconds(), process0 = ProcessCpuSeconds();
         QElapsedTimer wall;
         wall.start();
@@ -116,12 +119,14 @@ void BM_VuMeterWhileMusicPlays(benchmark::State& state)
         process = (ProcessCpuSeconds() - process0) / seconds * 100.0;
         const double frames = double(meter->framesComputed() - frames0);
         fps = frames / seconds;
+        transforms = double(stage.analyser().transforms() - transforms0) / seconds;
         pixels = frames > 0 ? meter->takeRepaintedPixels() / frames : 0;
         state.SetIterationTime(seconds);
     }
     state.counters["gui_cpu_percent"] = gui;
     state.counters["process_cpu_percent"] = process;
     state.counters["fps"] = fps;
+    state.counters["transforms_per_s"] = transforms;
     state.counters["repaint_px_per_frame"] = pixels;
 }
 
