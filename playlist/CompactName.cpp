@@ -93,6 +93,21 @@ void CompactName::assign(QStringView text)
     data_ = fresh;
 }
 
+void CompactName::assign(QLatin1StringView text)
+{
+    char* fresh = nullptr;
+    const auto length = static_cast<std::uint32_t>(std::min<qsizetype>(text.size(), 0x7fffffff));
+    if (length > 0) {
+        fresh = static_cast<char*>(std::malloc(BytesOf(length)));
+        if (!fresh)
+            throw std::bad_alloc();
+        std::memcpy(fresh, &length, sizeof length);
+        std::memcpy(fresh + sizeof length, text.data(), length);
+    }
+    std::free(data_);
+    data_ = fresh;
+}
+
 QString CompactName::toString() const
 {
     const std::uint32_t header = HeaderOf(data_);

@@ -14,6 +14,7 @@ class CompactName
 public:
     CompactName() = default;
     explicit CompactName(QStringView text) { assign(text); }
+    explicit CompactName(QLatin1StringView text) { assign(text); }
     CompactName(const CompactName& other);
     CompactName(CompactName&& other) noexcept : data_(other.data_) { other.data_ = nullptr; }
     CompactName& operator=(const CompactName& other);
@@ -32,6 +33,7 @@ public:
 
 private:
     void assign(QStringView text);
+    void assign(QLatin1StringView text);
 
     // A 32-bit header (length; top bit set for two bytes a character), then
     // the characters. Null for the empty name.

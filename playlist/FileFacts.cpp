@@ -16,6 +16,12 @@ FileFacts StatFile(const QString& path)
     struct stat st = {};
     if (::stat(bytes.constData(), &st) != 0)
         return facts;
+    return FactsOfStat(st);
+}
+
+FileFacts FactsOfStat(const struct stat& st)
+{
+    FileFacts facts;
     facts.found = true;
     facts.isFolder = S_ISDIR(st.st_mode);
     facts.size = static_cast<qint64>(st.st_size);

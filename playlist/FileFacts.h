@@ -4,6 +4,8 @@
 
 #include <QString>
 
+struct stat;
+
 namespace sonolux {
 
 // What one stat() tells about a path: whether it is a non-empty regular file
@@ -21,5 +23,8 @@ struct FileFacts
 
 // One stat() of the path. A path holding a NUL character names no file.
 FileFacts StatFile(const QString& path);
+
+// The facts of a stat() that succeeded.
+FileFacts FactsOfStat(const struct stat& st);
 
 } // namespace sonolux

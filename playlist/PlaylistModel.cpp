@@ -8,6 +8,7 @@
 #include <QFont>
 
 #include <algorithm>
+#include <cstring>
 
 namespace sonolux {
 
@@ -96,13 +97,40 @@ PlaylistItem PlaylistModel::makeItem(const QString& path, const FileFacts& facts
     const QStringView name = slash < 0 ? QStringView(path) : QStringView(path).mid(slash + 1);
     it.name = name;
     const QStringView folder = slash < 0 ? QStringView() : QStringView(path).left(slash + 1);
-    if (folder != lastFolder_)
+    if (folder != lastFolder_) {
         lastFolder_ = folder.toString();
+        lastFolderLatin1_.reset();
+    }
     it.folder = lastFolder_;
-    it.size = facts.found ? facts.size : -1;
-    it.modified = facts.found ? facts.modified : PlaylistItem::kNoDate;
+    setFacts(it, facts);
     it.typeIndex = types_.slotFor(name);
     return it;
+}
+
+PlaylistItem PlaylistModel::makeItem(QLatin1StringView path, const FileFacts& facts)
+{
+    PlaylistItem it;
+    const char* slash =
+        static_cast<const char*>(::memrchr(path.data(), '/', std::size_t(path.size())));
+    const qsizetype nameStart = slash ? slash + 1 - path.data() : 0;
+    const QLatin1StringView name = path.sliced(nameStart);
+    it.name = CompactName(name);
+    const QLatin1StringView folder = path.first(nameStart);
+    // Comparing bytes with bytes: the run of one folder is checked on every line.
+    if (!lastFolderLatin1_ || *lastFolderLatin1_ != QByteArrayView(folder.data(), folder.size())) {
+        lastFolder_ = QString(folder);
+        lastFolderLatin1_ = QByteArray(folder.data(), folder.size());
+    }
+    it.folder = lastFolder_;
+    setFacts(it, facts);
+    it.typeIndex = types_.slotFor(name);
+    return it;
+}
+
+void PlaylistModel::setFacts(PlaylistItem& item, const FileFacts& facts)
+{
+    item.size = facts.found ? facts.size : -1;
+    item.modified = facts.found ? facts.modified : PlaylistItem::kNoDate;
 }
 
 void PlaylistModel::insertItem(int row, PlaylistItem item)
@@ -193,6 +221,7 @@ void PlaylistModel::clear()
     beginResetModel();
     std::vector<PlaylistItem>().swap(items_);
     lastFolder_.clear();
+    lastFolderLatin1_.reset();
     endResetModel();
 }
 
@@ -257,8 +286,7 @@ void PlaylistModel::refreshFacts(int row, const FileFacts& facts)
     if (row < 0 || row >= count())
         return;
     PlaylistItem& it = items_[static_cast<std::size_t>(row)];
-    it.size = facts.found ? facts.size : -1;
-    it.modified = facts.found ? facts.modified : PlaylistItem::kNoDate;
+    setFacts(it, facts);
     emit dataChanged(index(row, SizeColumn), index(row, DateColumn));
 }
 

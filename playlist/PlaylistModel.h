@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 
+#include <optional>
 #include <vector>
 
 namespace sonolux {
@@ -44,6 +45,9 @@ public:
     // The row record for a file, from the path and the facts of one stat().
     // The folder string is shared with the previous item of the same folder.
     PlaylistItem makeItem(const QString& path, const FileFacts& facts);
+    // The same for a path of Latin-1 characters (a playlist's plain ASCII
+    // lines), without building the whole path as a QString first.
+    PlaylistItem makeItem(QLatin1StringView path, const FileFacts& facts);
 
     // The text of a column as shown (also the sort key's text).
     QString columnText(int row, int column) const;
@@ -78,9 +82,12 @@ public:
     TypeIconCache& typeIcons() { return types_; }
 
 private:
+    static void setFacts(PlaylistItem& item, const FileFacts& facts);
+
     std::vector<PlaylistItem> items_;
     mutable TypeIconCache types_;
     QString lastFolder_;
+    std::optional<QByteArray> lastFolderLatin1_; // lastFolder_ when it came as Latin-1
     mutable int activeHint_ = -1;
     mutable bool hasActive_ = false; // false: no row carries "active", no scan needed
 };

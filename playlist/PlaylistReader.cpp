@@ -4,11 +4,13 @@
 #include "playlist/FileFacts.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistLine.h"
+#include "playlist/SequentialStat.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace sonolux {
@@ -25,19 +27,34 @@ public:
           folder_(FolderOf(QFileInfo(playlistPath).absoluteFilePath()))
     {}
 
-    void line(const QByteArray& bytes, bool overlong)
+    void line(QByteArrayView bytes, bool overlong)
     {
         ++outcome.lines;
         if (overlong) {
             outcome.missing = true;
             return;
         }
-        const ResolvedLine resolved = ResolvePlaylistLine(DecodePlaylistLine(bytes), folder_);
+        if (isPlainAbsolute(bytes)) {
+            // Nearly every line: an absolute path in plain ASCII, which is
+            // its own text and its own file-system bytes.
+            native_.assign(bytes.data(), std::size_t(bytes.size()));
+            const FileFacts facts = stat_.stat(native_.c_str(), bytes.size());
+            if (facts.fileExists()) {
+                pending_.push_back(playlist_.model()->makeItem(
+                    QLatin1StringView(bytes.data(), bytes.size()), facts));
+                ++outcome.added;
+            } else {
+                outcome.missing = true;
+            }
+            return;
+        }
+        const ResolvedLine resolved =
+            ResolvePlaylistLine(DecodePlaylistLine(bytes.toByteArray()), folder_);
         if (resolved.kind == ResolvedLine::Drive) {
             outcome.missing = true;
             return;
         }
-        const FileFacts facts = StatFile(resolved.candidate);
+        const FileFacts facts = stat_.stat(resolved.candidate);
         if (facts.fileExists()) {
             pending_.push_back(playlist_.model()->makeItem(resolved.candidate, facts));
             ++outcome.added;
@@ -50,15 +67,20 @@ public:
     // run, when it is time to.
     void pace(qint64 bytesRead, qint64 totalBytes, bool force = false)
     {
+        // The clock is read every few lines only: reading it costs a
+        // noticeable share of handling a line.
+        if (!force && (++sinceClock_ & 63) != 0)
+            return;
         // The first screenful shows as soon as it is read.
         const bool firstRows = playlist_.count() == 0 && pending_.size() >= kFirstScreenful;
         if (!force && !firstRows && !pacer_.due())
             return;
-        // A tree view lays out every row again after each growth, so the
-        // rows go to the list in batches at least as large as the list
-        // already is: the first rows show at once, and all the relayouts
-        // together cost about two of the whole list.
-        if (pending_.size() >= static_cast<std::size_t>(playlist_.count()))
+        // A tree view lays out and repaints every row again after each
+        // growth, so the rows go to the list in batches at least three
+        // times as large as the list already is: the first rows show at
+        // once, and all the relayouts together cost about one and a half
+        // of the whole list.
+        if (pending_.size() >= 3 * static_cast<std::size_t>(playlist_.count()))
             flush();
         if (progress_) {
             if (totalBytes > 0)
@@ -78,11 +100,26 @@ public:
     ReadOutcome outcome;
 
 private:
+    // Begins with '/' and holds only ASCII characters other than NUL.
+    static bool isPlainAbsolute(QByteArrayView bytes)
+    {
+        if (bytes.isEmpty() || bytes.front() != '/')
+            return false;
+        for (const char c : bytes) {
+            if (static_cast<unsigned char>(c) - 1u >= 0x7fu)
+                return false;
+        }
+        return true;
+    }
+
     Playlist& playlist_;
     ProgressSink* progress_;
     QString folder_;
+    SequentialStat stat_;
+    std::string native_; // the line with its terminating NUL, reused
     std::vector<PlaylistItem> pending_;
     YieldPacer pacer_;
+    unsigned sinceClock_ = 0;
 };
 
 } // namespace
@@ -122,20 +159,28 @@ ReadOutcome ReadPlaylistLines(const QString& playlistPath, Playlist& playlist,
             const char* stop = p;
             while (stop < end && *stop != '\r' && *stop != '\n')
                 ++stop;
-            if (!overlong) {
-                if (current.size() + (stop - p) > kLongestPlaylistLine) {
-                    overlong = true;
-                    current.clear();
-                    current.squeeze();
-                } else {
-                    current.append(p, stop - p);
-                }
+            const qsizetype piece = stop - p;
+            if (!overlong && current.size() + piece > kLongestPlaylistLine) {
+                overlong = true;
+                current.clear();
+                current.squeeze();
             }
-            if (stop == end)
+            if (stop == end) {
+                // The line goes on in the next block.
+                if (!overlong)
+                    current.append(p, piece);
                 break;
+            }
             afterCr = *stop == '\r';
-            reader.line(current, overlong);
-            current.clear();
+            if (overlong) {
+                reader.line(QByteArrayView(), true);
+            } else if (current.isEmpty()) {
+                reader.line(QByteArrayView(p, piece), false);
+            } else {
+                current.append(p, piece);
+                reader.line(current, false);
+            }
+            current.resize(0);
             overlong = false;
             p = stop + 1;
             reader.pace(bytesRead, total);

@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace sonolux {
@@ -137,6 +139,22 @@ std::uint16_t TypeIconCache::slotFor(QStringView fileName)
     lastSlot_ = slot;
     hasLast_ = true;
     return slot;
+}
+
+std::uint16_t TypeIconCache::slotFor(QLatin1StringView fileName)
+{
+    // Only the extension matters: widened on the stack, it costs no allocation.
+    const char* dot =
+        static_cast<const char*>(::memrchr(fileName.data(), '.', std::size_t(fileName.size())));
+    if (!dot)
+        return slotFor(QStringView());
+    const qsizetype length = fileName.data() + fileName.size() - dot;
+    char16_t wide[32];
+    if (length > qsizetype(std::size(wide)))
+        return slotFor(QStringView(QString(fileName)));
+    for (qsizetype i = 0; i < length; ++i)
+        wide[i] = static_cast<unsigned char>(dot[i]);
+    return slotFor(QStringView(wide, length));
 }
 
 void TypeIconCache::refreshTypeTexts()

@@ -26,6 +26,7 @@ public:
 
     // The slot of the extension of fileName, created when new.
     std::uint16_t slotFor(QStringView fileName);
+    std::uint16_t slotFor(QLatin1StringView fileName);
 
     const QString& typeText(std::uint16_t slot) const;
     const QString& extension(std::uint16_t slot) const;

@@ -6,6 +6,7 @@
 #include "playlist/PlaylistLine.h"
 #include "playlist/PlaylistReader.h"
 #include "playlist/PlaylistWriter.h"
+#include "playlist/SequentialStat.h"
 #include "tests/support/fixtures/PlaylistFixture.h"
 #include "tests/support/fixtures/WriteFailure.h"
 
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+
+#include <unistd.h>
 
 namespace sonolux {
 namespace {
@@ -219,6 +222,110 @@ TEST_F(PlaylistFileTest, HostileContentNeitherCrashesNorAddsWrongFiles)
         for (int p = 1; p <= list.count(); ++p)
             EXPECT_EQ(list.name(p), QStringLiteral("real.mp3")) << c.what;
     }
+}
+
+// Runs of files in one folder are looked up relative to that folder; every
+// answer must still be the one a plain stat() of the full path gives.
+TEST_F(PlaylistFileTest, StatsInRunsOfOneFolderAnswerAsSingleStatsDo)
+{
+    const QString root = files.path();
+    files.media(QStringLiteral("a/one.mp3"), 10);
+    files.media(QStringLiteral("a/two.mp3"), 20);
+    files.media(QStringLiteral("a/three.mp3"), 30);
+    files.media(QStringLiteral("a/empty.mp3"), 0);
+    files.media(QStringLiteral("a/sub/inner.mp3"), 40);
+    files.media(QStringLiteral("b/one.mp3"), 50);
+    files.media(QStringLiteral(u"é/one.mp3"), 60);
+    ASSERT_EQ(::symlink(QFile::encodeName(root + QStringLiteral("/a")).constData(),
+                        QFile::encodeName(root + QStringLiteral("/link")).constData()),
+              0);
+    ASSERT_EQ(::symlink("one.mp3", QFile::encodeName(root + QStringLiteral("/a/alias.mp3"))), 0);
+    ASSERT_EQ(::symlink("nowhere.mp3", QFile::encodeName(root + QStringLiteral("/a/dead.mp3"))), 0);
+    const QStringList sequence = {
+        "a/one.mp3",
+        "a/two.mp3",
+        "a/missing.mp3",
+        "a/three.mp3",
+        "a/empty.mp3",
+        "a/sub",
+        "a/alias.mp3",
+        "a/dead.mp3",
+        "a/one.mp3/x.mp3",
+        "a/sub/inner.mp3",
+        "a/one.mp3",
+        "b/one.mp3",
+        "b/one.mp3",
+        "gone/x.mp3",
+        "gone/y.mp3",
+        "link/two.mp3",
+        "link/three.mp3",
+        "a/../b/one.mp3",
+        "a/../b/one.mp3",
+        QStringLiteral(u"é/one.mp3"),
+        QStringLiteral(u"é/one.mp3"),
+        "a/",
+        "a/",
+        "",
+    };
+    SequentialStat runs;
+    for (const QString& relative : sequence) {
+        const QString path = relative.isEmpty() ? QStringLiteral("/") : root + '/' + relative;
+        const FileFacts expected = StatFile(path);
+        const FileFacts got = runs.stat(path);
+        EXPECT_EQ(got.found, expected.found) << qPrintable(relative);
+        EXPECT_EQ(got.isFolder, expected.isFolder) << qPrintable(relative);
+        EXPECT_EQ(got.size, expected.size) << qPrintable(relative);
+        EXPECT_EQ(got.modified, expected.modified) << qPrintable(relative);
+        EXPECT_EQ(got.fileExists(), expected.fileExists()) << qPrintable(relative);
+    }
+    // A path holding a NUL names no file, even where its first part does.
+    const QString cut = root + QStringLiteral("/a/one.mp3") + QChar(0) + QStringLiteral("x");
+    EXPECT_FALSE(runs.stat(cut).found);
+}
+
+// Absolute lines in plain ASCII take the quick way through the reader; they
+// must add the same entries as the same files named otherwise.
+TEST_F(PlaylistFileTest, AbsoluteLinesAddWhatRelativeLinesAdd)
+{
+    files.media(QStringLiteral("m/a/one.mp3"), 11);
+    files.media(QStringLiteral("m/a/two.OGG"), 22);
+    files.media(QStringLiteral("m/a/empty.mp3"), 0);
+    files.media(QStringLiteral("m/b/three.wav"), 33);
+    files.media(QStringLiteral(u"m/b/été.mp3"), 44);
+    files.media(QStringLiteral("m/b/back\\slash.mp3"), 55);
+    const QList<QByteArray> relative = {"a/one.mp3",     "a/two.OGG",   "a/empty.mp3",
+                                        "a/missing.mp3", "b/three.wav", "b/\xc3\xa9t\xc3\xa9.mp3",
+                                        "a/one.mp3"};
+    QList<QByteArray> absolute;
+    const QByteArray folder = QFile::encodeName(files.path() + QStringLiteral("/m/"));
+    for (const QByteArray& line : relative)
+        absolute << folder + line;
+    absolute << folder + "b/back\\slash.mp3";
+    const QString relativeList = files.playlist(QStringLiteral("m/relative.slx"), relative);
+    const QString absoluteList = files.playlist(QStringLiteral("absolute.slx"), absolute);
+
+    Playlist fromRelative;
+    const ReadOutcome relativeOutcome = ReadPlaylistLines(relativeList, fromRelative);
+    const ReadOutcome absoluteOutcome = read(absoluteList);
+    EXPECT_TRUE(relativeOutcome.missing);
+    EXPECT_TRUE(absoluteOutcome.missing);
+    ASSERT_EQ(list.count(), fromRelative.count() + 1);
+    for (int p = 1; p <= fromRelative.count(); ++p) {
+        const PlaylistItem* a = list.itemAt(p);
+        const PlaylistItem* r = fromRelative.itemAt(p);
+        EXPECT_EQ(a->fullPath(), r->fullPath());
+        EXPECT_EQ(QString(a->name), QString(r->name));
+        EXPECT_EQ(a->folder, r->folder);
+        EXPECT_EQ(a->size, r->size);
+        EXPECT_EQ(a->modified, r->modified);
+        EXPECT_EQ(list.model()->columnText(p - 1, PlaylistModel::TypeColumn),
+                  fromRelative.model()->columnText(p - 1, PlaylistModel::TypeColumn));
+    }
+    EXPECT_EQ(list.name(1), QStringLiteral("one.mp3"));
+    EXPECT_EQ(list.name(4), QStringLiteral(u"été.mp3"));
+    // In an absolute line a backslash is part of the name.
+    EXPECT_EQ(list.name(list.count()), QStringLiteral("back\\slash.mp3"));
+    EXPECT_EQ(list.itemAt(list.count())->size, 55);
 }
 
 TEST_F(PlaylistFileTest, AnUnreadableFileIsNotOpened)
