@@ -254,9 +254,12 @@ void FolderScan::drain()
             for (Shared::Item& item : items) {
                 PlaylistItem row;
                 row.name = item.file.name;
-                row.folder = item.folder;
+                // Entries of one folder share its text.
+                if (item.folder != rowFolder_.text())
+                    rowFolder_ = FolderName(item.folder);
+                row.folder = rowFolder_;
                 row.size = item.file.size;
-                row.modified = item.file.modified;
+                row.modified = PlaylistItem::storableDate(item.file.modified);
                 row.typeIndex = model.typeIcons().slotFor(item.file.name);
                 rows.push_back(std::move(row));
             }

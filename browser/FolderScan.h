@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/FolderReader.h"
+#include "playlist/FolderName.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -64,6 +65,7 @@ private:
     bool cancelled_ = false;
     int added_ = 0;
     QString lastFolder_;
+    FolderName rowFolder_; // the folder of the last entry added
     QElapsedTimer sinceAppend_;
 };
 

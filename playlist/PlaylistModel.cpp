@@ -67,7 +67,7 @@ QVariant PlaylistModel::data(const QModelIndex& index, int role) const
             return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
         return QVariant();
     case ActiveRole:
-        return it.active;
+        return bool(it.active);
     default:
         return QVariant();
     }
@@ -97,8 +97,8 @@ PlaylistItem PlaylistModel::makeItem(const QString& path, const FileFacts& facts
     const QStringView name = slash < 0 ? QStringView(path) : QStringView(path).mid(slash + 1);
     it.name = name;
     const QStringView folder = slash < 0 ? QStringView() : QStringView(path).left(slash + 1);
-    if (folder != lastFolder_) {
-        lastFolder_ = folder.toString();
+    if (folder != lastFolder_.text()) {
+        lastFolder_ = FolderName(folder.toString());
         lastFolderLatin1_.reset();
     }
     it.folder = lastFolder_;
@@ -118,7 +118,7 @@ PlaylistItem PlaylistModel::makeItem(QLatin1StringView path, const FileFacts& fa
     const QLatin1StringView folder = path.first(nameStart);
     // Comparing bytes with bytes: the run of one folder is checked on every line.
     if (!lastFolderLatin1_ || *lastFolderLatin1_ != QByteArrayView(folder.data(), folder.size())) {
-        lastFolder_ = QString(folder);
+        lastFolder_ = FolderName(QString(folder));
         lastFolderLatin1_ = QByteArray(folder.data(), folder.size());
     }
     it.folder = lastFolder_;
@@ -130,7 +130,8 @@ PlaylistItem PlaylistModel::makeItem(QLatin1StringView path, const FileFacts& fa
 void PlaylistModel::setFacts(PlaylistItem& item, const FileFacts& facts)
 {
     item.size = facts.found ? facts.size : -1;
-    item.modified = facts.found ? facts.modified : PlaylistItem::kNoDate;
+    item.modified =
+        facts.found ? PlaylistItem::storableDate(facts.modified) : PlaylistItem::kNoDate;
 }
 
 void PlaylistModel::insertItem(int row, PlaylistItem item)
@@ -220,7 +221,7 @@ void PlaylistModel::clear()
         return;
     beginResetModel();
     std::vector<PlaylistItem>().swap(items_);
-    lastFolder_.clear();
+    lastFolder_ = FolderName();
     lastFolderLatin1_.reset();
     endResetModel();
 }

@@ -86,7 +86,7 @@ private:
 
     std::vector<PlaylistItem> items_;
     mutable TypeIconCache types_;
-    QString lastFolder_;
+    FolderName lastFolder_;
     std::optional<QByteArray> lastFolderLatin1_; // lastFolder_ when it came as Latin-1
     mutable int activeHint_ = -1;
     mutable bool hasActive_ = false; // false: no row carries "active", no scan needed

@@ -315,7 +315,7 @@ TEST_F(PlaylistFileTest, AbsoluteLinesAddWhatRelativeLinesAdd)
         const PlaylistItem* r = fromRelative.itemAt(p);
         EXPECT_EQ(a->fullPath(), r->fullPath());
         EXPECT_EQ(QString(a->name), QString(r->name));
-        EXPECT_EQ(a->folder, r->folder);
+        EXPECT_EQ(QString(a->folder), QString(r->folder));
         EXPECT_EQ(a->size, r->size);
         EXPECT_EQ(a->modified, r->modified);
         EXPECT_EQ(list.model()->columnText(p - 1, PlaylistModel::TypeColumn),
