@@ -13,7 +13,8 @@ class AudioRenderer
 public:
     virtual ~AudioRenderer() = default;
     // Fills `frames` interleaved stereo float frames. Real-time safe: never
-    // blocks, allocates or does I/O. Called from the sink's thread only.
+    // blocks, allocates or does I/O. Called by one thread at a time: the
+    // sink's own, or for an unpaced sink also a decoder's (renderNow).
     virtual void renderAudio(float* interleavedStereo, int frames) = 0;
     // For sinks that are not paced by a clock: how many frames, up to
     // maxFrames, can be rendered now without a gap: every playing stream has
@@ -48,6 +49,12 @@ public:
     virtual int latencyFrames() const = 0;
     // True when the sink follows a clock (sound card, real-time null sink).
     virtual bool paced() const = 0;
+    // For unpaced sinks: renders one block on the calling thread (a decoder
+    // that has just delivered) when one is ready and no other render runs;
+    // true when it rendered. Handing each block to the sink's own thread
+    // would cost two context switches, more than mixing the block. Paced
+    // sinks take audio on their own clock and always answer false.
+    virtual bool renderNow() { return false; }
     // "sdl:<driver>", "null", "null-fast", "file:<path>".
     virtual QString name() const = 0;
 };

@@ -242,6 +242,11 @@ void DecoderStream::decoderLoop()
             if (wrote > 0 && ring_.writeAvailable() + kNotifyFrames <= ring_.capacity())
                 stage_.notifyData();
             if (pendingAt < pending.size()) {
+                if (!paused_.load(std::memory_order_relaxed)) {
+                    stage_.notifyData();
+                    if (ring_.writeAvailable() > 0)
+                        continue;
+                }
                 // Ring full: the device takes a chunk in about chunk/rate.
                 wait(
                     std::chrono::milliseconds(std::clamp(kChunkFrames * 500 / outputRate_, 2, 20)));
@@ -262,6 +267,12 @@ void DecoderStream::decoderLoop()
         }
 
         if (ring_.writeAvailable() < static_cast<std::size_t>(kChunkFrames)) {
+            // An unpaced sink may take a block on this thread at once.
+            if (!paused_.load(std::memory_order_relaxed)) {
+                stage_.notifyData();
+                if (ring_.writeAvailable() >= static_cast<std::size_t>(kChunkFrames))
+                    continue;
+            }
             // Just after a seek the device drops the stale audio at its next
             // callback: look again soon so the new position is heard at once.
             wait(std::chrono::milliseconds(

@@ -31,7 +31,35 @@ void NullSink::stop()
     running_.store(false);
     if (thread_.joinable())
         thread_.join();
+    // A decoder may be rendering a block; the next one sees running_ false.
+    std::lock_guard lock(renderMutex_);
     finish();
+}
+
+bool NullSink::renderNow()
+{
+    if (pace_ != Pace::Fast)
+        return false;
+    std::unique_lock lock(renderMutex_, std::try_to_lock);
+    // Busy: the thread that holds it renders what is ready.
+    if (!lock.owns_lock() || !running_.load())
+        return false;
+    if (!renderReadyBlock())
+        return false;
+    lock.unlock();
+    renderer_->wakeDecoders();
+    return true;
+}
+
+bool NullSink::renderReadyBlock()
+{
+    // Large blocks: fewer rounds through the stage for the same audio.
+    const int frames = renderer_->framesReady(kFastBlockFrames, kFastMinimumFrames);
+    if (frames <= 0)
+        return false;
+    renderer_->renderAudio(block_.data(), frames);
+    deliver(block_.data(), frames);
+    return true;
 }
 
 QString NullSink::name() const
@@ -47,17 +75,17 @@ void NullSink::run()
         std::chrono::duration<double>(double(kBlockFrames) / rate_));
     while (running_.load()) {
         if (pace_ == Pace::Fast) {
-            // Large blocks: each hand-over between the decoders and this
-            // thread costs a context switch.
-            const int frames = renderer_->framesReady(kFastBlockFrames, kFastMinimumFrames);
-            if (frames <= 0) {
-                renderer_->wakeDecoders();
-                renderer_->waitForData(std::chrono::milliseconds(5));
-                continue;
+            // Decoders render most blocks themselves (renderNow); this
+            // thread takes what they leave: the end of a stream, room freed
+            // by a tap, a stream that starts with a full ring.
+            bool rendered = false;
+            {
+                std::lock_guard lock(renderMutex_);
+                rendered = renderReadyBlock();
             }
-            renderer_->renderAudio(block_.data(), frames);
-            deliver(block_.data(), frames);
             renderer_->wakeDecoders();
+            if (!rendered)
+                renderer_->waitForData(std::chrono::milliseconds(5));
         } else {
             renderer_->renderAudio(block_.data(), kBlockFrames);
             deliver(block_.data(), kBlockFrames);

@@ -3,6 +3,7 @@
 #include "media/output/AudioSink.h"
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -21,8 +22,8 @@ public:
         RealTime,
         Fast
     };
-    static constexpr int kBlockFrames = 1024;       // real time
-    static constexpr int kFastBlockFrames = 32768;  // as fast as possible: at most
+    static constexpr int kBlockFrames = 1024;        // real time
+    static constexpr int kFastBlockFrames = 32768;   // as fast as possible: at most
     static constexpr int kFastMinimumFrames = 32768; // and at least, but for the end
 
     explicit NullSink(Pace pace);
@@ -34,6 +35,7 @@ public:
     int sampleRate() const override { return rate_; }
     int latencyFrames() const override { return pace_ == Pace::RealTime ? kBlockFrames : 0; }
     bool paced() const override { return pace_ == Pace::RealTime; }
+    bool renderNow() override;
     QString name() const override;
 
 protected:
@@ -43,13 +45,17 @@ protected:
 
 private:
     void run();
+    // Fast pace, under renderMutex_: one block if ready; false when none is.
+    bool renderReadyBlock();
 
     Pace pace_;
     int rate_ = 44100;
     AudioRenderer* renderer_ = nullptr;
     std::atomic<bool> running_{false};
     std::thread thread_;
-    std::vector<float> block_;
+    // One render at a time, whether on this sink's thread or a decoder's.
+    std::mutex renderMutex_;
+    std::vector<float> block_; // guarded by renderMutex_
 };
 
 } // namespace sonolux

@@ -134,8 +134,10 @@ void OutputStage::waitForCallbackToPass()
 void OutputStage::renderAudio(float* out, int frames)
 {
     inCallback_.store(true);
+    // The nice value is for a device's thread; an unpaced sink also renders
+    // on decoder threads, which keep their own.
     const int nice = wantedNice_.load(std::memory_order_relaxed);
-    if (nice != appliedNice_) {
+    if (nice != appliedNice_ && !unpaced_) {
         SetThreadNice(nice); // one system call, only when the setting changed
         appliedNice_ = nice;
     }
@@ -206,6 +208,8 @@ int OutputStage::framesReady(int maxFrames, int minFrames)
 void OutputStage::notifyData()
 {
     if (!unpaced_)
+        return;
+    if (sink_->renderNow())
         return;
     {
         std::lock_guard lock(dataMutex_);
