@@ -120,15 +120,6 @@ double CpuSeconds(int who)
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The end of a render is looked for every half millisecond: often enough
-// to add little to a render of tens of milliseconds, seldom enough that the
-// polling thread does not compete with the pipeline it measures.
-void WaitUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QThread::usleep(500);
-}
-
 // Wall and processor time (every thread of the process) of one render,
 // from start() to stop(); set-up before start() is not counted.
 struct Lap
@@ -138,7 +129,8 @@ struct Lap
     long switches0 = 0;
     double wallMs = 0;
     double cpuMs = 0;
-    double switches = 0; // the threads' voluntary context switches
+    double switches = 0;  // the threads' voluntary context switches
+    double pollCpuMs = 0; // the bench's own polling for the end, left out of cpuMs
     static long Switches()
     {
         rusage usage{};
@@ -149,12 +141,25 @@ struct Lap
     {
         cpu0 = CpuSeconds(RUSAGE_SELF);
         switches0 = Switches();
+        pollCpuMs = 0;
         wall.start();
+    }
+    // The end of a render is looked for every half millisecond: often
+    // enough to add little to the wall time of a render of tens of
+    // milliseconds. The looking is the bench's work, not the pipeline's: a
+    // player learns of the end from its own timer, tens of times a second.
+    // What this thread spends on it is kept apart and left out of cpuMs.
+    void waitUntil(const std::function<bool()>& done)
+    {
+        const double poll0 = CpuSeconds(RUSAGE_THREAD);
+        while (!done())
+            QThread::usleep(500);
+        pollCpuMs += (CpuSeconds(RUSAGE_THREAD) - poll0) * 1e3;
     }
     void stop()
     {
         wallMs = double(wall.nsecsElapsed()) / 1e6;
-        cpuMs = (CpuSeconds(RUSAGE_SELF) - cpu0) * 1e3;
+        cpuMs = (CpuSeconds(RUSAGE_SELF) - cpu0) * 1e3 - pollCpuMs;
         switches = double(Switches() - switches0);
     }
 };
@@ -175,7 +180,7 @@ bool Mp3Pipeline(Lap& lap, QString& error)
     lib.openmp3(path);
     qint32 stream = 0;
     lib.playmp3(stream);
-    WaitUntil([&] { return lib.finished(); });
+    lap.waitUntil([&] { return lib.finished(); });
     lap.stop();
     lib.closemp3(stream);
     return true;
@@ -189,7 +194,7 @@ bool ModulePipeline(Lap& lap, QString& /*error*/)
     const quint32 h = plugin.ModPlug_CreateEx(QStringLiteral("volume|100|autostart|false"));
     plugin.ModPlug_Load(h, Files::get().module);
     plugin.ModPlug_Play(h);
-    WaitUntil([&] { return plugin.ModPlug_IsPlaying(h) == 0; });
+    lap.waitUntil([&] { return plugin.ModPlug_IsPlaying(h) == 0; });
     lap.stop();
     plugin.ModPlug_Destroy(h);
     return true;
@@ -202,7 +207,7 @@ bool StreamPipeline(std::unique_ptr<AudioSource> source, Lap& lap)
     lap.start();
     DecoderStream stream(std::move(source), stage);
     stream.play();
-    WaitUntil([&] { return stream.finished(); });
+    lap.waitUntil([&] { return stream.finished(); });
     lap.stop();
     return true;
 }
@@ -443,7 +448,7 @@ void BM_PipelineAgainstLibrary(benchmark::State& state)
 {
     const Pair& pair = Pairs()[std::size_t(state.range(0))];
     state.SetLabel(pair.name);
-    std::vector<double> pipeWall, pipeCpu, aloneWall, aloneCpu;
+    std::vector<double> pipeWall, pipeCpu, aloneWall, aloneCpu, pollCpu;
     for (auto _ : state) {
         Lap alone, pipe;
         QString error;
@@ -455,10 +460,14 @@ void BM_PipelineAgainstLibrary(benchmark::State& state)
         aloneCpu.push_back(alone.cpuMs);
         pipeWall.push_back(pipe.wallMs);
         pipeCpu.push_back(pipe.cpuMs);
+        pollCpu.push_back(pipe.pollCpuMs);
         state.SetIterationTime((alone.wallMs + pipe.wallMs) / 1000.0);
     }
     state.counters["pipeline_ms"] = Median(pipeWall);
     state.counters["library_ms"] = Median(aloneWall);
+    state.counters["pipeline_cpu_ms"] = Median(pipeCpu);
+    state.counters["library_cpu_ms"] = Median(aloneCpu);
+    state.counters["bench_poll_cpu_ms"] = Median(pollCpu); // not in pipeline_cpu_ms
     state.counters["ratio_wall"] = Median(aloneWall) / Median(pipeWall);
     state.counters["ratio_cpu"] = Median(aloneCpu) / Median(pipeCpu);
 }
