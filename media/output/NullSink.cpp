@@ -44,11 +44,15 @@ bool NullSink::renderNow()
     // Busy: the thread that holds it renders what is ready.
     if (!lock.owns_lock() || !running_.load())
         return false;
-    if (!renderReadyBlock())
-        return false;
+    // Every block that is ready: a ring that filled while no one rendered
+    // holds more than one.
+    bool rendered = false;
+    while (renderReadyBlock())
+        rendered = true;
     lock.unlock();
-    renderer_->wakeDecoders();
-    return true;
+    if (rendered)
+        renderer_->wakeDecoders();
+    return rendered;
 }
 
 bool NullSink::renderReadyBlock()
