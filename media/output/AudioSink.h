@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 namespace sonolux {
@@ -15,7 +16,11 @@ public:
     // Fills `frames` interleaved stereo float frames. Real-time safe: never
     // blocks, allocates or does I/O. Called by one thread at a time: the
     // sink's own, or for an unpaced sink also a decoder's (renderNow).
-    virtual void renderAudio(float* interleavedStereo, int frames) = 0;
+    // `dueNs` is when the device takes the block on its own clock
+    // (steady_clock, nanoseconds); 0 for now. A sink that keeps a clock of
+    // its own passes it, so that its thread running late does not move
+    // what is reported as heard.
+    virtual void renderAudio(float* interleavedStereo, int frames, std::int64_t dueNs = 0) = 0;
     // For sinks that are not paced by a clock: how many frames, up to
     // maxFrames, can be rendered now without a gap: every playing stream has
     // at least minFrames ready, or has reached its end (then only what is

@@ -122,7 +122,7 @@ std::int64_t DecoderStream::position() const
     if (room <= 0 || outputRate_ <= 0)
         return position;
     // The device takes audio in blocks but plays it continuously: between
-    // two hand-overs the sound moves on with the clock, at most one block.
+    // two hand-overs the sound moves on with the clock, through what it holds.
     const std::int64_t elapsedNs = std::max<std::int64_t>(MonotonicNs() - at, 0);
     const std::int64_t played =
         std::clamp<std::int64_t>(elapsedNs * outputRate_ / 1000000000 - lead, 0, room);
@@ -266,11 +266,20 @@ void DecoderStream::decoderLoop()
             continue;
         }
 
-        if (ring_.writeAvailable() < static_cast<std::size_t>(kChunkFrames)) {
+        // For a device, a chunk of the ring stays free: after a seek the new
+        // audio goes in at once behind the stale audio, which the device
+        // drops at its next callback, and so is heard one latency after the
+        // request rather than a block later.
+        const std::size_t reserve = interpolate_ && !seeked ? std::size_t(kChunkFrames) : 0;
+        auto usable = [&] {
+            const std::size_t free = ring_.writeAvailable();
+            return free > reserve ? free - reserve : 0;
+        };
+        if (usable() < static_cast<std::size_t>(kChunkFrames)) {
             // An unpaced sink may take a block on this thread at once.
             if (!paused_.load(std::memory_order_relaxed)) {
                 stage_.notifyData();
-                if (ring_.writeAvailable() >= static_cast<std::size_t>(kChunkFrames))
+                if (usable() >= static_cast<std::size_t>(kChunkFrames))
                     continue;
             }
             // Just after a seek the device drops the stale audio at its next
@@ -290,7 +299,8 @@ void DecoderStream::decoderLoop()
         if (!converter) {
             std::size_t room = 0;
             target = reinterpret_cast<float*>(ring_.writeSpan(room));
-            want = std::min<long>(2 * sourceChunk, static_cast<long>(room));
+            want = std::min<long>(
+                {2 * sourceChunk, static_cast<long>(room), static_cast<long>(usable())});
         }
         const long frames = source_->render(target, want);
         if (frames <= 0) {
@@ -357,13 +367,16 @@ void DecoderStream::adoptSegment()
     flowStart_ = true;
 }
 
-void DecoderStream::mixInto(float* mix, int frames, int latency, MixMode mode, float gain)
+void DecoderStream::mixInto(float* mix, int frames, int latency, std::int64_t dueNs, MixMode mode,
+                            float gain)
 {
     adoptSegment();
 
     const bool ended = eofGen_.load() == static_cast<std::int64_t>(adoptedGen_);
     const bool playing = !paused_.load(std::memory_order_relaxed);
-    const std::int64_t now = interpolate_ ? MonotonicNs() : 0;
+    // The device's time for this block, which its clock keeps whenever the
+    // thread that fills it happens to run.
+    const std::int64_t now = interpolate_ ? dueNs : 0;
     if (const auto asked = flowRequests_.load(std::memory_order_acquire); asked != flowSeen_) {
         flowSeen_ = asked;
         flowStart_ = true;
@@ -409,13 +422,13 @@ void DecoderStream::mixInto(float* mix, int frames, int latency, MixMode mode, f
     // sound of a new flow has not reached the listener yet.
     const std::int64_t raw = consumed_ + tail_ - latency;
     const std::int64_t heard = std::clamp<std::int64_t>(raw, floor_, consumed_);
-    // The device plays what it holds continuously: from this hand-over until
-    // the next block is due, the sound moves on by one block, from where
-    // the new flow begins.
+    // The device plays what it holds continuously, however late the next
+    // block comes: the sound moves on through every frame handed over, from
+    // where the new flow begins.
     std::int64_t room = 0;
     std::int64_t waiting = 0;
     if (interpolate_ && playing) {
-        room = std::clamp<std::int64_t>(raw + frames, heard, consumed_) - heard;
+        room = consumed_ - heard;
         waiting = std::max<std::int64_t>(heard - raw, 0);
     }
     auto toSource = [&](std::int64_t outputFrames) {

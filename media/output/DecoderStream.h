@@ -66,8 +66,9 @@ public:
     // Brings up to `frames` frames, times the stream's volume and `gain`,
     // into `mix` as `mode` says (Assign and AssignClip also write silence
     // where the stream has nothing); keeps positions. `latency` is the sink's
-    // latency in frames.
-    void mixInto(float* mix, int frames, int latency, MixMode mode, float gain);
+    // latency in frames; `dueNs`, when the device takes the block (steady
+    // clock; unused for unpaced sinks).
+    void mixInto(float* mix, int frames, int latency, std::int64_t dueNs, MixMode mode, float gain);
     // For unpaced sinks, on their rendering thread: the frames, up to
     // maxFrames, the stream can give now: maxFrames when paused or finished,
     // 0 while it seeks or has fewer than minFrames, what is left (at least 1)
@@ -116,13 +117,12 @@ private:
     std::int64_t tail_ = 0;                          // output frames of silence after the end
     std::atomic<std::uint64_t> adoptedGenShared_{0}; // adoptedGen_ for other threads
     // What is heard, as of the last block handed to the device: the source
-    // frame, the monotonic time of the hand-over, the output frames of clock
-    // before the sound moves (a stream that starts inside the block), and
-    // the output frames it then moves until the next block (0 while nothing
-    // moves); and where a pause leaves it: every frame handed over, since
-    // the device plays what it holds. Written by the callback under the
-    // sequence counter heardSeq_ (odd while written), so a reader never
-    // mixes two blocks.
+    // frame, the time of the hand-over on the device's clock, the output
+    // frames of clock before the sound moves (a stream that starts inside
+    // the block), and the output frames it can then move: those handed over
+    // and not heard yet (0 while nothing moves); and where a pause leaves
+    // it: every frame handed over, since the device plays what it holds. Written by the callback
+    // under the sequence counter heardSeq_ (odd while written), so a reader never mixes two blocks.
     std::atomic<std::uint32_t> heardSeq_{0};
     std::atomic<std::int64_t> position_{0};
     std::atomic<std::int64_t> heardAtNs_{0};

@@ -91,12 +91,19 @@ void NullSink::run()
             if (!rendered)
                 renderer_->waitForData(std::chrono::milliseconds(5));
         } else {
-            renderer_->renderAudio(block_.data(), kBlockFrames);
+            // Each block on the sink's own clock: a thread woken late
+            // catches up at once, and the sound heard keeps its pace.
+            renderer_->renderAudio(
+                block_.data(), kBlockFrames,
+                std::chrono::duration_cast<std::chrono::nanoseconds>(next.time_since_epoch())
+                    .count());
             deliver(block_.data(), kBlockFrames);
             next += blockTime;
             const auto now = Clock::now();
-            if (next < now - 10 * blockTime)
-                next = now; // far behind (suspended machine): do not race to catch up
+            // Later than all it holds: the device ran dry and starts again
+            // from now, as a sound card would after an underrun.
+            if (next < now - kHeldBlocks * blockTime)
+                next = now;
             std::this_thread::sleep_until(next);
         }
     }

@@ -10,10 +10,12 @@
 namespace sonolux {
 
 // A sink that plays to nowhere: for machines without a sound card, tests and
-// benchmarks. RealTime renders one block per block's duration on the steady
-// clock (as a sound card would take it, latency = one block). Fast renders
-// as fast as the decoders deliver, and only while something plays, so a
-// 60-second file passes through in the time its decoding takes.
+// benchmarks. RealTime plays like a sound card whose clock is the steady
+// clock: it takes one block per block's duration and holds a few blocks
+// ahead of what is heard (the latency), so its thread may run that late on a
+// busy machine without moving the sound. Fast renders as fast as the
+// decoders deliver, and only while something plays, so a 60-second file
+// passes through in the time its decoding takes.
 class NullSink : public AudioSink
 {
 public:
@@ -23,6 +25,7 @@ public:
         Fast
     };
     static constexpr int kBlockFrames = 1024;        // real time
+    static constexpr int kHeldBlocks = 8;            // real time: 0.19 s at 44.1 kHz
     static constexpr int kFastBlockFrames = 32768;   // as fast as possible: at most
     static constexpr int kFastMinimumFrames = 32768; // and at least, but for the end
 
@@ -33,7 +36,10 @@ public:
     void start() override;
     void stop() override;
     int sampleRate() const override { return rate_; }
-    int latencyFrames() const override { return pace_ == Pace::RealTime ? kBlockFrames : 0; }
+    int latencyFrames() const override
+    {
+        return pace_ == Pace::RealTime ? kHeldBlocks * kBlockFrames : 0;
+    }
     bool paced() const override { return pace_ == Pace::RealTime; }
     bool renderNow() override;
     QString name() const override;

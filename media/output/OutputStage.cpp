@@ -131,8 +131,12 @@ void OutputStage::waitForCallbackToPass()
         std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 
-void OutputStage::renderAudio(float* out, int frames)
+void OutputStage::renderAudio(float* out, int frames, std::int64_t dueNs)
 {
+    if (dueNs <= 0 && !unpaced_)
+        dueNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                    std::chrono::steady_clock::now().time_since_epoch())
+                    .count();
     inCallback_.store(true);
     // The nice value is for a device's thread; an unpaced sink also renders
     // on decoder threads, which keep their own.
@@ -161,11 +165,11 @@ void OutputStage::renderAudio(float* out, int frames)
         std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
     } else if (count == 1) {
         // One stream, one pass: volume, gain and clipping as it is copied.
-        streams[0]->mixInto(out, frames, latency_, MixMode::AssignClip, gain);
+        streams[0]->mixInto(out, frames, latency_, dueNs, MixMode::AssignClip, gain);
     } else {
         for (std::size_t i = 0; i < count; ++i)
-            streams[i]->mixInto(out, frames, latency_, i == 0 ? MixMode::Assign : MixMode::Add,
-                                1.0f);
+            streams[i]->mixInto(out, frames, latency_, dueNs,
+                                i == 0 ? MixMode::Assign : MixMode::Add, 1.0f);
         GainAndClip(out, 2 * static_cast<std::size_t>(frames), gain);
     }
 

@@ -86,7 +86,7 @@ public:
     std::uint64_t framesRendered() const { return rendered_.load(std::memory_order_relaxed); }
 
     // AudioRenderer
-    void renderAudio(float* interleavedStereo, int frames) override;
+    void renderAudio(float* interleavedStereo, int frames, std::int64_t dueNs = 0) override;
     int framesReady(int maxFrames, int minFrames) override;
     void wakeDecoders() override;
     void waitForData(std::chrono::microseconds timeout) override;

@@ -19,11 +19,13 @@ std::unique_ptr<OutputStage> FastStage()
     return std::make_unique<OutputStage>(FastNullSink());
 }
 
-// A paced sink whose blocks the test asks for, one at a time.
+// A paced sink whose blocks the test asks for, one at a time; it holds
+// `heldBlocks` blocks ahead of what is heard.
 class HandDrivenSink : public AudioSink
 {
 public:
     static constexpr int kBlock = 1024;
+    explicit HandDrivenSink(int heldBlocks = 1) : held_(heldBlocks) {}
     bool open(int wantedRate, AudioRenderer*, QString*) override
     {
         rate_ = wantedRate;
@@ -32,11 +34,12 @@ public:
     void start() override {}
     void stop() override {}
     int sampleRate() const override { return rate_; }
-    int latencyFrames() const override { return kBlock; }
+    int latencyFrames() const override { return held_ * kBlock; }
     bool paced() const override { return true; }
     QString name() const override { return QStringLiteral("hand"); }
 
 private:
+    int held_;
     int rate_ = 44100;
 };
 
@@ -163,11 +166,15 @@ TEST(DecoderStream, PositionIsWhatIsHeardNotWhatWasDecoded)
     stream.play();
     ASSERT_TRUE(WaitUntil([&] { return stream.position() > 22050; }));
     // The decoder runs a ring ahead of the device; the position must not:
-    // between two blocks it moves on with the clock by one block at most.
+    // it moves on with the clock through what the device holds, never past
+    // it, and never back.
+    std::int64_t before = 0;
     for (int poll = 0; poll < 20; ++poll) {
         const auto heard = stream.position();
         const auto rendered = std::int64_t(stage.framesRendered());
-        EXPECT_LE(heard, rendered - stage.latencyFrames() + NullSink::kBlockFrames);
+        EXPECT_LE(heard, rendered);
+        EXPECT_GE(heard, before);
+        before = heard;
         WaitForOutputFrames(stage, 300);
     }
 }
@@ -226,6 +233,84 @@ TEST(DecoderStream, PlayStartsOneLatencyLaterWhereverTheBlockFalls)
         EXPECT_GE(heardNow, start);
         EXPECT_LE(double(heardNow - start), std::max(0.0, framesOf(e - b) - double(lead)) + 1);
     }
+}
+
+// A busy machine wakes the device's thread late; the device's clock goes
+// on. Blocks handed over late, on their due times, must give the position
+// of the sound the device plays by its clock, through everything it holds,
+// not the position of the moment the thread got to run.
+TEST(DecoderStream, ThePositionKeepsTheDevicesClockWhenItsThreadRunsLate)
+{
+    constexpr int kBlock = HandDrivenSink::kBlock;
+    constexpr int kHeld = 4;
+    OutputStage stage(std::make_unique<HandDrivenSink>(kHeld));
+    const double rate = stage.sampleRate();
+    const auto blockNs = std::int64_t(kBlock * 1e9 / rate);
+    std::atomic<std::int64_t> decoded{0};
+    DecoderStream stream(std::make_unique<CountingSource>(44100 * 10, 44100, -1, &decoded), stage);
+    ASSERT_TRUE(WaitUntil([&] { return decoded.load() >= 12 * kBlock; }));
+    const std::int64_t a = NowNs();
+    stream.play();
+    const std::int64_t b = NowNs();
+    // The thread wakes seven blocks late and catches up on the due times.
+    ASSERT_TRUE(WaitUntil([&] { return NowNs() > b + 7 * blockNs; }));
+    std::vector<float> block(2 * kBlock);
+    for (int k = 0; k < 8; ++k)
+        stage.renderAudio(block.data(), kBlock, b + k * blockNs);
+    const std::int64_t e = NowNs();
+    const std::int64_t heard = stream.position();
+    const std::int64_t f = NowNs();
+    // The sound began one latency after play(), in [a, b]; what the device
+    // holds is at least the last six blocks.
+    const double latency = kHeld * kBlock;
+    const double earliest = std::min(double(e - b) * rate / 1e9 - latency, 6.0 * kBlock);
+    const double latest = double(f - a) * rate / 1e9 - latency;
+    EXPECT_GE(double(heard), earliest - 1);
+    EXPECT_LE(double(heard), latest + 1);
+    EXPECT_GT(heard, kBlock); // heard for over two blocks by the clock
+}
+
+// The device drops the audio before a seek at its next block; the new audio
+// must be ready by then to be heard one latency after the request, so the
+// decoder keeps room for it in its ring.
+TEST(DecoderStream, AfterASeekTheNextBlockAlreadyCarriesTheNewAudio)
+{
+    constexpr int kBlock = HandDrivenSink::kBlock;
+    OutputStage stage(std::make_unique<HandDrivenSink>());
+    const double rate = stage.sampleRate();
+    const auto blockNs = std::int64_t(kBlock * 1e9 / rate);
+    std::atomic<std::int64_t> decoded{0};
+    DecoderStream stream(std::make_unique<CountingSource>(44100 * 60, 44100, -1, &decoded), stage);
+    ASSERT_TRUE(WaitUntil([&] { return decoded.load() >= 16 * kBlock; }));
+    stream.play();
+    std::vector<float> block(2 * kBlock);
+    stage.renderAudio(block.data(), kBlock);
+    // The ring is as full as the decoder keeps it.
+    std::int64_t settled = decoded.load();
+    ASSERT_TRUE(WaitUntil([&] {
+        const std::int64_t now = decoded.load();
+        const bool still = now == settled;
+        settled = now;
+        return still;
+    }));
+    constexpr std::int64_t kTarget = 44100 * 30;
+    const std::int64_t a = NowNs();
+    stream.seek(kTarget);
+    ASSERT_TRUE(WaitUntil([&] { return decoded.load() > settled; }));
+    // The next block falls half a block after the request.
+    stage.renderAudio(block.data(), kBlock, a + blockNs / 2);
+    int first = kBlock;
+    for (int j = 0; j < kBlock; ++j) {
+        if (block[std::size_t(2 * j)] != 0.0f) {
+            first = j;
+            break;
+        }
+    }
+    ASSERT_LT(first, kBlock) << "the block after the seek carries none of the new audio";
+    EXPECT_LE(first, kBlock / 2 + 1);
+    for (int j = first; j < kBlock; ++j)
+        ASSERT_EQ(block[std::size_t(2 * j)], CountingSource::valueOf(kTarget + j - first))
+            << "frame " << j;
 }
 
 TEST(DecoderStream, ConvertsTheRateAndKeepsPositionsInSourceFrames)
