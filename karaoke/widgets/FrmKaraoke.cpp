@@ -10,6 +10,7 @@
 #include "resources/SkinArt.h"
 #include "tags/GenreTable.h"
 #include "tags/TagBlock.h"
+#include "ui/widgets/HoverFrameWatch.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -136,7 +137,8 @@ FrmKaraoke::FrmKaraoke(KaraokePlayerPort& port, QWidget* parent)
     auto* bar = new QWidget(picMAIN_);
     bar->setObjectName(QStringLiteral("picKarBar"));
     auto* barGrid = new QGridLayout(bar);
-    barGrid->setContentsMargins(0, 0, 0, 0);
+    // Room on the right for the arrows' frames.
+    barGrid->setContentsMargins(0, 0, 3, 0);
     auto* tools = new QHBoxLayout();
     const struct
     {
@@ -237,6 +239,15 @@ FrmKaraoke::FrmKaraoke(KaraokePlayerPort& port, QWidget* parent)
     foldInfo_->setAccessibleName(QStringLiteral("Informations"));
     foldInfo_->setToolTip(QStringLiteral("Informations"));
     foldInfo_->setAutoRaise(true);
+    // The arrows draw no frame of their own: the window's hover and pressed
+    // frames go round them, two pixels out.
+    auto* frames = new HoverFrameWatch(this);
+    for (QToolButton* arrow : {foldPicture_, foldInfo_}) {
+        arrow->setStyleSheet(
+            QStringLiteral("QToolButton { border: none; background: transparent; }"));
+        arrow->setFixedSize(16, 16);
+        frames->watch(arrow, arrow->width() + 4, true);
+    }
     connect(foldPicture_, &QToolButton::clicked, this,
             [this] { setPicturePartShown(!picturePartShown_); });
     connect(foldInfo_, &QToolButton::clicked, this, [this] { setInfoPartShown(!infoPartShown_); });

@@ -3,8 +3,10 @@
 #include "core/Preferences.h"
 #include "tests/support/fixtures/MidiFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QEnterEvent>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,4 +154,43 @@ TEST(FrmKaraoke, TheRecorderButtonStaysInPlaceGreyedWithoutARecorder)
     EXPECT_TRUE(record->isVisibleTo(p.window.get()));
     EXPECT_FALSE(record->isEnabled());
     EXPECT_FALSE(record->icon().isNull());
+}
+
+// The two folding arrows take the window's raised frame while the mouse is
+// over them and the pressed frame while it is held; elsewhere, none.
+TEST(FrmKaraoke, TheFoldingArrowsTakeTheHoverAndPressedFrames)
+{
+    Player p(song());
+    for (const char* name : {"Label2_1", "Label2_2"}) {
+        auto* arrow = p.child<QToolButton>(name);
+        ASSERT_NE(arrow, nullptr) << name;
+        const auto lines = [arrow] {
+            QList<QWidget*> shown;
+            for (int i = 0; i < 4; ++i) {
+                auto* line = arrow->parentWidget()->findChild<QWidget*>(
+                    QStringLiteral("Line1(%1)").arg(i), Qt::FindDirectChildrenOnly);
+                if (line && line->isVisibleTo(arrow->window()))
+                    shown << line;
+            }
+            return shown;
+        };
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), arrow->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(arrow, &enter);
+        ASSERT_EQ(lines().size(), 4) << name;
+        // Round the arrow, two pixels out.
+        EXPECT_EQ(lines().at(0)->geometry().left(), arrow->geometry().left() - 2) << name;
+        const QColor raisedTop = lines().at(0)->palette().color(QPalette::Window);
+        // For a look at the frame: SONOLUX_TEST_SHOTS names a folder.
+        const QString shots = qEnvironmentVariable("SONOLUX_TEST_SHOTS");
+        if (!shots.isEmpty())
+            arrow->parentWidget()->grab().save(
+                shots + QStringLiteral("/karaoke-%1-hover.png").arg(QLatin1String(name)));
+        QTest::mousePress(arrow, Qt::LeftButton);
+        EXPECT_NE(lines().at(0)->palette().color(QPalette::Window), raisedTop) << name;
+        QTest::mouseRelease(arrow, Qt::LeftButton);
+        EXPECT_EQ(lines().at(0)->palette().color(QPalette::Window), raisedTop) << name;
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(arrow, &leave);
+        EXPECT_TRUE(lines().isEmpty()) << name;
+    }
 }
