@@ -1,5 +1,6 @@
 #include "playback/CdAudioBackend.h"
 
+#include "core/CdTrackDisplayName.h"
 #include "core/CdTrackLookup.h"
 #include "core/Seam.h"
 #include "core/TextTable.h"
@@ -59,10 +60,7 @@ OpenOutcome CdAudioBackend::open(BackendHost& host)
     p.hints[3] = LoadText(Text::HintChangeCdInformation);
     TrackDisplay& display = host.display();
     display.setProperties(p);
-    if (!artist.isEmpty() && !album.isEmpty())
-        display.setTitle(QStringLiteral("[") + artist + QStringLiteral("] - ") + trackName);
-    else
-        display.setTitle(host.entryTitle());
+    display.setTitle(CdTrackDisplayName(artist, album, trackName, host.entryTitle()));
     // No disc (or no such track) is a track that cannot be opened.
     failed_ = r != 0 || info_.cdTrack < 1 || info_.cdTrack > info_.cdTrackCount ||
               info_.cdTrackLength <= 0;

@@ -1,5 +1,6 @@
 #include "tags/widgets/LyricsTab.h"
 
+#include "core/CdTrackDisplayName.h"
 #include "core/KaraokeLyricsSource.h"
 #include "core/Seam.h"
 #include "core/TextTable.h"
@@ -307,11 +308,7 @@ QString LyricsTab::nameCdTrack(QWidget* dialogParent)
     const QString artist = properties_ ? properties_->caption(0) : QString();
     const QString album = properties_ ? properties_->caption(1) : QString();
     const QString title = properties_ ? properties_->caption(2) : QString();
-    QString name;
-    if (artist.isEmpty() && album.isEmpty())
-        name = port_.entryText();
-    else
-        name = QStringLiteral("[") + artist + QStringLiteral("] - ") + title;
+    const QString name = CdTrackDisplayName(artist, album, title, port_.entryText());
     port_.setDisplayName(name);
     return name;
 }

@@ -6,6 +6,8 @@
 #include "karaoke/widgets/FrmKarOut.h"
 #include "karaoke/widgets/FrmKaraoke.h"
 #include "karaoke/widgets/KaraokeInstaller.h"
+#include "media/cdaudio/CdTrackFile.h"
+#include "platform/Folders.h"
 #include "playback/DeviceKind.h"
 #include "playback/PlaybackBackend.h"
 #include "playback/PlaybackEngine.h"
@@ -13,6 +15,7 @@
 #include "playlist/Playlist.h"
 #include "tags/widgets/LyricsTab.h"
 #include "tags/widgets/TagsInstaller.h"
+#include "tests/support/fixtures/DiscImageFixture.h"
 #include "tests/support/fixtures/MidiFixture.h"
 #include "tests/support/fixtures/ModuleFixture.h"
 #include "ui/Sono.h"
@@ -21,12 +24,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -241,4 +246,74 @@ TEST(KaraokeEndToEnd, MakerMarksAModuleAtThePlugInsPosition)
     delete maker;
     engine->CloseAll();
     playlistStore().clear();
+}
+
+// A CD track in the assembled program: its number makes no name, so saving
+// the maker's work asks for the artist and the title the CD database lacks
+// (over the maker, the main window being hidden), names the file after them,
+// and the track finds that file when the maker's test opens it again.
+TEST(KaraokeEndToEnd, MakerSavesACdTrackUnderItsArtistAndTitle)
+{
+    QTemporaryDir dir;
+    const test::DiscImage image = test::WriteDiscImage(dir.path(), {1.0, 1.5, 1.0});
+    qputenv("SONOLUX_CD_IMAGE", QFile::encodeName(image.cuePath));
+    playlistStore().clear();
+    Sono sono;
+    const InstalledPlayback playback = InstallPlayback(sono);
+    const InstalledTags tags = InstallTags(sono, playback);
+    InstallKaraoke(sono, playback, tags);
+    QList<QWidget*> askedOver;
+    QStringList answers{QStringLiteral("Trio"), QStringLiteral("Aube")};
+    LyricsDialogs dialogs;
+    dialogs.prompt = [&](QWidget* parent, const QString&, const QString&, const QString&) {
+        askedOver << parent;
+        return std::optional<QString>(answers.isEmpty() ? QString() : answers.takeFirst());
+    };
+    tags.lyrics->setDialogs(dialogs);
+
+    PlaybackEngine* engine = playback.engine;
+    const QString track = CdTrackFolder() + QStringLiteral("Track02.cda");
+    ASSERT_TRUE(QFile::exists(track));
+    ASSERT_EQ(playlistStore().AddPlaylistItem(track), 1);
+    engine->setCurrentIndex(1);
+    engine->OpenCurrent();
+    ASSERT_FALSE(engine->lastOpenFailed());
+
+    sono.action(MainAction::KaraokeMaker)->trigger();
+    FrmKOK* maker = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<FrmKOK*>(w))
+            maker = m;
+    ASSERT_TRUE(maker);
+    maker->setAttribute(Qt::WA_DeleteOnClose, false);
+    maker->findChild<QPlainTextEdit*>("Text1")->setPlainText(QStringLiteral("Au²be de mai"));
+    maker->findChild<QPushButton*>("Command2")->click();
+    maker->findChild<QPushButton*>("Command4")->click();
+    auto* click = maker->findChild<QPushButton*>("Command3");
+    for (int k = 0; k < 4; ++k)
+        click->click();
+    ASSERT_TRUE(maker->maker().Unsaved());
+    maker->findChild<QToolButton*>("tbrKOK_save")->click();
+
+    EXPECT_EQ(askedOver, (QList<QWidget*>{maker, maker}));
+    EXPECT_EQ(engine->display().title(), QStringLiteral("[Trio] - Aube"));
+    const QString kok = ProgramFolder() + QStringLiteral("/lyrics/[Trio] - Aube.kok");
+    EXPECT_TRUE(QFileInfo::exists(kok));
+    EXPECT_FALSE(QFileInfo::exists(ProgramFolder() + QStringLiteral("/lyrics/Track02.kok")));
+
+    // The test opens the track again: the answers were kept, so it is named
+    // the same and its new file is found.
+    maker->findChild<QToolButton*>("tbrKOK_test")->click();
+    EXPECT_EQ(QFileInfo(engine->karaokePath()).canonicalFilePath(),
+              QFileInfo(kok).canonicalFilePath())
+        << engine->karaokePath().toStdString() << " for "
+        << engine->display().title().toStdString();
+    EXPECT_TRUE(maker->view().IsRunning());
+    EXPECT_EQ(askedOver.size(), 2) << "nothing asked twice";
+
+    maker->close();
+    delete maker;
+    engine->CloseAll();
+    playlistStore().clear();
+    qunsetenv("SONOLUX_CD_IMAGE");
 }
