@@ -204,6 +204,21 @@ void DecoderStream::decoderLoop()
         converted.clear();
     };
 
+    // How long to sleep with the ring full. An unpaced sink empties it in
+    // a moment. A device takes it at its rate: the decoder sleeps until a
+    // quarter of the ring is free and refills it in one go, a few wake-ups a
+    // second instead of one for every chunk (each costs more than decoding
+    // the chunk). play(), seek() and quitting wake it at once.
+    auto roomWait = [&] {
+        if (!interpolate_)
+            return std::chrono::milliseconds(std::clamp(kChunkFrames * 500 / outputRate_, 2, 20));
+        const std::size_t refill = ring_.capacity() / 4 + std::size_t(kChunkFrames);
+        const std::size_t free = ring_.writeAvailable();
+        const std::size_t needed = refill > free ? refill - free : 0;
+        return std::chrono::milliseconds(
+            std::clamp<std::int64_t>(std::int64_t(needed) * 1000 / outputRate_ + 1, 2, 500));
+    };
+
     auto wait = [&](std::chrono::milliseconds timeout) {
         std::unique_lock lock(wakeMutex_);
         wakeUp_.wait_for(lock, timeout, [&] { return wakePending_; });
@@ -247,9 +262,7 @@ void DecoderStream::decoderLoop()
                     if (ring_.writeAvailable() > 0)
                         continue;
                 }
-                // Ring full: the device takes a chunk in about chunk/rate.
-                wait(
-                    std::chrono::milliseconds(std::clamp(kChunkFrames * 500 / outputRate_, 2, 20)));
+                wait(roomWait());
                 continue;
             }
             pending.clear();
@@ -262,7 +275,8 @@ void DecoderStream::decoderLoop()
                 endPublished = true;
                 stage_.notifyData();
             }
-            wait(std::chrono::milliseconds(50));
+            // Nothing more to do until a seek or the end, which wake us.
+            wait(std::chrono::milliseconds(1000));
             continue;
         }
 
@@ -284,8 +298,7 @@ void DecoderStream::decoderLoop()
             }
             // Just after a seek the device drops the stale audio at its next
             // callback: look again soon so the new position is heard at once.
-            wait(std::chrono::milliseconds(
-                seeked ? 2 : std::clamp(kChunkFrames * 500 / outputRate_, 2, 20)));
+            wait(seeked ? std::chrono::milliseconds(2) : roomWait());
             continue;
         }
         seeked = false;
