@@ -100,9 +100,9 @@ void NullSink::run()
             deliver(block_.data(), kBlockFrames);
             next += blockTime;
             const auto now = Clock::now();
-            // Later than all it holds: the device ran dry and starts again
-            // from now, as a sound card would after an underrun.
-            if (next < now - kHeldBlocks * blockTime)
+            // Seconds behind (a suspended machine): start again from now
+            // rather than race through what was missed.
+            if (next < now - std::chrono::seconds(2))
                 next = now;
             std::this_thread::sleep_until(next);
         }

@@ -25,7 +25,7 @@ public:
         Fast
     };
     static constexpr int kBlockFrames = 1024;        // real time
-    static constexpr int kHeldBlocks = 8;            // real time: 0.19 s at 44.1 kHz
+    static constexpr int kHeldBlocks = 16;           // real time: 0.37 s at 44.1 kHz
     static constexpr int kFastBlockFrames = 32768;   // as fast as possible: at most
     static constexpr int kFastMinimumFrames = 32768; // and at least, but for the end
 
