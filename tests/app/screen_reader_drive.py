@@ -3,7 +3,7 @@
 
     screen_reader_drive.py <path to the sonolux program>
 
-Each run is private: its own X server (Xvfb picks a free display itself), its
+Each run is private: its own X server on a display number nobody uses, its
 own D-Bus session (dbus-run-session) and so its own accessibility bus, whose
 socket lives in a runtime folder inside the run's temporary folder. Nothing is
 shared with another run on the same machine or display.
@@ -12,11 +12,14 @@ Inside, the program starts with throw-away settings folders and a small
 playlist; the test finds its main window in the accessibility tree, checks
 that every control the window shows has a name, presses the transport buttons
 by their names and waits until the display's title, elapsed time and state
-say what a listener expects, then quits through the menu.
+say what a listener expects, opens the formats window from the menu and
+checks it is announced as a dialog with named controls, then quits through
+the menu.
 """
 
 import math
 import os
+import random
 import select
 import signal
 import struct
@@ -67,37 +70,61 @@ def wait_for(what, probe, seconds=STEP_SECONDS):
 # ---------------------------------------------------------------------------
 # Outside: a private X server and D-Bus session around the drive.
 
+def display_in_use(number):
+    """Another X server holds the number: a lock file, a socket file, or an
+    abstract socket, which clients try first and which another server in a
+    different /tmp may hold unseen."""
+    if os.path.exists(f"/tmp/.X{number}-lock") or \
+            os.path.exists(f"/tmp/.X11-unix/X{number}"):
+        return True
+    try:
+        with open("/proc/net/unix", encoding="utf-8", errors="replace") as sockets:
+            return any(line.rstrip().endswith(f"@/tmp/.X11-unix/X{number}")
+                       for line in sockets)
+    except OSError:
+        return False
+
+
 def start_private_display():
-    """Starts Xvfb on a display number it chooses itself (no race with other
-    servers starting at the same moment) and returns (process, ':N')."""
-    read_end, write_end = os.pipe()
-    try:
-        server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
-             "-nolisten", "tcp"],
-            pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    finally:
-        os.close(write_end)
-    try:
-        answer = b""
-        deadline = time.monotonic() + XVFB_SECONDS
-        while not answer.endswith(b"\n"):
-            left = deadline - time.monotonic()
-            if left <= 0 or server.poll() is not None:
-                server.kill()
-                server.wait()
-                raise Failure("Xvfb did not start")
-            ready, _, _ = select.select([read_end], [], [], left)
-            if ready:
-                chunk = os.read(read_end, 64)
-                if not chunk:
-                    server.kill()
-                    server.wait()
-                    raise Failure("Xvfb ended before naming its display")
-                answer += chunk
-    finally:
-        os.close(read_end)
-    return server, ":" + answer.decode().strip()
+    """Starts Xvfb on a free display number far from the usual ones and
+    returns (process, ':N'); a number taken meanwhile makes it try another."""
+    candidates = random.sample(range(300, 900), 40)
+    for number in candidates:
+        if display_in_use(number):
+            continue
+        read_end, write_end = os.pipe()
+        # -noreset: a server resets when its last client leaves (the
+        # accessibility clients read the bus address off the screen and
+        # leave before the program comes) and refuses whoever connects
+        # meanwhile, the program included.
+        try:
+            server = subprocess.Popen(
+                ["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
+                 "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+                pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        finally:
+            os.close(write_end)
+        try:
+            answer = b""
+            deadline = time.monotonic() + XVFB_SECONDS
+            while not answer.endswith(b"\n") and server.poll() is None:
+                left = deadline - time.monotonic()
+                if left <= 0:
+                    break
+                ready, _, _ = select.select([read_end], [], [], left)
+                if ready:
+                    chunk = os.read(read_end, 64)
+                    if not chunk:
+                        break
+                    answer += chunk
+        finally:
+            os.close(read_end)
+        if answer.strip() == str(number).encode() and server.poll() is None:
+            return server, f":{number}"
+        if server.poll() is None:
+            server.kill()
+        server.wait()
+    raise Failure("Xvfb did not start on any of forty free display numbers")
 
 
 def run_privately(program):
@@ -363,22 +390,46 @@ def steps(program_run, tracks):
         wait_for(lambda: f"the state to read '{word}' after '{name}' (it reads "
                  f"'{spoken_text(state)}')", says(state, word))
 
+    # A window of its own, opened from the menu, is announced as a window
+    # with its title, and its controls have names too.
+    press(menu_item(window, "Formats de fichier"))
+    formats = wait_for("the formats window as a dialog named 'Formats de fichier'",
+                       lambda: running() and showing_top_level(app, "Formats de fichier"))
+    if formats.getRole() != pyatspi.ROLE_DIALOG:
+        raise Failure(f"the formats window is a {formats.getRoleName()}, not a dialog")
+    offenders = unnamed_controls(formats)
+    if offenders:
+        raise Failure("formats window controls a screen reader cannot name:\n  " +
+                      "\n  ".join(offenders))
+
     quit_through_menu(window)
     wait_for("the program to end after its window closed", lambda: program_run.poll() is not None)
     if program_run.returncode != 0:
         raise Failure(f"the program ended with exit code {program_run.returncode}")
 
 
-def quit_through_menu(window):
-    """Quits through the menu, as a keyboard user of a screen reader would."""
+def showing_top_level(app, name):
+    for index in range(app.childCount):
+        top = app.getChildAtIndex(index)
+        if top is not None and fresh(top).name == name and has_state(top, pyatspi.STATE_SHOWING):
+            return top
+    return None
+
+
+def menu_item(window, name):
+    """An item of the main window's menus, open or not, by its caption."""
     bars = [n for n in showing_descendants(window) if n.getRole() == pyatspi.ROLE_MENU_BAR]
     for bar in bars:
         for node in all_descendants(bar):
             if node.getRole() == pyatspi.ROLE_MENU_ITEM and \
-                    (node.name or "").replace("&", "").startswith("Quitter"):
-                press(node)
-                return
-    raise Failure("no 'Quitter' menu item in the main window's menu bar")
+                    (node.name or "").replace("&", "") == name:
+                return node
+    raise Failure(f"no '{name}' menu item in the main window's menu bar")
+
+
+def quit_through_menu(window):
+    """Quits through the menu, as a keyboard user of a screen reader would."""
+    press(menu_item(window, "Quitter"))
 
 
 def inside(program, folder):
