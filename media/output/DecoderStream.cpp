@@ -210,7 +210,9 @@ void DecoderStream::decoderLoop()
     // second instead of one for every chunk (each costs more than decoding
     // the chunk). play(), seek() and quitting wake it at once.
     auto roomWait = [&] {
-        if (!interpolate_)
+        // Until the device drops the audio from before a seek, the room it
+        // frees is not known: look again soon, or the ring runs dry.
+        if (!interpolate_ || adoptedGenShared_.load() != generation)
             return std::chrono::milliseconds(std::clamp(kChunkFrames * 500 / outputRate_, 2, 20));
         const std::size_t refill = ring_.capacity() / 4 + std::size_t(kChunkFrames);
         const std::size_t free = ring_.writeAvailable();
