@@ -532,6 +532,7 @@ void BM_Mp3RealTime30s(benchmark::State& state)
     double ourCpu = 0, worstMs = 0, worstClockMs = 0, mpvCpu = -1;
     double lowMs = 1e9, highMs = -1e9;
     double worstAfterRequestMs = 0; // after a pause, resume or seek only
+    double worstAfterSeekMs = 0;    // after the seek only: the decoder's part
     int interruptedPolls = 0, polls = 0;
     double sinkLateLow = 1e9, sinkLateHigh = -1e9;
     for (auto _ : state) {
@@ -615,6 +616,8 @@ void BM_Mp3RealTime30s(benchmark::State& state)
             highMs = std::max(highMs, offset);
             if (afterRequest)
                 worstAfterRequestMs = std::max(worstAfterRequestMs, std::fabs(offset));
+            if (seeked)
+                worstAfterSeekMs = std::max(worstAfterSeekMs, std::fabs(offset));
         }
         ourCpu = (CpuSeconds(RUSAGE_SELF) - cpu0) / (double(wall.elapsed()) / 1000.0) * 100.0;
         lib.closemp3(stream);
@@ -641,6 +644,9 @@ void BM_Mp3RealTime30s(benchmark::State& state)
     state.counters["position_vs_clock_ms_low"] = lowMs;
     state.counters["position_vs_clock_ms_high"] = highMs;
     state.counters["position_vs_clock_after_requests_ms_max"] = worstAfterRequestMs;
+    // A seek is heard on time only if the decoder thread gets to run within
+    // a block of the request; a busy machine shows here.
+    state.counters["position_vs_clock_after_seek_ms_max"] = worstAfterSeekMs;
     state.counters["polls"] = polls;
     // Up to one block of spread is the sink's own rhythm; more is the
     // machine holding its thread back.
