@@ -1,7 +1,6 @@
 #include "browser/FolderReader.h"
 
 #include <QFile>
-#include <QHash>
 #include <QStringDecoder>
 
 #include <dirent.h>
@@ -74,6 +73,12 @@ bool IsValidUtf8Name(const char* name, std::size_t length)
 FolderContents ReadFolder(const QByteArray& folder, const QStringList& usedTypes,
                           const FolderReadOptions& options)
 {
+    return ReadFolder(folder, UsedTypeTable(usedTypes), options);
+}
+
+FolderContents ReadFolder(const QByteArray& folder, const UsedTypeTable& usedTypes,
+                          const FolderReadOptions& options)
+{
     FolderContents contents;
     const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -90,12 +95,6 @@ FolderContents ReadFolder(const QByteArray& folder, const QStringList& usedTypes
     }
     DirCloser closer{dir};
     contents.readable = true;
-
-    // Extensions are compared as bytes: a used type is plain lower-case text.
-    QHash<QByteArray, int> typeIndex;
-    for (int i = 0; i < usedTypes.size(); ++i)
-        typeIndex.insert(usedTypes.at(i).toUtf8(), i);
-    char lowered[32];
 
     while (dirent* entry = readdir(dir)) {
         const char* name = entry->d_name;
@@ -136,15 +135,8 @@ FolderContents ReadFolder(const QByteArray& folder, const QStringList& usedTypes
         if (!dot)
             continue;
         const std::size_t extLength = length - static_cast<std::size_t>(dot + 1 - name);
-        if (extLength == 0 || extLength >= sizeof lowered)
-            continue;
-        for (std::size_t i = 0; i < extLength; ++i) {
-            const char c = dot[1 + i];
-            lowered[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        }
-        const auto found = typeIndex.constFind(
-            QByteArray::fromRawData(lowered, static_cast<qsizetype>(extLength)));
-        if (found == typeIndex.cend())
+        const int typeIndex = usedTypes.find(dot + 1, extLength);
+        if (typeIndex < 0)
             continue;
         if (!IsValidUtf8Name(name, length)) {
             ++contents.skippedNames;
@@ -152,7 +144,7 @@ FolderContents ReadFolder(const QByteArray& folder, const QStringList& usedTypes
         }
         MediaFileEntry file;
         file.name = QString::fromUtf8(name, static_cast<qsizetype>(length));
-        file.typeIndex = found.value();
+        file.typeIndex = typeIndex;
         if (options.statFiles) {
             if (!haveFacts && fstatat(fd, name, &facts, 0) == 0)
                 haveFacts = true;

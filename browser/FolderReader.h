@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/UsedTypeTable.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -55,6 +57,9 @@ struct FolderReadOptions
 // not valid UTF-8 cannot be carried by the program's paths and are left out
 // (counted). usedTypes are lower-case.
 FolderContents ReadFolder(const QByteArray& folder, const QStringList& usedTypes,
+                          const FolderReadOptions& options = {});
+// The same with the used types prepared once, for walks over many folders.
+FolderContents ReadFolder(const QByteArray& folder, const UsedTypeTable& usedTypes,
                           const FolderReadOptions& options = {});
 
 // The native bytes of a path and back; a name that does not survive the

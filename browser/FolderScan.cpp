@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -112,9 +111,10 @@ bool WalkFolderTree(const QString& root, const QStringList& usedTypes, ScanSink&
     const QString rootFolder = withSlash(root);
     const QByteArray rootBytes = NativePath(rootFolder);
     std::set<FolderIdentity> seen;
+    const UsedTypeTable types(usedTypes);
     FolderReadOptions options;
     options.hiddenSubfolders = true;
-    FolderContents rootContents = ReadFolder(rootBytes, usedTypes, options);
+    FolderContents rootContents = ReadFolder(rootBytes, types, options);
     if (!firstVisit(seen, rootContents))
         return true; // a missing root adds nothing
 
@@ -128,7 +128,7 @@ bool WalkFolderTree(const QString& root, const QStringList& usedTypes, ScanSink&
         const QString folder = std::move(stack.back());
         stack.pop_back();
         sink.folderStarted(folder);
-        FolderContents contents = ReadFolder(NativePath(folder), usedTypes, options);
+        FolderContents contents = ReadFolder(NativePath(folder), types, options);
         if (sink.shouldStop())
             return false;
         if (!firstVisit(seen, contents))
@@ -173,9 +173,6 @@ void FolderScan::start(const QString& root, const QStringList& usedTypes)
     lastFolder_.clear();
     sinceAppend_.invalidate();
     std::thread([shared = shared_, root, usedTypes] {
-        // The walk yields the processor to the user interface: on a busy
-        // machine the window must keep answering while the tree is read.
-        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
         // The playlist shows each type's description: loading the desktop's
         // type database here keeps that first load off the user interface.
         const QMimeDatabase types;
@@ -208,10 +205,16 @@ void FolderScan::drain()
 {
     if (!running_ || !shared_)
         return;
-    // A list view lays all its rows out again after each growth: the longer
+    // A list view lays all its rows out and repaints them after each growth.
+    // Once a screenful shows, more rows only move the scroll bar: the longer
     // the playlist, the fewer growths per second, so that this work stays a
-    // small share of the time.
-    const qint64 spacing = std::min<qint64>(playlist_.count() / 1000, 150);
+    // small share of the time. What is left when the walk ends goes in at once.
+    bool walkDone = false;
+    {
+        std::lock_guard lock(shared_->mutex);
+        walkDone = shared_->done;
+    }
+    const qint64 spacing = walkDone ? 0 : std::min<qint64>(playlist_.count() / 200, 250);
     if (sinceAppend_.isValid() && sinceAppend_.elapsed() < spacing) {
         {
             std::lock_guard lock(shared_->mutex);

@@ -69,8 +69,8 @@ Tree& tree()
                     for (int i = 0; i < 50; ++i) {
                         // 30 media files of five used types, 20 others.
                         const bool used = i < 30;
-                        const char* ext =
-                            used ? kUsed.at(i % 5).toLatin1().constData() : other[i % 5];
+                        const QByteArray ext =
+                            used ? kUsed.at(i % 5).toLatin1() : QByteArray(other[i % 5]);
                         touch(base + "Track " + QByteArray::number(i) + "." + ext);
                         t->usedFiles += used ? 1 : 0;
                     }

@@ -1,5 +1,6 @@
 #include "browser/FolderBrowser.h"
 #include "browser/ShortcutFolders.h"
+#include "browser/UsedTypeTable.h"
 #include "platform/Folders.h"
 
 #include "tests/support/fixtures/FixtureFolder.h"
@@ -8,6 +9,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using namespace sonolux;
 using sonolux::test::FixtureFolder;
@@ -72,6 +75,32 @@ TEST(FolderBrowser, ListsFoldersThenUsedFilesGroupedByTypeWithExactExtensions)
     EXPECT_EQ(model.columnText(0, BrowserModel::NameColumn), QStringLiteral(".."));
     browser.sortByColumn(BrowserModel::NameColumn);
     EXPECT_EQ(columnTexts(model, BrowserModel::NameColumn), names);
+}
+
+TEST(UsedTypeTable, MatchesWholeExtensionsWithAsciiLettersLowered)
+{
+    const UsedTypeTable table({"mp3", "ogg", "mp", "flac", "mp3", QString(40, 'x'), ""});
+    const struct
+    {
+        const char* extension;
+        int index;
+    } cases[] = {
+        {"mp3", 4}, // listed twice: its last place
+        {"MP3", 4},
+        {"Ogg", 1},
+        {"mp", 2},
+        {"m", -1},
+        {"mp34", -1},
+        {"flac", 3},
+        {"fla", -1},
+        {"", -1},
+        {"\xc3\x89", -1},
+        {"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx", -1}, // longer than any type can be
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(table.find(c.extension, std::strlen(c.extension)), c.index) << c.extension;
+    EXPECT_TRUE(UsedTypeTable({}).isEmpty());
+    EXPECT_EQ(UsedTypeTable({}).find("mp3", 3), -1);
 }
 
 TEST(FolderBrowser, TheRootHasNoUpRowAndEnteringRowsMovesAround)
