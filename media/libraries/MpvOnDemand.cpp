@@ -1,66 +1,35 @@
 #include "media/libraries/MpvOnDemand.h"
 
+#include "media/libraries/OnDemandLibrary.h"
+
 #include <mpv/client.h>
 #include <mpv/render.h>
 #include <mpv/stream_cb.h>
 
-#include <dlfcn.h>
-
-#include <atomic>
-#include <cstdio>
-#include <mutex>
-
 namespace sonolux {
 namespace {
 
-std::atomic<void*> library{nullptr};
+const char* const kMpvLibraries[] = {SONOLUX_MPV_SONAME};
 
-void* Library()
+OnDemandLibrary& Mpv()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        void* handle = dlopen(SONOLUX_MPV_SONAME, RTLD_NOW | RTLD_LOCAL);
-        if (!handle)
-            std::fprintf(stderr, "Sonolux: video is not available: %s\n", dlerror());
-        library.store(handle, std::memory_order_release);
-    });
-    return library.load(std::memory_order_acquire);
-}
-
-void* Symbol(const char* name)
-{
-    void* handle = Library();
-    return handle ? dlsym(handle, name) : nullptr;
+    static OnDemandLibrary library(kMpvLibraries, 1, "video");
+    return library;
 }
 
 } // namespace
 
 bool MpvLoaded()
 {
-    return library.load(std::memory_order_acquire) != nullptr;
+    return Mpv().loaded();
 }
 
 } // namespace sonolux
 
-// Each function looks its target up once; `fallback` is what it answers
-// when the library is missing.
 #define SONOLUX_MPV_CALL(ret, name, params, args, fallback)                                        \
-    ret name params                                                                                \
-    {                                                                                              \
-        using Target = ret(*) params;                                                              \
-        static const Target target = reinterpret_cast<Target>(sonolux::Symbol(#name));             \
-        if (!target)                                                                               \
-            return fallback;                                                                       \
-        return target args;                                                                        \
-    }
+    SONOLUX_FORWARD(sonolux::Mpv(), ret, name, params, args, fallback)
 #define SONOLUX_MPV_CALL_VOID(name, params, args)                                                  \
-    void name params                                                                               \
-    {                                                                                              \
-        using Target = void(*) params;                                                             \
-        static const Target target = reinterpret_cast<Target>(sonolux::Symbol(#name));             \
-        if (target)                                                                                \
-            target args;                                                                           \
-    }
+    SONOLUX_FORWARD_VOID(sonolux::Mpv(), name, params, args)
 
 extern "C" {
 

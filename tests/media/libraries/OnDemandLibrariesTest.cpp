@@ -1,8 +1,14 @@
 #include "media/libraries/MpvOnDemand.h"
+#include "media/libraries/FfmpegOnDemand.h"
 
 #include <gtest/gtest.h>
 
 #include <mpv/client.h>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
 
 #include <link.h>
 
@@ -59,6 +65,30 @@ TEST(MpvOnDemand, TheLibraryComesWithTheFirstCallAndWorksAsLinked)
     EXPECT_LT(mpv_get_property(player, "no-such-property", MPV_FORMAT_DOUBLE, &read), 0);
     EXPECT_STRNE(mpv_error_string(MPV_ERROR_PROPERTY_NOT_FOUND), "");
     mpv_terminate_destroy(player);
+}
+
+TEST(FfmpegOnDemand, TheLibrariesComeWithTheFirstCallAndWorkAsLinked)
+{
+    EXPECT_FALSE(FfmpegLoaded());
+    EXPECT_FALSE(LibraryMapped("libavformat.so")) << "linked at start after all";
+    EXPECT_FALSE(LibraryMapped("libavcodec.so")) << "linked at start after all";
+
+    EXPECT_EQ(AV_VERSION_MAJOR(avformat_version()), LIBAVFORMAT_VERSION_MAJOR);
+    EXPECT_TRUE(FfmpegLoaded());
+    EXPECT_TRUE(LibraryMapped("libavformat.so"));
+    EXPECT_EQ(AV_VERSION_MAJOR(avcodec_version()), LIBAVCODEC_VERSION_MAJOR);
+
+    // A real open and a refusal through the forwarders.
+    AVFormatContext* input = nullptr;
+    EXPECT_LT(avformat_open_input(&input, "/no/such/file.ogg", nullptr, nullptr), 0);
+    EXPECT_EQ(input, nullptr);
+    const AVCodec* decoder = avcodec_find_decoder(AV_CODEC_ID_PCM_S16LE);
+    ASSERT_NE(decoder, nullptr);
+    AVCodecContext* context = avcodec_alloc_context3(decoder);
+    ASSERT_NE(context, nullptr);
+    avcodec_free_context(&context);
+    EXPECT_EQ(context, nullptr);
+    EXPECT_STREQ(avcodec_descriptor_get(AV_CODEC_ID_MP3)->name, "mp3");
 }
 
 } // namespace
