@@ -152,6 +152,14 @@ void StartupSequence::run(const StartupChoice& choice)
 
 void StartupSequence::showWelcome(int mode)
 {
+    if (mode == 1) {
+        // The loading notice would cover the main window's loading, which is
+        // over by now: it would be shown and hidden again before it could be
+        // drawn, costing a window and its icons for nothing.
+        QApplication::restoreOverrideCursor();
+        showMainWindow();
+        return;
+    }
     welcome_ = new WelcomeWindow(mode);
     welcome_->setAttribute(Qt::WA_DeleteOnClose);
     QApplication::restoreOverrideCursor();
@@ -193,8 +201,6 @@ void StartupSequence::showWelcome(int mode)
         message_->move(x, y);
         message_->show();
     }
-    if (mode == 1)
-        showMainWindow();
 }
 
 void StartupSequence::showMainWindow()
