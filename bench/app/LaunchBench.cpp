@@ -10,6 +10,8 @@
 // twice, once with a stand-in notification area and once without, in
 // alternating order, so both see the same load.
 //
+// SONOLUX_LAUNCH_PROGRAM names another build of the program to measure.
+//
 // Counters (milliseconds, medians over the iterations):
 //   shown_ms           start to main window shown, no notification area
 //   shown_tray_ms      the same with a notification area (the tray icon shown)
@@ -41,6 +43,12 @@ qint64 MonotonicNs()
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return qint64(t.tv_sec) * 1000000000LL + t.tv_nsec;
+}
+
+// The program measured.
+QString Program()
+{
+    return qEnvironmentVariable("SONOLUX_LAUNCH_PROGRAM", QStringLiteral(SONOLUX_PROGRAM));
 }
 
 // User and system time of a running process, from /proc.
@@ -116,7 +124,7 @@ bool FirstStart(const PrivateProfile& profile)
 {
     QProcess program;
     program.setProcessEnvironment(profile.environment());
-    program.start(QStringLiteral(SONOLUX_PROGRAM), {});
+    program.start(Program(), {});
     if (!program.waitForStarted(30000))
         return false;
     QElapsedTimer waited;
@@ -140,7 +148,7 @@ std::optional<Start> StartOnce(const PrivateProfile& profile)
     QProcess program;
     program.setProcessEnvironment(profile.environment());
     const qint64 before = MonotonicNs();
-    program.start(QStringLiteral(SONOLUX_PROGRAM), {});
+    program.start(Program(), {});
     std::optional<Start> result;
     QByteArray errors;
     QElapsedTimer waited;
