@@ -1,6 +1,7 @@
 #include "playback/MciBackend.h"
 
 #include "core/TextTable.h"
+#include "platform/NativeWindow.h"
 #include "platform/PathHelpers.h"
 #include "playback/BackendHost.h"
 #include "playback/DeviceNumber.h"
@@ -12,6 +13,8 @@
 #include "playback/VideoWindowPort.h"
 
 #include "media/mci/MciErrors.h"
+
+#include <algorithm>
 
 namespace sonolux {
 namespace {
@@ -143,26 +146,19 @@ PlayStart MciBackend::play(BackendHost& host)
         MciChannel::query(QStringLiteral("capability"), QStringLiteral("device type")) ==
         QLatin1String("animation");
     const qint64 length = statusNumber("length");
-    if (kind_ == kDeviceVideo) {
-        // Animations too are shown in the video window, with its sizes, full
-        // screen and screenshots; the device's own window has none of them.
+    if (kind_ == kDeviceVideo && !animation) {
         if (video && video->placeVideo()) {
             video->setVideoCaption(host.entryTitle());
             video->setSlideshow(length == 0);
         } else if (video) {
             video->hideVideo();
         }
-        const int speed = host.speed();
-        playVideo_ = [this, video, animation, speed] {
-            QString parameters;
-            // The animation device plays only at the speeds it can show.
-            if (animation && !AnimationPlayParameters(speed, &parameters))
-                return;
+        playVideo_ = [this, video] {
             const int fullScreen = video ? video->fullScreenFlag() : 0;
             if (fullScreen == 1)
-                playFullScreen(video, parameters);
+                playFullScreen(video, QString());
             else if (fullScreen == 0)
-                MciChannel::send(QStringLiteral("play"), parameters);
+                MciChannel::send(QStringLiteral("play"));
         };
         whenReady(host, [this] { playVideo_(); });
         return {true, false};
@@ -174,6 +170,23 @@ PlayStart MciBackend::play(BackendHost& host)
         TrackDisplay& display = host.display();
         display.setCaption(display.caption() + LoadText(Text::ErrorPrefix));
         return {false, true};
+    }
+    if (animation) {
+        // An animation plays in the device's own window, which the video
+        // window leaves alone; the play puts the picture into it.
+        const auto own = quint64(std::max<qint64>(0, statusNumber("window handle")));
+        const int speed = host.speed();
+        whenReady(host, [speed, own] {
+            // A window of its own the user can move and size, above the
+            // others; styled before the play shows it, as a window manager
+            // reads that when a window appears.
+            ShowFramedOnTop(own);
+            QString parameters;
+            // The device plays only at the speeds it can show.
+            if (AnimationPlayParameters(speed, &parameters))
+                MciChannel::send(QStringLiteral("play"), parameters);
+        });
+        return {true, false};
     }
     whenReady(host, [] { MciChannel::send(QStringLiteral("play")); });
     return {true, false};

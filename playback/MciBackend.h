@@ -18,7 +18,8 @@ class VideoWindowPort;
 // to report "ready" without holding up the event loop, and gives up after
 // a bound. A full screen play is watched through its notification: when the
 // user leaves full screen on the device, the video window is told and the
-// play goes on in it.
+// play goes on in it. An animation plays in the device's own window, which
+// the program shows framed and above the other windows.
 class MciBackend : public PlaybackBackend
 {
 public:
@@ -69,8 +70,7 @@ private:
     QDeadlineTimer readyDeadline_;
     std::function<void()> start_;
     BackendHost* waitingHost_ = nullptr;
-    // How the open video plays now (its speed's parameters, full screen or
-    // in the window).
+    // How the open video plays now: full screen or in the video window.
     std::function<void()> playVideo_;
     // Set while a full screen play runs that the user may leave.
     VideoWindowPort* fullScreenWindow_ = nullptr;

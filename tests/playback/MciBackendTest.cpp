@@ -3,6 +3,7 @@
 // calls it off, and a device that never becomes ready fails the play after
 // the bound. A scripted waveaudio driver stands in for the real one.
 #include "playback/MciBackend.h"
+#include "core/TextTable.h"
 #include "media/mci/MciApi.h"
 #include "media/mci/MciDeviceTable.h"
 #include "media/mci/MciErrors.h"
@@ -13,6 +14,8 @@
 #include "playback/VideoWindowPort.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/fixtures/FixtureFolder.h"
+
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,9 @@ struct PictureDeviceState
     std::vector<MciPlayRequest> plays;
     bool playing = false;
     bool leftByUser = false;
+    qint64 lengthMs = 5000;
+    bool ready = true;
+    quint64 ownWindow = 0; // what "status window handle" answers
 };
 
 class PictureDevice : public MciDevice
@@ -227,8 +233,17 @@ public:
 
 protected:
     qint64 positionMs() const override { return 700; }
-    qint64 lengthMs() const override { return 5000; }
+    qint64 lengthMs() const override { return state_.lengthMs; }
+    bool ready() const override { return state_.ready; }
     QString mode() const override { return state_.playing ? "playing" : "stopped"; }
+    long statusItem(MciStatusItem item, std::optional<int> track, QString* answer) override
+    {
+        if (item == MciStatusItem::WindowHandle) {
+            *answer = QString::number(state_.ownWindow);
+            return MCI_NO_ERROR;
+        }
+        return MciDevice::statusItem(item, track, answer);
+    }
 
 private:
     PictureDeviceState& state_;
@@ -241,11 +256,12 @@ struct FullScreenWindow : VideoWindowPort
 {
     int flag = 0;
     int placed = 0;
+    int hidden = 0;
     int left = 0;
     bool isVideoWindowVisible() const override { return placed > 0; }
     void setVideoCaption(const QString&) override {}
     bool placeVideo() override { return ++placed > 0; }
-    void hideVideo() override {}
+    void hideVideo() override { ++hidden; }
     void unloadVideo() override {}
     void setSlideshow(bool) override {}
     int fullScreenFlag() const override { return flag; }
@@ -358,47 +374,100 @@ TEST_F(MciBackendVideoTest, OnlyTheUserLeavingEndsFullScreen)
     }
 }
 
-// Animations are placed in the video window like other pictures, and play
-// at the speeds their device can show.
-TEST_F(MciBackendVideoTest, AnimationsPlayInTheVideoWindowAtTheirSpeeds)
+// An animation plays in the device's own window, never in the video window
+// (not even when that one is set to full screen): the play waits for the
+// device, goes at the speeds the device can show (nothing at the others),
+// and the device's window is then shown framed, resizable and on top.
+TEST_F(MciBackendVideoTest, AnimationsPlayInTheirOwnWindowOnTopAtTheirSpeeds)
 {
     const struct
     {
         int speed;
         int fullScreen;
         int plays;
-        bool slow, fast, fullscreen;
+        bool slow, fast;
     } cases[] = {
-        {1000, 0, 1, false, false, false}, {500, 0, 1, true, false, false},
-        {2000, 0, 1, false, true, false},  {750, 0, 0, false, false, false},
-        {500, 1, 1, true, false, true},
+        {1000, 0, 1, false, false}, {0, 0, 1, false, false},    {500, 0, 1, true, false},
+        {200, 0, 1, true, false},   {2000, 0, 1, false, true},  {3000, 0, 1, false, true},
+        {750, 0, 0, false, false},  {1500, 0, 0, false, false}, {500, 1, 1, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "speed " << c.speed << " full screen " << c.fullScreen);
+        QWindow own;
+        own.create();
         state_ = PictureDeviceState();
+        state_.ownWindow = quint64(own.winId());
         window_ = FullScreenWindow();
         window_.flag = c.fullScreen;
         host_.speed_ = c.speed;
         const auto backend = playing("anim.flc");
-        EXPECT_EQ(window_.placed, 1);
+        EXPECT_EQ(window_.placed, 0);
+        EXPECT_EQ(window_.hidden, 1);
         ASSERT_EQ(int(state_.plays.size()), c.plays);
         if (c.plays) {
             EXPECT_EQ(state_.plays[0].slow, c.slow);
             EXPECT_EQ(state_.plays[0].fast, c.fast);
-            EXPECT_EQ(state_.plays[0].fullscreen, c.fullscreen);
+            EXPECT_FALSE(state_.plays[0].fullscreen);
+        }
+        // Shown even when the speed plays nothing, as a still frame.
+        EXPECT_TRUE(own.isVisible());
+        EXPECT_EQ(own.windowState(), Qt::WindowNoState);
+        const Qt::WindowFlags flags = own.flags();
+        EXPECT_EQ(own.type(), Qt::Dialog);
+        EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowTitleHint));
+        EXPECT_FALSE(flags.testFlag(Qt::FramelessWindowHint));
+        EXPECT_FALSE(flags.testFlag(Qt::MSWindowsFixedSizeDialogHint));
+        if (c.fullScreen) {
+            // Not watched as a full screen play: its end is no news.
+            endPlay(true);
+            EXPECT_TRUE(HoldsStill([&] { return window_.left + int(state_.plays.size()); }, 300));
+            EXPECT_EQ(window_.left, 0);
         }
         MciChannel::closeAll();
     }
-    // Leaving full screen keeps the speed's way of playing.
+}
+
+// The device's window is shown only once the device is ready and has been
+// told to play; an animation without a length plays nothing and its window
+// stays as it was.
+TEST_F(MciBackendVideoTest, AnAnimationsWindowComesWithThePlayAndNotForAnEmptyOne)
+{
+    {
+        QWindow own;
+        own.create();
+        state_.ownWindow = quint64(own.winId());
+        state_.ready = false;
+        const auto backend = playing("anim.flc");
+        EXPECT_TRUE(state_.plays.empty());
+        EXPECT_FALSE(own.isVisible());
+        state_.ready = true;
+        ASSERT_TRUE(WaitUntil([&] { return own.isVisible(); }));
+        EXPECT_EQ(state_.plays.size(), 1u);
+        EXPECT_TRUE(own.flags().testFlag(Qt::WindowStaysOnTopHint));
+        EXPECT_EQ(host_.settled, std::vector<bool>{true});
+        MciChannel::closeAll();
+    }
+
+    QWindow own;
+    own.create();
     state_ = PictureDeviceState();
+    state_.ownWindow = quint64(own.winId());
+    state_.lengthMs = 0;
     window_ = FullScreenWindow();
-    window_.flag = 1;
-    host_.speed_ = 2000;
-    const auto backend = playing("anim.flc");
-    endPlay(true);
-    ASSERT_TRUE(WaitUntil([&] { return state_.plays.size() == 2; }));
-    EXPECT_TRUE(state_.plays[1].fast);
-    EXPECT_FALSE(state_.plays[1].fullscreen);
+    host_.path = folder_.write(QStringLiteral("empty.flc"), QByteArray(64, '\0'));
+    MciBackend backend;
+    ASSERT_FALSE(backend.open(host_).failed);
+    const QString before = host_.display().caption();
+    EXPECT_FALSE(backend.play(host_).playing);
+    EXPECT_EQ(host_.display().caption(), before + LoadText(Text::ErrorPrefix));
+    EXPECT_EQ(window_.hidden, 1);
+    EXPECT_EQ(window_.placed, 0);
+    EXPECT_TRUE(HoldsStill([&] { return int(state_.plays.size()) + int(own.isVisible()); }, 300));
+    EXPECT_TRUE(state_.plays.empty());
+    EXPECT_FALSE(own.isVisible());
+    EXPECT_FALSE(own.flags().testFlag(Qt::WindowStaysOnTopHint));
+    MciChannel::closeAll();
 }
 
 } // namespace

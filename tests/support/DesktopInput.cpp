@@ -59,4 +59,15 @@ bool DoubleClick(const QString& window)
         .has_value();
 }
 
+QString WindowProperty(quint64 window, const QString& property)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), property});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return QString();
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    // xprop says so in its output when the property is not set.
+    return out.contains(QLatin1String("not found")) ? QString() : out;
+}
+
 } // namespace sonolux::test

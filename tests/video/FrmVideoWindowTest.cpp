@@ -2,6 +2,7 @@
 // slideshow with the libmpv device drawing into the window.
 #include "core/AppState.h"
 #include "platform/Folders.h"
+#include "playback/MciChannel.h"
 #include "playback/PlaybackEngine.h"
 #include "playback/Transport.h"
 #include "playlist/Playlist.h"
@@ -20,9 +21,11 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -258,9 +261,22 @@ TEST(FrmVideoWindowTest, EscapeInFullScreenBringsThePictureBackIntoTheWindow)
     appState().FullOK = false;
 }
 
-// Autodesk animations play in the video window like other clips, with its
-// sizes.
-TEST(FrmVideoWindowTest, AnAnimationPlaysInTheWindow)
+// Counts the times a widget is shown.
+struct ShowCounter : QObject
+{
+    int shown = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++shown;
+        return false;
+    }
+};
+
+// An Autodesk animation plays in the device's own window, which comes framed
+// as a dialog, sizeable and above the other windows; the video window stays
+// out of it.
+TEST(FrmVideoWindowTest, AnAnimationPlaysInItsOwnWindowOnTop)
 {
     test::FixtureFolder folder;
     const QString path = folder.file(QStringLiteral("anim.flc"));
@@ -270,20 +286,51 @@ TEST(FrmVideoWindowTest, AnAnimationPlaysInTheWindow)
     playlistStore().clear();
     playlistStore().AddPlaylistItem(path);
     Player p;
+    ShowCounter videoShown;
+    p.video.installEventFilter(&videoShown);
     p.transport.command(TransportCommand::Next);
     ASSERT_EQ(p.engine.deviceKind(), QStringLiteral("video"));
-    ASSERT_TRUE(test::WaitUntil([&] { return p.video.isVisible(); }));
-    EXPECT_EQ(p.video.screen()->size(), QSize(160, 120));
-    EXPECT_FALSE(p.video.item(QStringLiteral("mnuPic"))->isVisible()) << "taken for a picture";
     EXPECT_EQ(p.display.position().maximum, 5000);
+    const auto handle =
+        quint64(MciChannel::queryNumber(QStringLiteral("status"), QStringLiteral("window handle")));
+    ASSERT_NE(handle, 0u);
+    QWindow* own = nullptr;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->handle() && quint64(w->winId()) == handle)
+                own = w;
+        return own && own->isExposed() && own->flags().testFlag(Qt::WindowStaysOnTopHint);
+    }));
+    EXPECT_EQ(own->type(), Qt::Dialog);
+    EXPECT_TRUE(own->flags().testFlag(Qt::WindowTitleHint));
+    EXPECT_EQ(own->windowState(), Qt::WindowNoState);
+    EXPECT_EQ(own->title(), QStringLiteral("anim.flc"));
+    EXPECT_EQ(own->size(), QSize(160, 120));
+    // What a window manager reads on the X server: a dialog, above the
+    // others.
+    if (!QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) {
+        EXPECT_TRUE(test::WaitUntil([&] {
+            return test::WindowProperty(handle, QStringLiteral("_NET_WM_STATE"))
+                .contains(QLatin1String("_NET_WM_STATE_ABOVE"));
+        }));
+        EXPECT_TRUE(test::WindowProperty(handle, QStringLiteral("_NET_WM_WINDOW_TYPE"))
+                        .contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG")));
+    }
+
     ASSERT_TRUE(test::WaitUntil([&] { return p.display.position().value > 300; }));
-    QScreen* screen = p.video.screen()->screen();
-    ASSERT_TRUE(test::WaitUntil(
-        [&] { return colourCount(screen->grabWindow(p.video.screen()->winId()).toImage()) > 4; }));
-    p.video.chooseSize(int(VideoSize::Double));
-    ASSERT_TRUE(test::WaitUntil([&] { return p.video.screen()->size() == QSize(320, 240); }));
-    ASSERT_TRUE(test::WaitUntil([&] { return showsPictureToTheCorner(p.video.screen(), 3); }));
-    keepShot(screen->grabWindow(p.video.winId()), QStringLiteral("animation-double.png"));
+    QScreen* screen = own->screen();
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return colourCount(screen->grabWindow(handle).toImage()) > 4; }));
+    // Sized by the user, the picture fills the window.
+    own->resize(320, 240);
+    ASSERT_TRUE(test::WaitUntil([&] {
+        const QImage all = screen->grabWindow(handle).toImage();
+        return all.size() == QSize(320, 240) && colourCount(all.copy(160, 120, 160, 120)) >= 3;
+    }));
+    EXPECT_TRUE(p.engine.isPlaying());
+    EXPECT_FALSE(p.video.isVisible());
+    EXPECT_EQ(videoShown.shown, 0);
+    keepShot(screen->grabWindow(handle), QStringLiteral("animation-own-window.png"));
 }
 
 TEST(FrmVideoWindowTest, AFolderOfPicturesRunsAsASlideshow)
