@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace sonolux {
@@ -19,6 +20,8 @@ namespace {
 // While the meter is paused or stopped the view only looks now and then
 // whether someone else (a recording, the engine) resumed it.
 constexpr int kIdlePollMs = 250;
+// The meter's frames per second at most.
+constexpr double kMaxFps = 30.0;
 
 // The program's own picture for the Image kind: the colours of the
 // spectrum from left to right, bright at the top, dark at the bottom.
@@ -320,8 +323,14 @@ void VuMeterView::mouseReleaseEvent(QMouseEvent* event)
 void VuMeterView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (QScreen* s = screen(); s && s->refreshRate() > 1)
-        frameMs_ = std::clamp(int(1000.0 / s->refreshRate() + 0.5), 4, 100);
+    // In step with the display, but not above kMaxFps: the output hands over
+    // a new block about every 23 ms, so faster frames mostly show nothing
+    // new, and each frame's wake-up costs more than its drawing.
+    if (QScreen* s = screen(); s && s->refreshRate() > 1) {
+        const double refreshMs = 1000.0 / s->refreshRate();
+        const int refreshes = std::max(1, int(std::ceil(1000.0 / kMaxFps / refreshMs - 0.01)));
+        frameMs_ = std::clamp(int(refreshes * refreshMs + 0.5), 4, 100);
+    }
     if (watchedWindow_ != window()) {
         if (watchedWindow_)
             watchedWindow_->removeEventFilter(this);

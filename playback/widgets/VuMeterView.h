@@ -16,8 +16,9 @@ class SoundTools;
 // tools compute from what plays, drawn over the background picture from
 // the bar picture the settings record names.
 //
-// It animates at the display's frame rate while the meter runs, the meter
-// is visible and its window is not minimised, and repaints only the parts
+// It animates in step with the display, at most 30 frames a second, while
+// the meter runs, the meter is visible and its window is not minimised, and
+// repaints only the parts
 // of the bands that changed. A running meter is paused while its window is
 // minimised and resumed when it comes back.
 //
