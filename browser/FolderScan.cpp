@@ -281,6 +281,9 @@ void FolderScan::drain()
         sinceAppend_.start();
         emit entriesAdded(playlist_.count());
     }
+    // A receiver of those signals may have cancelled the scan: it has ended.
+    if (!running_)
+        return;
     if (more)
         QTimer::singleShot(0, this, &FolderScan::drain);
     else if (done)

@@ -150,31 +150,44 @@ TEST(FolderScan, UnreadableFoldersContributeNothing)
 
 TEST(FolderScan, CancelStopsAtOnceAndKeepsWhatWasAdded)
 {
+    // The walk runs on its own thread: on a busy machine it can reach the end
+    // of the tree before the window's thread first takes entries, and then
+    // there is nothing left to cancel. Such a try proves nothing either way;
+    // the next one uses a larger tree.
     FixtureFolder tree;
-    for (int folder = 0; folder < 300; ++folder)
-        for (int file = 0; file < 20; ++file)
-            tree.write(QStringLiteral("f%1/s%2/t%3.mp3").arg(folder % 10).arg(folder).arg(file),
-                       "x");
-    Playlist playlist;
-    FolderScan scan(playlist);
-    QSignalSpy finished(&scan, &FolderScan::finished);
-    QSignalSpy added(&scan, &FolderScan::entriesAdded);
-    scan.start(tree.path(), kUsed);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return playlist.count() > 0 || finished.count() > 0; }, 60000));
-    ASSERT_EQ(finished.count(), 0) << "the tree was scanned before the cancel";
-    scan.cancel();
-    ASSERT_EQ(finished.count(), 1);
-    EXPECT_TRUE(finished.first().first().toBool());
-    const int kept = playlist.count();
-    EXPECT_GT(kept, 0);
-    EXPECT_LT(kept, 6000);
-    // The entries that were added are a prefix of the full scan's order.
-    const QStringList expected = expectedScan(tree.path());
-    EXPECT_EQ(playlistPaths(playlist), expected.mid(0, kept));
-    // Nothing arrives after the cancel, however long the worker takes to notice.
-    const int signalsAtCancel = static_cast<int>(added.count());
-    QTest::qWait(300);
-    EXPECT_EQ(playlist.count(), kept);
-    EXPECT_EQ(added.count(), signalsAtCancel);
+    int files = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const int folders = 300 << attempt;
+        for (int folder = files / 20; folder < folders; ++folder)
+            for (int file = 0; file < 20; ++file)
+                tree.write(QStringLiteral("f%1/s%2/t%3.mp3").arg(folder % 10).arg(folder).arg(file),
+                           "x");
+        files = folders * 20;
+
+        Playlist playlist;
+        FolderScan scan(playlist);
+        QSignalSpy finished(&scan, &FolderScan::finished);
+        QSignalSpy added(&scan, &FolderScan::entriesAdded);
+        scan.start(tree.path(), kUsed);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return playlist.count() > 0 || finished.count() > 0; }, 60000));
+        if (finished.count() > 0)
+            continue;
+        scan.cancel();
+        ASSERT_EQ(finished.count(), 1);
+        EXPECT_TRUE(finished.first().first().toBool());
+        const int kept = playlist.count();
+        EXPECT_GT(kept, 0);
+        EXPECT_LT(kept, files);
+        // The entries that were added are a prefix of the full scan's order.
+        const QStringList expected = expectedScan(tree.path());
+        EXPECT_EQ(playlistPaths(playlist), expected.mid(0, kept));
+        // Nothing arrives after the cancel, however long the worker takes to notice.
+        const int signalsAtCancel = static_cast<int>(added.count());
+        QTest::qWait(300);
+        EXPECT_EQ(playlist.count(), kept);
+        EXPECT_EQ(added.count(), signalsAtCancel);
+        return;
+    }
+    FAIL() << "every scan ended before it could be cancelled, up to " << files << " files";
 }
