@@ -32,6 +32,29 @@ int digitSum(int n)
     return sum;
 }
 
+// libcdio crashes on a cue sheet whose track numbers go back or repeat
+// (it indexes its table by them): such a sheet describes no real disc, so it
+// is refused before the library sees it. Numbers may skip ahead.
+bool cueTrackNumbersAscend(const QString& cuePath)
+{
+    constexpr qint64 kLargestCueSheet = 1 << 20;
+    QFile file(cuePath);
+    if (file.size() > kLargestCueSheet || !file.open(QIODevice::ReadOnly))
+        return false;
+    int previous = 0;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> words = line.simplified().split(' ');
+        if (words.size() < 2 || words.front().toUpper() != "TRACK")
+            continue;
+        bool ok = false;
+        const int number = words.at(1).toInt(&ok);
+        if (!ok || number <= previous || number > 99)
+            return false;
+        previous = number;
+    }
+    return true;
+}
+
 } // namespace
 
 const CdTrack* CdToc::track(int number) const
@@ -84,6 +107,13 @@ std::optional<CdToc> ReadCdToc()
     CdToc toc;
     if (!image.isEmpty()) {
         if (!QFileInfo(image).isFile())
+            return std::nullopt;
+        // A data file given instead of its sheet is read through the sheet
+        // beside it.
+        QString cue = image;
+        if (!cue.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive))
+            cue = cue.left(cue.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".cue");
+        if (QFileInfo(cue).isFile() && !cueTrackNumbersAscend(cue))
             return std::nullopt;
         cdio = cdio_open(QFile::encodeName(image).constData(), DRIVER_BINCUE);
         toc.source = image;

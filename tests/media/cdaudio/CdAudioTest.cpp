@@ -161,6 +161,18 @@ TEST_F(CdAudio, CueSheetsWithTracksBeforeTheDiscAreRefused)
          "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 00:00:-3\n"
          "  TRACK 03 AUDIO\n    INDEX 01 00:02:00\n",
          false},
+        // The disc library itself crashes on these: they never reach it.
+        {"track numbers going back",
+         "  TRACK 81 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 00:00:10\n",
+         false},
+        {"track number repeated",
+         "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  track 01 AUDIO\n    INDEX 01 00:01:00\n",
+         false},
+        {"track number out of range", "  TRACK 100 AUDIO\n    INDEX 01 00:00:00\n", false},
+        {"numbers that skip ahead",
+         "  TRACK 03 AUDIO\n    INDEX 01 00:00:00\n  TRACK 07 AUDIO\n"
+         "    INDEX 01 00:01:00\n",
+         true},
     };
     int n = 0;
     for (const auto& c : cases) {
