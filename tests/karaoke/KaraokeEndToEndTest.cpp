@@ -50,6 +50,24 @@ bool WriteAuClairDeLaLune(const QString& path)
                "Au clair de la lune")) > 0;
 }
 
+// Opens the maker on the current track through the main window, gives it
+// the lyrics and starts marking; null when no maker window came up.
+FrmKOK* StartMaking(Sono& sono, const QString& lyrics)
+{
+    sono.action(MainAction::KaraokeMaker)->trigger();
+    FrmKOK* maker = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<FrmKOK*>(w))
+            maker = m;
+    if (!maker)
+        return nullptr;
+    maker->setAttribute(Qt::WA_DeleteOnClose, false);
+    maker->findChild<QPlainTextEdit*>("Text1")->setPlainText(lyrics);
+    maker->findChild<QPushButton*>("Command2")->click();
+    maker->findChild<QPushButton*>("Command4")->click();
+    return maker;
+}
+
 } // namespace
 
 // A KAR file played by the program: the player window shows it, follows the
@@ -211,16 +229,8 @@ TEST(KaraokeEndToEnd, MakerMarksAModuleAtThePlugInsPosition)
     engine->OpenCurrent();
     ASSERT_TRUE(engine->isOpen());
 
-    sono.action(MainAction::KaraokeMaker)->trigger();
-    FrmKOK* maker = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<FrmKOK*>(w))
-            maker = m;
+    FrmKOK* maker = StartMaking(sono, QStringLiteral("Un deux trois quatre"));
     ASSERT_TRUE(maker);
-    maker->setAttribute(Qt::WA_DeleteOnClose, false);
-    maker->findChild<QPlainTextEdit*>("Text1")->setPlainText("Un deux trois quatre");
-    maker->findChild<QPushButton*>("Command2")->click();
-    maker->findChild<QPushButton*>("Command4")->click();
 
     // Marks while the plug-in has moved on from what the timer last showed.
     auto* click = maker->findChild<QPushButton*>("Command3");
@@ -279,16 +289,8 @@ TEST(KaraokeEndToEnd, MakerSavesACdTrackUnderItsArtistAndTitle)
     engine->OpenCurrent();
     ASSERT_FALSE(engine->lastOpenFailed());
 
-    sono.action(MainAction::KaraokeMaker)->trigger();
-    FrmKOK* maker = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* m = qobject_cast<FrmKOK*>(w))
-            maker = m;
+    FrmKOK* maker = StartMaking(sono, QStringLiteral("Au²be de mai"));
     ASSERT_TRUE(maker);
-    maker->setAttribute(Qt::WA_DeleteOnClose, false);
-    maker->findChild<QPlainTextEdit*>("Text1")->setPlainText(QStringLiteral("Au²be de mai"));
-    maker->findChild<QPushButton*>("Command2")->click();
-    maker->findChild<QPushButton*>("Command4")->click();
     auto* click = maker->findChild<QPushButton*>("Command3");
     for (int k = 0; k < 4; ++k)
         click->click();
