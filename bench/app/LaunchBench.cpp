@@ -17,6 +17,7 @@
 //   shown_tray_ms      the same with a notification area (the tray icon shown)
 //   tray_adds_ms       median of the pairs' differences
 //   cpu_ms, cpu_tray_ms  the process's processor time until shown
+#include "bench/BenchStatistics.h"
 #include "tests/support/fakes/StandInTrayHost.h"
 
 #include <benchmark/benchmark.h>
@@ -66,14 +67,7 @@ double ProcessCpuMs(qint64 pid)
     return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using sonolux::bench::Median;
 
 // A user of its own: settings, program folder, runtime folder.
 class PrivateProfile

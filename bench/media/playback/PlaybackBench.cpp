@@ -7,6 +7,7 @@
 // in turn, iteration by iteration, and reports the ratio of their medians
 // (library time / pipeline time, wall and processor): on a shared machine
 // the load then weighs on both sides alike.
+#include "bench/BenchStatistics.h"
 #include "media/midi/MidiFile.h"
 #include "media/midi/TempoMap.h"
 #include "media/modplug/ModPlugin.h"
@@ -435,14 +436,7 @@ void RunTimed(benchmark::State& state, const RenderRun& run, double audioSeconds
         cpuMs / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
-double Median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using sonolux::bench::Median;
 
 void BM_PipelineAgainstLibrary(benchmark::State& state)
 {
