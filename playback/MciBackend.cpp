@@ -204,13 +204,16 @@ void MciBackend::playFullScreen(VideoWindowPort* video, const QString& parameter
 void MciBackend::fullScreenPlayEnded(int flags)
 {
     // Only the user leaving full screen ends a watched play as aborted: a
-    // pause, a seek or a close first stops the watch, and a new play
-    // supersedes the old one.
+    // seek or a close first stops the watch, and a new play supersedes the
+    // old one. A pause keeps the watch: the user may leave full screen
+    // while paused, and the picture then stays paused in the window.
     if (flags != MCI_NOTIFY_ABORTED || !fullScreenWindow_)
         return;
     VideoWindowPort* video = std::exchange(fullScreenWindow_, nullptr);
     video->fullScreenLeft();
-    if (playVideo_)
+    const bool paused = MciChannel::query(QStringLiteral("status"), QStringLiteral("mode")) ==
+                        QLatin1String("paused");
+    if (playVideo_ && !paused)
         playVideo_();
 }
 
@@ -221,7 +224,6 @@ void MciBackend::pause(BackendHost& host)
     readyPoll_.stop();
     start_ = nullptr;
     waitingHost_ = nullptr;
-    fullScreenWindow_ = nullptr;
     MciChannel::send(QStringLiteral("pause"));
 }
 
@@ -245,14 +247,27 @@ void MciBackend::seek(BackendHost& host, qint64 value, bool playing)
     else if (playing)
         MciChannel::send(QStringLiteral("play"), QStringLiteral("from %1").arg(value));
     else
-        MciChannel::send(QStringLiteral("seek"), QStringLiteral("to %1").arg(value));
+        seekPaused(value);
 }
 
 void MciBackend::follow(qint64 value, bool playing)
 {
     // A paused device follows the thumb; a playing one waits for the release.
     if (!playing)
-        MciChannel::send(QStringLiteral("seek"), QStringLiteral("to %1").arg(value));
+        seekPaused(value);
+}
+
+void MciBackend::seekPaused(qint64 value)
+{
+    // A "seek" would end the full screen play's notify, and with it the
+    // watch: paused in full screen, the device plays from there and pauses
+    // at once, which keeps both.
+    if (fullScreenWindow_) {
+        playFullScreen(fullScreenWindow_, QStringLiteral("from %1").arg(value));
+        MciChannel::send(QStringLiteral("pause"));
+        return;
+    }
+    MciChannel::send(QStringLiteral("seek"), QStringLiteral("to %1").arg(value));
 }
 
 PositionReading MciBackend::read(bool playing)

@@ -16,10 +16,10 @@ class VideoWindowPort;
 // on the alias "GoMci", in milliseconds. The kind is "video" for a device
 // that can show a picture, "audio" otherwise. A play waits for the device
 // to report "ready" without holding up the event loop, and gives up after
-// a bound. A full screen play is watched through its notification: when the
-// user leaves full screen on the device, the video window is told and the
-// play goes on in it. An animation plays in the device's own window, which
-// the program shows framed and above the other windows.
+// a bound. A full screen play is watched through its notification, also
+// while paused: when the user leaves full screen on the device, the video
+// window is told and the play goes on in it (or stays paused there). An animation plays in the
+// device's own window, which the program shows framed and above the other windows.
 class MciBackend : public PlaybackBackend
 {
 public:
@@ -61,6 +61,8 @@ private:
     // "play <parameters> fullscreen notify", watched until it ends.
     void playFullScreen(VideoWindowPort* video, const QString& parameters);
     void fullScreenPlayEnded(int flags);
+    // Moves a paused device to `value`.
+    void seekPaused(qint64 value);
 
     int options_;
     int readyTimeoutMs_;

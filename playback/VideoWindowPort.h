@@ -31,7 +31,8 @@ public:
     // The user left a full screen play on the device itself (Escape, a
     // double click...): the window takes its size from before full screen
     // back and clears its full-screen flag; the engine then plays on in it
-    // from where full screen was left.
+    // from where full screen was left, or stays paused there when the play
+    // was paused.
     virtual void fullScreenLeft() {}
 };
 

@@ -122,6 +122,10 @@ public:
 
     // For "wait" and "notify": true while a play started by play() runs.
     virtual bool isPlaying() const = 0;
+    // For "notify": true until the play has ended. A pause ends it on most
+    // devices; a device whose paused play the user can still end (leaving
+    // a full screen play) keeps its notify waiting through the pause.
+    virtual bool playUnderway() const { return isPlaying(); }
     // How a play that stopped of itself is reported to its "notify": it ran
     // to its end, or the user cut it short on the device (leaving a full
     // screen play) and it is MCI_NOTIFY_ABORTED.

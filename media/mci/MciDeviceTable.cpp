@@ -106,7 +106,7 @@ void MciDeviceTable::pollNotifications()
     for (auto& [id, e] : devices_) {
         if (!e.playNotify)
             continue;
-        if (e.device->isPlaying()) {
+        if (e.device->playUnderway()) {
             pending = true;
             continue;
         }
@@ -322,7 +322,7 @@ long MciDeviceTable::execute(const MciCommand& c, QString* answer, QObject* call
     if (c.notify) {
         if (error)
             post(callback, MCI_NOTIFY_FAILURE, d.id());
-        else if (c.verb == V::Play && d.isPlaying() && callback) {
+        else if (c.verb == V::Play && d.playUnderway() && callback) {
             e->playNotify = callback;
             notifyTimer_.start();
         } else

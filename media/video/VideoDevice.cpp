@@ -281,7 +281,13 @@ void VideoDevice::leaveFullScreen()
     pendingMs_ = here;
     if (state_ == State::Stopped)
         return;
-    leftByUser_ = state_ == State::Playing;
+    leftByUser_ = true;
+    if (state_ == State::Paused) {
+        // The picture the user paused on goes back into the window, and
+        // the play stays paused there: "resume" or "play" goes on in it.
+        startPlayer(false);
+        return;
+    }
     state_ = State::Stopped;
     heldMs_ = here;
     toMs_.reset();
@@ -562,6 +568,11 @@ bool VideoDevice::isPlaying() const
 {
     checkEnd();
     return state_ == State::Playing;
+}
+
+bool VideoDevice::playUnderway() const
+{
+    return isPlaying() || (state_ == State::Paused && playerFullscreen_);
 }
 
 qint64 VideoDevice::positionMs() const

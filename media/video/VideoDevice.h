@@ -38,7 +38,10 @@ namespace sonolux {
 // keyboard and the mouse: there Escape, F12, a double click or closing the
 // window end the full screen play at the point reached (the full screen
 // window goes at once) and its "notify" is MCI_NOTIFY_ABORTED; the next
-// "play" without "fullscreen" goes on in the window from there.
+// "play" without "fullscreen" goes on in the window from there. A full
+// screen play that is paused can be left the same way, so its notify waits
+// through the pause; leaving it then brings the paused picture back into
+// the window, still paused.
 class VideoDevice : public MciDevice
 {
 public:
@@ -68,6 +71,7 @@ public:
     long putDestination(std::optional<QRect> rect) override;
     long captureFrame(const QString& file) override;
     bool isPlaying() const override;
+    bool playUnderway() const override;
     int playEndNotification() const override;
 
     // The libmpv handle while a player runs (tests and screenshots).

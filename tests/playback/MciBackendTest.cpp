@@ -181,7 +181,10 @@ struct PictureDeviceState
 {
     std::vector<MciPlayRequest> plays;
     bool playing = false;
+    bool paused = false;
+    bool fullScreen = false; // the last play was full screen
     bool leftByUser = false;
+    int pauses = 0;
     qint64 lengthMs = 5000;
     bool ready = true;
     quint64 ownWindow = 0; // what "status window handle" answers
@@ -198,23 +201,27 @@ public:
     {
         state_.plays.push_back(request);
         state_.playing = true;
+        state_.paused = false;
+        state_.fullScreen = request.fullscreen;
         state_.leftByUser = false;
         return MCI_NO_ERROR;
     }
     long pause() override
     {
+        ++state_.pauses;
+        state_.paused = state_.playing;
         state_.playing = false;
         return MCI_NO_ERROR;
     }
     long resume() override { return MCI_NO_ERROR; }
     long stop() override
     {
-        state_.playing = false;
+        state_.playing = state_.paused = false;
         return MCI_NO_ERROR;
     }
     long seek(MciSeekKind, qint64) override
     {
-        state_.playing = false;
+        state_.playing = state_.paused = false;
         return MCI_NO_ERROR;
     }
     long capability(MciCapabilityItem item, QString* answer) override
@@ -226,6 +233,11 @@ public:
         return MciDevice::capability(item, answer);
     }
     bool isPlaying() const override { return state_.playing; }
+    // A paused full screen play can still be left by the user.
+    bool playUnderway() const override
+    {
+        return state_.playing || (state_.paused && state_.fullScreen);
+    }
     int playEndNotification() const override
     {
         return state_.leftByUser ? MCI_NOTIFY_ABORTED : MCI_NOTIFY_SUCCESSFUL;
@@ -235,7 +247,12 @@ protected:
     qint64 positionMs() const override { return 700; }
     qint64 lengthMs() const override { return state_.lengthMs; }
     bool ready() const override { return state_.ready; }
-    QString mode() const override { return state_.playing ? "playing" : "stopped"; }
+    QString mode() const override
+    {
+        return state_.playing  ? QStringLiteral("playing")
+               : state_.paused ? QStringLiteral("paused")
+                               : QStringLiteral("stopped");
+    }
     long statusItem(MciStatusItem item, std::optional<int> track, QString* answer) override
     {
         if (item == MciStatusItem::WindowHandle) {
@@ -305,6 +322,13 @@ protected:
         state_.leftByUser = byUser;
         state_.playing = false;
     }
+    // The user leaves full screen while the play is paused: the device
+    // stays paused, with the picture in the window.
+    void leaveWhilePaused()
+    {
+        state_.leftByUser = true;
+        state_.fullScreen = false;
+    }
 
     FixtureFolder folder_;
     PictureDeviceState state_;
@@ -338,12 +362,7 @@ TEST_F(MciBackendVideoTest, OnlyTheUserLeavingEndsFullScreen)
         bool fullScreenAgain; // the act plays again, full screen
     } cases[] = {
         {"the end of the clip", [this](MciBackend&) { endPlay(false); }, false},
-        {"a pause, then the device stops",
-         [this](MciBackend& b) {
-             b.pause(host_);
-             endPlay(true);
-         },
-         false},
+        {"a pause", [this](MciBackend& b) { b.pause(host_); }, false},
         {"a close",
          [this](MciBackend& b) {
              b.close(host_);
@@ -370,6 +389,51 @@ TEST_F(MciBackendVideoTest, OnlyTheUserLeavingEndsFullScreen)
             endPlay(true);
             EXPECT_TRUE(WaitUntil([&] { return window_.left == 1; }));
         }
+        MciChannel::closeAll();
+    }
+}
+
+// Paused in full screen, the user may still leave it on the device: the
+// window is told, and nothing plays until the user resumes. A paused seek
+// keeps full screen and the watch.
+TEST_F(MciBackendVideoTest, LeavingFullScreenWhilePausedTellsTheWindowAndStaysPaused)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(MciBackend&)> act;
+        std::optional<qint64> movedTo;
+    } cases[] = {
+        {"paused", [](MciBackend&) {}, std::nullopt},
+        {"paused, then the slider released", [this](MciBackend& b) { b.seek(host_, 1500, false); },
+         1500},
+        {"paused, then the slider dragged", [](MciBackend& b) { b.follow(1800, false); }, 1800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        state_ = PictureDeviceState();
+        window_ = FullScreenWindow();
+        window_.flag = 1;
+        auto backend = playing("clip.avi");
+        backend->pause(host_);
+        c.act(*backend);
+        EXPECT_TRUE(state_.paused);
+        EXPECT_TRUE(state_.fullScreen);
+        const std::size_t plays = state_.plays.size();
+        ASSERT_EQ(plays, c.movedTo ? 2u : 1u);
+        if (c.movedTo) {
+            EXPECT_TRUE(state_.plays[1].fullscreen);
+            EXPECT_EQ(state_.plays[1].from, c.movedTo);
+        }
+        EXPECT_TRUE(HoldsStill([&] { return window_.left; }, 200));
+        EXPECT_EQ(window_.left, 0);
+
+        leaveWhilePaused();
+        ASSERT_TRUE(WaitUntil([&] { return window_.left == 1; }));
+        EXPECT_EQ(window_.flag, 0);
+        EXPECT_TRUE(HoldsStill([&] { return state_.plays.size(); }, 200));
+        EXPECT_EQ(state_.plays.size(), plays) << "stays paused";
+        EXPECT_TRUE(state_.paused);
         MciChannel::closeAll();
     }
 }

@@ -29,6 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace sonolux {
 namespace {
 
@@ -258,6 +261,130 @@ TEST(FrmVideoWindowTest, EscapeInFullScreenBringsThePictureBackIntoTheWindow)
                !fillsTheScreenWidth(screen->grabWindow(0).toImage());
     }));
     keepShot(screen->grabWindow(0), QStringLiteral("fullscreen-left.png"));
+    appState().FullOK = false;
+}
+
+// Paused in full screen, the user can still leave it on the player's
+// window (Escape, F12, a double click): the window gets its size back and
+// shows the paused picture, and resuming plays on in the window.
+TEST(FrmVideoWindowTest, LeavingFullScreenWhilePausedStaysInTheWindow)
+{
+    if (!test::HaveXdotool())
+        GTEST_SKIP() << "needs xdotool to press a key in the player's window";
+    test::FixtureFolder folder;
+    const QString path = folder.file(QStringLiteral("clip.mp4"));
+    test::VideoClip clip;
+    clip.width = 320;
+    clip.height = 240;
+    clip.seconds = 40.0;
+    ASSERT_TRUE(test::WriteTestVideo(path, clip));
+    appState().FullOK = true;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const auto devicePosition = [] {
+        return MciChannel::queryNumber(QStringLiteral("status"), QStringLiteral("position"));
+    };
+    const struct
+    {
+        const char* how;
+        std::function<bool(const QString&)> leave;
+    } ways[] = {
+        {"Escape", [](const QString& w) { return test::PressKey(w, QStringLiteral("Escape")); }},
+        {"F12", [](const QString& w) { return test::PressKey(w, QStringLiteral("F12")); }},
+        {"double click", [](const QString& w) { return test::DoubleClick(w); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        playlistStore().clear();
+        playlistStore().AddPlaylistItem(path);
+        Player p;
+        p.transport.command(TransportCommand::Next);
+        ASSERT_TRUE(test::WaitUntil([&] { return p.video.isVisible(); }));
+        p.video.chooseSize(int(VideoSize::Double));
+        p.video.chooseSize(int(VideoSize::FullScreen));
+        ASSERT_EQ(p.video.fullScreenFlag(), 1);
+        QString player;
+        ASSERT_TRUE(test::WaitUntil([&] {
+            player = test::FindOwnWindow(QStringLiteral("mpv"));
+            return !player.isEmpty() && fillsTheScreenWidth(screen->grabWindow(0).toImage());
+        }));
+        ASSERT_TRUE(test::WaitUntil([&] { return p.display.position().value > 500; }));
+
+        p.transport.command(TransportCommand::PauseResume);
+        ASSERT_FALSE(p.engine.isPlaying());
+        const qint64 pausedAt = devicePosition();
+        ASSERT_TRUE(way.leave(player));
+        ASSERT_TRUE(test::WaitUntil([&] { return p.video.fullScreenFlag() == 0; }));
+        EXPECT_EQ(p.video.sizeIndex(), int(VideoSize::Double));
+        EXPECT_EQ(p.video.screen()->size(), QSize(640, 480));
+        EXPECT_FALSE(p.engine.isPlaying());
+        // The paused picture is in the window, the screen no longer covered,
+        // and it stays where it was paused.
+        ASSERT_TRUE(test::WaitUntil([&] {
+            return showsPictureToTheCorner(p.video.screen(), 3) &&
+                   !fillsTheScreenWidth(screen->grabWindow(0).toImage());
+        }));
+        EXPECT_NEAR(double(devicePosition()), double(pausedAt), 250.0);
+        if (way.how == std::string("Escape"))
+            keepShot(screen->grabWindow(0), QStringLiteral("fullscreen-left-paused.png"));
+
+        // Resumed, it plays on in the window, not full screen again.
+        p.transport.command(TransportCommand::PauseResume);
+        EXPECT_TRUE(p.engine.isPlaying());
+        EXPECT_EQ(p.video.fullScreenFlag(), 0);
+        ASSERT_TRUE(test::WaitUntil([&] { return devicePosition() > pausedAt + 500; }));
+        EXPECT_FALSE(fillsTheScreenWidth(screen->grabWindow(0).toImage()));
+        EXPECT_EQ(p.video.screen()->size(), QSize(640, 480));
+    }
+    appState().FullOK = false;
+}
+
+// The main window's speed menu during full screen changes the speed of the
+// full screen play; the picture stays over the whole screen and both speed
+// menus show the choice.
+TEST(FrmVideoWindowTest, TheMainSpeedMenuKeepsFullScreen)
+{
+    test::FixtureFolder folder;
+    const QString path = folder.file(QStringLiteral("clip.mp4"));
+    test::VideoClip clip;
+    clip.width = 320;
+    clip.height = 240;
+    clip.seconds = 40.0;
+    ASSERT_TRUE(test::WriteTestVideo(path, clip));
+    playlistStore().clear();
+    playlistStore().AddPlaylistItem(path);
+    appState().FullOK = true;
+    Player p;
+    p.transport.command(TransportCommand::Next);
+    ASSERT_TRUE(test::WaitUntil([&] { return p.video.isVisible(); }));
+    p.video.chooseSize(int(VideoSize::FullScreen));
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return fillsTheScreenWidth(screen->grabWindow(0).toImage()); }));
+    const struct
+    {
+        SpeedCommand command;
+        int speed;
+        int videoItem;
+    } cases[] = {{SpeedCommand::Slow, 500, 1},
+                 {SpeedCommand::Fast, 2000, 3},
+                 {SpeedCommand::Slower, 1980, -1},
+                 {SpeedCommand::Normal, 1000, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.speed);
+        p.transport.speed(c.command);
+        EXPECT_EQ(p.engine.speed(), c.speed);
+        EXPECT_EQ(MciChannel::queryNumber(QStringLiteral("status"), QStringLiteral("speed")),
+                  c.speed);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(p.video.item(QStringLiteral("mnuSpeed2_%1").arg(i))->isChecked(),
+                      i == c.videoItem);
+        EXPECT_EQ(p.video.fullScreenFlag(), 1);
+        EXPECT_TRUE(p.engine.isPlaying());
+        // Still over the whole screen a while later.
+        EXPECT_TRUE(test::HoldsStill(
+            [&] { return fillsTheScreenWidth(screen->grabWindow(0).toImage()) ? 1 : 0; }, 300));
+        EXPECT_TRUE(fillsTheScreenWidth(screen->grabWindow(0).toImage()));
+    }
     appState().FullOK = false;
 }
 
