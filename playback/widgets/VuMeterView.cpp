@@ -11,8 +11,6 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 
 namespace sonolux {
 namespace {
@@ -20,8 +18,9 @@ namespace {
 // While the meter is paused or stopped the view only looks now and then
 // whether someone else (a recording, the engine) resumed it.
 constexpr int kIdlePollMs = 250;
-// The meter's frames per second at most.
-constexpr double kMaxFps = 30.0;
+// Frame intervals outside this range are taken for a screen reporting
+// nonsense rather than a real refresh rate.
+constexpr qint64 kShortestFrameNs = 4000000, kLongestFrameNs = 100000000;
 
 // The program's own picture for the Image kind: the colours of the
 // spectrum from left to right, bright at the top, dark at the bottom.
@@ -64,6 +63,8 @@ VuMeterView::VuMeterView(SoundTools& tools, QWidget* parent) : QWidget(parent), 
     drawBarGradient(VuPreferences().colour);
     setPersoPicture(QString());
     timer_.setTimerType(Qt::PreciseTimer);
+    timer_.setSingleShot(true);
+    clock_.start();
     connect(&timer_, &QTimer::timeout, this, &VuMeterView::frame);
 }
 
@@ -74,7 +75,7 @@ void VuMeterView::drawBarGradient(int colour)
         QPainter painter(&bar_);
         GradientFill(painter, bar_.rect(), VuBarGradient(colour, ScreenColours() > 256));
     }
-    prepareHalves();
+    rebuildCanvas();
 }
 
 void VuMeterView::setPersoPicture(const QString& path)
@@ -87,8 +88,7 @@ void VuMeterView::setPersoPicture(const QString& path)
     perso_ = picture;
     persoScaled_ = picture.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                        .convertToFormat(QImage::Format_RGB32);
-    prepareHalves();
-    update();
+    rebuildCanvas();
 }
 
 const QImage& VuMeterView::barSource() const
@@ -96,12 +96,22 @@ const QImage& VuMeterView::barSource() const
     return shownSettings_.barDc == kVuPerso ? persoScaled_ : bar_;
 }
 
-void VuMeterView::prepareHalves()
+void VuMeterView::rebuildCanvas()
 {
-    const QImage& source = barSource();
-    upperHalf_ = source.scaled(width(), std::max(1, height() / 2), Qt::IgnoreAspectRatio,
-                               Qt::SmoothTransformation);
-    lowerHalf_ = upperHalf_.mirrored(false, true);
+    canvas_.setLook(shownSettings_, background_, barSource());
+    canvas_.show(shownLeft_, shownRight_);
+    update();
+}
+
+void VuMeterView::showBars(const std::vector<int>& left, const std::vector<int>& right)
+{
+    const QRect changed = canvas_.show(left, right);
+    shownLeft_ = left;
+    shownRight_ = right;
+    shownLeft_.resize(std::size_t(std::max<qint16>(shownSettings_.bands, 0)), 0);
+    shownRight_.resize(shownLeft_.size(), 0);
+    if (!changed.isEmpty())
+        repaint(changed);
 }
 
 void VuMeterView::StartVuMeter()
@@ -138,21 +148,17 @@ void VuMeterView::takeSettings(const VuSettings& settings)
     shownSettings_ = settings;
     shownLeft_.assign(std::size_t(std::max<qint16>(settings.bands, 0)), 0);
     shownRight_.assign(shownLeft_.size(), 0);
-    prepareHalves();
-    update();
-}
-
-QRect VuMeterView::bandRect(int band) const
-{
-    const int step = shownSettings_.bandWidth;
-    // A gap between bands once they are wide enough to spare a pixel.
-    const int drawn = step >= 3 ? step - 1 : step;
-    return QRect(band * step, 0, drawn, height());
+    rebuildCanvas();
 }
 
 bool VuMeterView::animating() const
 {
-    return timer_.isActive() && timer_.interval() == frameMs_;
+    return pace_ == Pace::Frames && timer_.isActive();
+}
+
+int VuMeterView::frameInterval() const
+{
+    return int((framePeriodNs_ + 500000) / 1000000);
 }
 
 int VuMeterView::takeRepaintedPixels()
@@ -164,29 +170,51 @@ int VuMeterView::takeRepaintedPixels()
 
 void VuMeterView::refreshTimer()
 {
-    QWidget* top = window();
-    const bool seen = isVisible() && !(top->windowState() & Qt::WindowMinimized);
-    if (!seen) {
-        timer_.stop();
+    const bool seen = isVisible() && !(window()->windowState() & Qt::WindowMinimized);
+    const Pace pace = !seen                                          ? Pace::Off
+                      : tools_.vu_metre_statut() == VuMeter::Running ? Pace::Frames
+                                                                     : Pace::Polling;
+    if (pace == pace_ && (timer_.isActive() || pace == Pace::Off))
         return;
+    pace_ = pace;
+    switch (pace) {
+    case Pace::Off:
+        timer_.stop();
+        break;
+    case Pace::Polling:
+        timer_.start(kIdlePollMs);
+        break;
+    case Pace::Frames:
+        nextFrameNs_ = clock_.nsecsElapsed();
+        scheduleNextFrame();
+        break;
     }
-    const int interval = tools_.vu_metre_statut() == VuMeter::Running ? frameMs_ : kIdlePollMs;
-    if (!timer_.isActive() || timer_.interval() != interval)
-        timer_.start(interval);
+}
+
+void VuMeterView::scheduleNextFrame()
+{
+    // Each frame is due one refresh interval after the last one was due,
+    // not after it ran: the timer counts whole milliseconds, and a 17 ms
+    // interval instead of 16.7 would lose a frame every second. A frame
+    // more than an interval late is not made up for.
+    const qint64 now = clock_.nsecsElapsed();
+    nextFrameNs_ += framePeriodNs_;
+    if (nextFrameNs_ <= now)
+        nextFrameNs_ = now + framePeriodNs_ - (now - nextFrameNs_) % framePeriodNs_;
+    timer_.start(int(std::max<qint64>(1, (nextFrameNs_ - now + 500000) / 1000000)));
 }
 
 void VuMeterView::frame()
 {
+    if (pace_ == Pace::Frames)
+        scheduleNextFrame();
+    else if (pace_ == Pace::Polling)
+        timer_.start(kIdlePollMs);
     refreshTimer(); // the meter may have been paused or resumed elsewhere
     const qint16 state = tools_.vu_metre_statut();
     VuMeter& meter = tools_.vuMeter();
     if (state == VuMeter::Stopped) {
-        if (std::any_of(shownLeft_.begin(), shownLeft_.end(), [](int h) { return h != 0; }) ||
-            std::any_of(shownRight_.begin(), shownRight_.end(), [](int h) { return h != 0; })) {
-            std::fill(shownLeft_.begin(), shownLeft_.end(), 0);
-            std::fill(shownRight_.begin(), shownRight_.end(), 0);
-            update();
-        }
+        showBars({}, {});
         return;
     }
     if (!SameLook(meter.settings(), shownSettings_))
@@ -194,41 +222,12 @@ void VuMeterView::frame()
     if (state != VuMeter::Running)
         return;
     ++frames_;
-
-    const bool truncated = shownSettings_.effect != 0;
-    const int h = height();
-    auto changed = [&](int band, int top, int bottom) {
-        if (bottom > top) {
-            const QRect column = bandRect(band);
-            update(QRect(column.x(), top, column.width(), bottom - top));
-        }
-    };
     if (shownSettings_.style == 1) {
         const VuMeter::StereoBars bars = meter.stereoBars();
-        const int half = h / 2, lowerTop = h - half;
-        for (std::size_t b = 0; b < shownLeft_.size() && b < bars.left.size(); ++b) {
-            const int oldUp = shownLeft_[b], newUp = bars.left[b];
-            if (oldUp != newUp)
-                changed(int(b), half - std::max(oldUp, newUp),
-                        truncated ? half - std::min(oldUp, newUp) : half);
-            const int oldDown = shownRight_[b], newDown = bars.right[b];
-            if (oldDown != newDown)
-                changed(int(b), truncated ? lowerTop + std::min(oldDown, newDown) : lowerTop,
-                        lowerTop + std::max(oldDown, newDown));
-        }
-        shownLeft_ = bars.left;
-        shownRight_ = bars.right;
+        showBars(bars.left, bars.right);
     } else {
-        const std::vector<int> bars = meter.bars();
-        for (std::size_t b = 0; b < shownLeft_.size() && b < bars.size(); ++b) {
-            const int old = shownLeft_[b], now = bars[b];
-            if (old != now)
-                changed(int(b), h - std::max(old, now), truncated ? h - std::min(old, now) : h);
-        }
-        shownLeft_ = bars;
+        showBars(meter.bars(), {});
     }
-    shownLeft_.resize(std::size_t(std::max<qint16>(shownSettings_.bands, 0)), 0);
-    shownRight_.resize(shownLeft_.size(), 0);
 }
 
 void VuMeterView::paintEvent(QPaintEvent* event)
@@ -237,37 +236,8 @@ void VuMeterView::paintEvent(QPaintEvent* event)
     for (const QRect& r : event->region())
         repaintedPixels_ += qint64(r.width()) * r.height();
     const QRect dirty = event->rect();
-    painter.drawImage(dirty, background_, dirty);
-    if (tools_.vu_metre_statut() == VuMeter::Stopped)
-        return;
-
-    const bool truncated = shownSettings_.effect != 0;
-    const int h = height();
-    const QImage& source = barSource();
-    for (std::size_t b = 0; b < shownLeft_.size(); ++b) {
-        const QRect column = bandRect(int(b));
-        if (column.x() >= width())
-            break;
-        if (!column.intersects(dirty))
-            continue;
-        const int x = column.x(), w = column.width();
-        if (shownSettings_.style == 1) {
-            const int half = h / 2, lowerTop = h - half;
-            const int up = shownLeft_[b], down = b < shownRight_.size() ? shownRight_[b] : 0;
-            const QRect upper(x, half - up, w, up), lower(x, lowerTop, w, down);
-            if (truncated) {
-                painter.drawImage(upper, upperHalf_, upper);
-                painter.drawImage(lower, lowerHalf_, QRect(x, 0, w, down));
-            } else {
-                painter.drawImage(upper, upperHalf_, QRect(x, 0, w, half));
-                painter.drawImage(lower, lowerHalf_, QRect(x, 0, w, half));
-            }
-        } else {
-            const int level = shownLeft_[b];
-            const QRect bar(x, h - level, w, level);
-            painter.drawImage(bar, source, truncated ? bar : QRect(x, 0, w, h));
-        }
-    }
+    const bool stopped = tools_.vu_metre_statut() == VuMeter::Stopped;
+    painter.drawImage(dirty, stopped ? background_ : canvas_.image(), dirty);
 }
 
 void VuMeterView::leftClick()
@@ -323,14 +293,9 @@ void VuMeterView::mouseReleaseEvent(QMouseEvent* event)
 void VuMeterView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    // In step with the display, but not above kMaxFps: the output hands over
-    // a new block about every 23 ms, so faster frames mostly show nothing
-    // new, and each frame's wake-up costs more than its drawing.
-    if (QScreen* s = screen(); s && s->refreshRate() > 1) {
-        const double refreshMs = 1000.0 / s->refreshRate();
-        const int refreshes = std::max(1, int(std::ceil(1000.0 / kMaxFps / refreshMs - 0.01)));
-        frameMs_ = std::clamp(int(refreshes * refreshMs + 0.5), 4, 100);
-    }
+    if (QScreen* s = screen(); s && s->refreshRate() > 1)
+        framePeriodNs_ =
+            std::clamp(qint64(1e9 / s->refreshRate()), kShortestFrameNs, kLongestFrameNs);
     if (watchedWindow_ != window()) {
         if (watchedWindow_)
             watchedWindow_->removeEventFilter(this);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "playback/VuMeterCanvas.h"
 #include "playback/VuMeterSetup.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -16,11 +18,12 @@ class SoundTools;
 // tools compute from what plays, drawn over the background picture from
 // the bar picture the settings record names.
 //
-// It animates in step with the display, at most 30 frames a second, while
-// the meter runs, the meter is visible and its window is not minimised, and
-// repaints only the parts
-// of the bands that changed. A running meter is paused while its window is
-// minimised and resumed when it comes back.
+// It animates at the display's refresh rate while the meter runs, the meter
+// is visible and its window is not minimised. A frame in which no bar moved
+// paints nothing; one in which some did repaints the rectangle around what
+// changed, copied from a picture kept up to date bar by bar. A running
+// meter is paused while its window is minimised and resumed when it comes
+// back.
 //
 // A left click pauses, resumes or starts the meter (as its state calls for);
 // a right click starts a stopped meter and asks for the setup window.
@@ -50,7 +53,10 @@ public:
     const QImage& persoPicture() const { return perso_; }
     // True while the frame timer runs at the display's rate.
     bool animating() const;
-    int frameInterval() const { return frameMs_; }
+    // The display's refresh interval, in whole milliseconds.
+    int frameInterval() const;
+    // What the meter shows when painted.
+    const QImage& frameImage() const { return canvas_.image(); }
     // The pixels repainted since the last call, and the frames computed so
     // far (for measuring what the meter costs).
     int takeRepaintedPixels();
@@ -72,23 +78,35 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the frame timer is doing.
+    enum class Pace
+    {
+        Off,    // the meter cannot be seen
+        Frames, // a frame at each refresh of the display
+        Polling // now and then, to notice the meter resumed elsewhere
+    };
+
     void drawBarGradient(int colour);
     void frame();
     void refreshTimer();
+    void scheduleNextFrame();
     void takeSettings(const VuSettings& settings);
     const QImage& barSource() const;
-    void prepareHalves();
-    QRect bandRect(int band) const;
+    void rebuildCanvas();
+    void showBars(const std::vector<int>& left, const std::vector<int>& right);
     void leftClick();
 
     SoundTools& tools_;
     QImage bar_;
     QImage background_;
-    QImage perso_;                 // the user's picture as loaded
-    QImage persoScaled_;           // the same at the meter's size
-    QImage upperHalf_, lowerHalf_; // the bar picture for the two channels of the Stereo kind
-    QTimer timer_;
-    int frameMs_ = 16;
+    QImage perso_;       // the user's picture as loaded
+    QImage persoScaled_; // the same at the meter's size
+    VuMeterCanvas canvas_;
+    QTimer timer_; // single shot, set again for each frame
+    Pace pace_ = Pace::Off;
+    QElapsedTimer clock_;
+    qint64 framePeriodNs_ = 1000000000 / 60;
+    qint64 nextFrameNs_ = 0; // when the next frame is due, on clock_
     // What is on screen now: Mono and Image use shownLeft_ alone.
     std::vector<int> shownLeft_, shownRight_;
     VuSettings shownSettings_; // the record the bars on screen were drawn by

@@ -11,6 +11,7 @@
 #include "tests/support/WaitUntil.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -220,8 +221,9 @@ TEST_F(VuMeterViewTest, AnimatesOnlyWhileRunningShownAndNotMinimised)
 {
     view->StartVuMeter();
     ASSERT_TRUE(WaitUntil([&] { return view->animating(); }));
-    EXPECT_GT(view->frameInterval(), 0);
-    EXPECT_LE(view->frameInterval(), 100);
+    // One frame per refresh of the display.
+    ASSERT_NE(view->screen(), nullptr);
+    EXPECT_EQ(view->frameInterval(), qRound(1000.0 / view->screen()->refreshRate()));
 
     window.setWindowState(Qt::WindowMinimized);
     EXPECT_EQ(tools.vu_metre_statut(), VuMeter::Paused);
