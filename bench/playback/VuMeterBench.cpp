@@ -13,6 +13,7 @@
 //                        frame with no new sound since the last reuses it)
 //   repaint_px_per_frame the pixels repainted per frame (the meter has 2232)
 // The meter's cost is the difference to the "stopped" case.
+#include "media/output/AudioAnalyser.h"
 #include "media/output/DecoderStream.h"
 #include "media/output/NullSink.h"
 #include "media/output/OutputStage.h"
@@ -29,6 +30,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <vector>
 
 namespace sonolux {
 namespace {
@@ -130,8 +132,31 @@ void BM_VuMeterWhileMusicPlays(benchmark::State& state)
     state.counters["repaint_px_per_frame"] = pixels;
 }
 
+// What a frame with new sound costs the analyser: one block of 1024 frames
+// arrives and the spectrum of 15 bands is asked for. Argument: 0 the mix of
+// both channels (Mono, Image), 1 each channel on its own (Stereo).
+void BM_VuSpectrumOfANewBlock(benchmark::State& state)
+{
+    const bool stereo = state.range(0) != 0;
+    constexpr int kFrames = 1024;
+    Tune tune;
+    std::vector<float> block(2 * kFrames);
+    tune.render(block.data(), kFrames);
+    AudioAnalyser analyser;
+    analyser.levels(); // someone is reading: the analyser keeps what it is fed
+    for (auto _ : state) {
+        analyser.feed(block.data(), kFrames);
+        if (stereo)
+            benchmark::DoNotOptimize(analyser.stereoSpectrum(15, 44100));
+        else
+            benchmark::DoNotOptimize(analyser.spectrum(15, 44100));
+    }
+}
+
 } // namespace
 } // namespace sonolux
+
+BENCHMARK(sonolux::BM_VuSpectrumOfANewBlock)->ArgName("stereo")->Arg(0)->Arg(1);
 
 BENCHMARK(sonolux::BM_VuMeterWhileMusicPlays)
     ->ArgName("kind")

@@ -8,7 +8,8 @@ namespace sonolux {
 
 AudioAnalyser::AudioAnalyser()
     : ring_(8192), history_(kWindow), hann_(kWindow), halfPlan_(kWindow / 2), fullPlan_(kWindow),
-      work_(kWindow), realTwiddles_(kWindow / 2), power_(kWindow / 2), powerRight_(kWindow / 2)
+      workRe_(kWindow), workIm_(kWindow), realTwiddles_(kWindow / 2), power_(kWindow / 2),
+      powerRight_(kWindow / 2)
 {
     for (int i = 0; i < kWindow; ++i)
         hann_[std::size_t(i)] =
@@ -133,12 +134,15 @@ std::vector<float> AudioAnalyser::spectrum(int bands, int sampleRate)
         const StereoFrame& f = history_[(historyAt_ + i) % kWindow];
         return 0.5f * (f.left + f.right) * hann_[i];
     };
-    for (std::size_t n = 0; n < half; ++n)
-        work_[n] = {sample(2 * n), sample(2 * n + 1)};
-    halfPlan_.forward(work_.data());
+    for (std::size_t n = 0; n < half; ++n) {
+        workRe_[n] = sample(2 * n);
+        workIm_[n] = sample(2 * n + 1);
+    }
+    halfPlan_.forward(workRe_.data(), workIm_.data());
     for (std::size_t k = 0; k < half; ++k) {
-        const std::complex<float> z = work_[k];
-        const std::complex<float> c = std::conj(work_[(half - k) % half]);
+        const std::size_t m = (half - k) % half;
+        const std::complex<float> z(workRe_[k], workIm_[k]);
+        const std::complex<float> c(workRe_[m], -workIm_[m]);
         const std::complex<float> even = 0.5f * (z + c);
         const std::complex<float> d = 0.5f * (z - c);
         const std::complex<float> odd(d.imag(), -d.real()); // d / i
@@ -176,12 +180,14 @@ AudioAnalyser::StereoSpectrum AudioAnalyser::stereoSpectrum(int bands, int sampl
     // as the imaginary part, taken apart by the symmetry of real signals.
     for (std::size_t i = 0; i < std::size_t(kWindow); ++i) {
         const StereoFrame& f = history_[(historyAt_ + i) % kWindow];
-        work_[i] = {f.left * hann_[i], f.right * hann_[i]};
+        workRe_[i] = f.left * hann_[i];
+        workIm_[i] = f.right * hann_[i];
     }
-    fullPlan_.forward(work_.data());
+    fullPlan_.forward(workRe_.data(), workIm_.data());
     for (std::size_t k = 0; k < std::size_t(kWindow / 2); ++k) {
-        const std::complex<float> z = work_[k];
-        const std::complex<float> mirror = std::conj(work_[(kWindow - k) % kWindow]);
+        const std::size_t m = (kWindow - k) % kWindow;
+        const std::complex<float> z(workRe_[k], workIm_[k]);
+        const std::complex<float> mirror(workRe_[m], -workIm_[m]);
         const std::complex<float> left = z + mirror, right = z - mirror;
         power_[k] = 0.25f * (left.real() * left.real() + left.imag() * left.imag());
         powerRight_[k] = 0.25f * (right.real() * right.real() + right.imag() * right.imag());

@@ -93,7 +93,7 @@ private:
     int quietRun_ = kWindow;     // frames since the last one above kSilence, up to kWindow
     std::vector<float> hann_;
     FftPlan halfPlan_, fullPlan_;
-    std::vector<std::complex<float>> work_;
+    std::vector<float> workRe_, workIm_;
     std::vector<std::complex<float>> realTwiddles_; // e^(-2 pi i k / kWindow), k < kWindow / 2
     std::vector<float> power_, powerRight_;
     int rangesBands_ = -1, rangesRate_ = -1;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <complex>
 #include <cstdint>
 #include <vector>
 
@@ -10,19 +9,27 @@ namespace sonolux {
 // twiddle factors worked out once: the analyser transforms the same window
 // size dozens of times a second, and working out sines and cosines in every
 // pass cost as much as the butterflies themselves.
+//
+// Real and imaginary parts live in two arrays, and each pass keeps its own
+// run of twiddle factors: the butterflies then read both one after the
+// other and run four at a time.
 class FftPlan
 {
 public:
     // `size` must be a power of two, at least 2.
     explicit FftPlan(int size);
 
-    int size() const { return int(twiddles_.size() * 2); }
-    // Forward transform, X[k] = sum x[n] e^(-2 pi i k n / size).
-    void forward(std::complex<float>* data) const;
+    int size() const { return size_; }
+    // Forward transform, X[k] = sum x[n] e^(-2 pi i k n / size), of the
+    // `size` values re[n] + i im[n], in place.
+    void forward(float* re, float* im) const;
 
 private:
-    std::vector<std::uint32_t> swaps_;          // pairs (i, j), i < j, to exchange
-    std::vector<std::complex<float>> twiddles_; // e^(-2 pi i k / size), k < size / 2
+    int size_;
+    std::vector<std::uint32_t> swaps_; // pairs (i, j), i < j, to exchange
+    // The pass joining halves of h points takes e^(-i pi k / h), k < h, from
+    // index h on (h = 4, 8, ... size / 2; the first two passes need none).
+    std::vector<float> twiddleRe_, twiddleIm_;
 };
 
 } // namespace sonolux
