@@ -3,7 +3,6 @@
 #include "platform/Folders.h"
 #include "platform/IniProfile.h"
 
-#include <QFile>
 #include <QHash>
 
 namespace sonolux {
@@ -41,15 +40,16 @@ ShortcutFolders ShortcutFolders::read(const QString& file)
 
 bool ShortcutFolders::write(const QString& file) const
 {
-    QFile::remove(file);
-    const bool counted = WriteIniString(file, QStringLiteral("total"), QStringLiteral("count"),
-                                        QString::number(names.size()));
+    // The new file is written whole and put in place of the old one at once:
+    // a failed write keeps the old shortcuts rather than none.
     IniEntries entries;
     entries.reserve(names.size());
     for (int i = 0; i < names.size(); ++i)
         entries.append({QStringLiteral("short%1").arg(i),
                         names.at(i).toLower() + QLatin1Char('|') + paths.value(i)});
-    return WriteIniStrings(file, QStringLiteral("shortcuts"), entries) && counted;
+    return WriteIniFile(file, {{QStringLiteral("total"),
+                                {{QStringLiteral("count"), QString::number(names.size())}}},
+                               {QStringLiteral("shortcuts"), entries}});
 }
 
 QString ShortcutFolders::pathOf(const QString& name) const

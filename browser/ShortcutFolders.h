@@ -19,7 +19,8 @@ struct ShortcutFolders
     static QString fileName(); // <program folder>/shortcuts.ini
     // Reads the file (a missing or damaged file gives no shortcuts).
     static ShortcutFolders read(const QString& file = fileName());
-    // Replaces the file with these pairs; false when it could not be written.
+    // Replaces the file with these pairs in one atomic write; false (and the
+    // old file as it was) when it could not be written.
     bool write(const QString& file = fileName()) const;
 
     // The folder of the shortcut whose name equals name without regard to

@@ -92,6 +92,25 @@ inline constexpr int Duration = 215;                 // Duration
 inline constexpr int DoubleClickToRenameTrack = 216; // Double-click to change track's title
 inline constexpr int CdAudioInformation = 217;       // CD-Audio informations
 inline constexpr int PleaseWait = 218;               // Please wait...
+inline constexpr int PreferencesTitle = 219;         // Orvane Sonolux preferences
+inline constexpr int GeneralPage = 220;              // General
+inline constexpr int AppearancePage = 221;           // Appearence
+inline constexpr int OtherPage = 222;                // Other
+inline constexpr int DoNotSortByDefault = 223;       // Do not sort (by default)
+inline constexpr int ShowInTaskBar = 224;            // Show in TaskBar
+inline constexpr int ShowVuMeter = 225;              // Show vu-meter
+inline constexpr int ShowStatusBar = 226;            // Show status bar
+inline constexpr int ShowLastListsAtStart = 227;     // At start up, show last 5 Sonolux
+inline constexpr int AndMinimise = 228;              // ... and minimize
+inline constexpr int AutoStartList = 229;            // Sonolux auto-start
+inline constexpr int VideoFiles = 230;               // Video files
+inline constexpr int CentreDisplayWindow = 231;      // Center display window
+inline constexpr int ShowCommandBar = 232;           // show command bar
+inline constexpr int WindowAlwaysOnTop = 233;        // Always on top
+inline constexpr int SelectWallpaper = 235;          // Select a wallpaper
+inline constexpr int TransparentWallpaper = 236;     // Transparent wallpaper
+inline constexpr int SelectExternalApps = 237;       // Select external applications
+inline constexpr int SelectShortcutFolders = 238;    // Select shortcut-folders
 inline constexpr int WelcomeTo = 239;                // Welcome to...
 inline constexpr int VuBandCount = 240;              // Number of bands
 inline constexpr int VuGradientTo = 241;             // Gradient : black to
@@ -133,6 +152,15 @@ inline constexpr int KaraokeFormatNotRecognised =
     312; // The karaoke format was not directly recognized. The progr...
 inline constexpr int LyricsNotFound =
     313; // Lyrics could not be found. To create new lyrics, click be...
+inline constexpr int ChooseShortcutFolder =
+    314; // Select the folder you want to associate with a shortcut.
+inline constexpr int EnterShortcutCodeFor = 315; // Enter a code that will be your shortcut to reach
+inline constexpr int ShortcutMediaHint =
+    316; // MEDIA = OV Sonolux Media folder WINMEDIA = Windows 95 Media folder
+inline constexpr int EnterShortcutName = 317; // Enter the shortcut's name
+inline constexpr int ShortcutExistsReplace =
+    318; // This shortcut already exists. Do you wish to replace it ?
+inline constexpr int DoYouWishToDelete = 319; // Do you wish to delete
 inline constexpr int DriveNotAvailable =
     320; // Selected drive is not available. If it is a removable dri...
 inline constexpr int SelectPicture = 321; // Select a picture (125*97)

@@ -203,6 +203,33 @@ bool WriteIniStrings(const QString& file, const QString& section, const IniEntri
     return writeIni(file, ini) && allValid;
 }
 
+bool WriteIniFile(const QString& file, const QList<IniSection>& sections)
+{
+    IniText ini;
+    for (const IniSection& section : sections) {
+        if (section.name.contains(QLatin1Char('\n')) || section.name.contains(QLatin1Char(']')))
+            return false;
+        if (!ini.lines.isEmpty())
+            ini.lines << QString();
+        ini.lines << QLatin1Char('[') + section.name + QLatin1Char(']');
+        for (const auto& [key, value] : section.entries) {
+            const QString name = key.trimmed();
+            if (!validEntry(section.name, key, value) || name.isEmpty() ||
+                key.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\r')) ||
+                name.startsWith(QLatin1Char(';')) || name.startsWith(QLatin1Char('#')) ||
+                name.startsWith(QLatin1Char('[')))
+                return false;
+            // What valueOf() would change is protected by one pair of quotes.
+            const bool quoted = value != value.trimmed() ||
+                                (value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
+                                 value.endsWith(QLatin1Char('"')));
+            ini.lines << name + QLatin1Char('=') +
+                             (quoted ? QLatin1Char('"') + value + QLatin1Char('"') : value);
+        }
+    }
+    return writeIni(file, ini);
+}
+
 IniEntries ReadIniSection(const QString& file, const QString& section)
 {
     const IniText ini = readIni(file);

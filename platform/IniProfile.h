@@ -32,6 +32,21 @@ using IniEntries = QList<QPair<QString, QString>>;
 // out, and the result is then false.
 bool WriteIniStrings(const QString& file, const QString& section, const IniEntries& entries);
 
+// One section of a whole file: its name and its entries in file order.
+struct IniSection
+{
+    QString name;
+    IniEntries entries;
+};
+
+// Replaces the whole file with these sections in one atomic write, so there
+// is never a moment without the file and nothing of the old one is kept. A
+// value with blanks at either end, or itself enclosed in double quotes, is
+// written quoted so that it reads back as given. False, and the old file
+// untouched, when an entry cannot be written (a line feed anywhere, '=' in a
+// key) or the write fails.
+bool WriteIniFile(const QString& file, const QList<IniSection>& sections);
+
 // Every key=value of a section in one read, in file order, keys as written,
 // values as ReadIniString gives them. A key written twice appears twice;
 // ReadIniString answers with the first.

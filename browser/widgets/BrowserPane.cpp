@@ -1,7 +1,9 @@
 #include "browser/widgets/BrowserPane.h"
 
 #include "browser/FolderBrowser.h"
+#include "browser/MountedVolumes.h"
 #include "browser/ShortcutFolders.h"
+#include "browser/widgets/VolumeList.h"
 #include "core/TextTable.h"
 #include "platform/Folders.h"
 #include "platform/PathHelpers.h"
@@ -24,7 +26,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStackedWidget>
-#include <QStorageInfo>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,31 +34,6 @@
 
 namespace sonolux {
 namespace {
-
-// Volumes that hold no user files: kernel and runtime file systems.
-bool isUserVolume(const QStorageInfo& volume)
-{
-    static const QStringList kSkippedTypes = {
-        QStringLiteral("proc"),       QStringLiteral("sysfs"),   QStringLiteral("devtmpfs"),
-        QStringLiteral("devpts"),     QStringLiteral("cgroup"),  QStringLiteral("cgroup2"),
-        QStringLiteral("securityfs"), QStringLiteral("pstore"),  QStringLiteral("debugfs"),
-        QStringLiteral("tracefs"),    QStringLiteral("mqueue"),  QStringLiteral("hugetlbfs"),
-        QStringLiteral("configfs"),   QStringLiteral("fusectl"), QStringLiteral("binfmt_misc"),
-        QStringLiteral("autofs"),     QStringLiteral("bpf"),     QStringLiteral("overlay"),
-        QStringLiteral("squashfs"),   QStringLiteral("nsfs"),    QStringLiteral("efivarfs")};
-    const QString type = QString::fromLatin1(volume.fileSystemType());
-    if (kSkippedTypes.contains(type))
-        return false;
-    const QString root = volume.rootPath();
-    for (const char* system : {"/proc", "/sys", "/dev", "/run", "/boot", "/snap", "/var/lib"})
-        if (root == QLatin1String(system) ||
-            root.startsWith(QLatin1String(system) + QLatin1Char('/')))
-            // Removable media are mounted below /run/media; keep those.
-            return root.startsWith(QLatin1String("/run/media/"));
-    if (type == QLatin1String("tmpfs"))
-        return root == QLatin1String("/tmp") || root.startsWith(QLatin1String("/media"));
-    return true;
-}
 
 QString withSlash(const QString& folder)
 {
@@ -237,41 +213,7 @@ void BrowserPane::relabel()
 
 void BrowserPane::fillDriveList()
 {
-    drive1_->clear();
-    driveRoots_.clear();
-    const QString home = withSlash(QDir::homePath());
-    drive1_->addItem(QIcon::fromTheme(QStringLiteral("user-home"),
-                                      QApplication::style()->standardIcon(QStyle::SP_DirHomeIcon)),
-                     QDir::homePath(), home);
-    driveRoots_.append(home);
-    const QString cdFolder = ProgramFolder() + QStringLiteral("cd/");
-    if (!QDir(cdFolder).entryList({QStringLiteral("*.cda")}, QDir::Files).isEmpty()) {
-        drive1_->addItem(QApplication::style()->standardIcon(QStyle::SP_DriveCDIcon),
-                         QStringLiteral("Audio CD"), cdFolder);
-        driveRoots_.append(cdFolder);
-    }
-    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
-        if (!isUserVolume(volume))
-            continue;
-        const QString root = withSlash(volume.rootPath());
-        if (driveRoots_.contains(root))
-            continue;
-        const QString device = QString::fromLocal8Bit(volume.device());
-        const QString type = QString::fromLatin1(volume.fileSystemType());
-        const bool cd = device.startsWith(QLatin1String("/dev/sr")) ||
-                        type == QLatin1String("iso9660") || type == QLatin1String("udf");
-        const bool removable = root.startsWith(QLatin1String("/media/")) ||
-                               root.startsWith(QLatin1String("/run/media/"));
-        const QIcon icon = QApplication::style()->standardIcon(
-            cd ? QStyle::SP_DriveCDIcon
-               : (removable ? QStyle::SP_DriveFDIcon : QStyle::SP_DriveHDIcon));
-        const QString name = volume.displayName();
-        const QString label = (name.isEmpty() || name == volume.rootPath())
-                                  ? volume.rootPath()
-                                  : QStringLiteral("%1 (%2)").arg(volume.rootPath(), name);
-        drive1_->addItem(icon, label, root);
-        driveRoots_.append(root);
-    }
+    driveRoots_ = FillVolumeList(drive1_);
     lastFolderOnDrive_ = QStringList(driveRoots_.size(), QString());
 }
 
@@ -295,10 +237,7 @@ void BrowserPane::chooseDrive(int index)
     if (index < 0 || index >= driveRoots_.size())
         return;
     const QString root = driveRoots_.at(index);
-    const QStorageInfo volume(root);
-    const QFileInfo info(root);
-    if (!info.isDir() || !info.isReadable() || !info.isExecutable() ||
-        (volume.isValid() && !volume.isReady())) {
+    if (!VolumeReady(root)) {
         browser_.model()->setRows({});
         playlistDialogs().message(this, QMessageBox::Warning,
                                   QApplication::applicationDisplayName(),

@@ -111,6 +111,36 @@ TEST(IniProfile, CreatesAMissingFileAndRefusesLineBreaksInsideValues)
     EXPECT_TRUE(IniSectionNames(ini) == QStringList{QStringLiteral("Shortcuts")});
 }
 
+TEST(IniProfile, AWholeFileIsReplacedAtOnceAndReadsBackAsGiven)
+{
+    FixtureFolder folder;
+    const QString ini = folder.write(QStringLiteral("shortcuts.ini"),
+                                     "; kept?\n[total]\ncount=9\n[old]\nstale=1\n");
+    const QList<IniSection> sections = {
+        {QStringLiteral("total"), {{QStringLiteral("count"), QStringLiteral("3")}}},
+        {QStringLiteral("shortcuts"),
+         {{QStringLiteral("short0"), QStringLiteral("a|/srv/Trailing blank ")},
+          {QStringLiteral("short1"), QStringLiteral("\"b|/srv/quoted\"")},
+          {QStringLiteral("short2"), QStringLiteral("c|/srv/x=y")}}}};
+    ASSERT_TRUE(WriteIniFile(ini, sections));
+    EXPECT_EQ(IniSectionNames(ini), (QStringList{"total", "shortcuts"}));
+    EXPECT_EQ(ReadIniSection(ini, QStringLiteral("shortcuts")), sections.at(1).entries);
+    EXPECT_EQ(ReadIniString(ini, QStringLiteral("total"), QStringLiteral("count")),
+              QStringLiteral("3"));
+
+    // Nothing that would read back otherwise is written, and the file stays.
+    const QByteArray before = contents(ini);
+    for (const IniEntries& bad :
+         {IniEntries{{QStringLiteral("k"), QStringLiteral("line\nbreak")}},
+          IniEntries{{QStringLiteral("k"), QStringLiteral("carriage\rreturn")}},
+          IniEntries{{QStringLiteral("a=b"), QStringLiteral("v")}},
+          IniEntries{{QStringLiteral(";k"), QStringLiteral("v")}},
+          IniEntries{{QStringLiteral(" "), QStringLiteral("v")}}}) {
+        EXPECT_FALSE(WriteIniFile(ini, {{QStringLiteral("s"), bad}}));
+        EXPECT_EQ(contents(ini), before);
+    }
+}
+
 TEST(IniProfile, AFileInWindows1252KeepsItsBytes)
 {
     FixtureFolder folder;
