@@ -1,6 +1,7 @@
 #include "app/widgets/ProgramSession.h"
 
 #include "app/StartupDispatch.h"
+#include "app/widgets/PreferencesInstaller.h"
 #include "app/widgets/StartupSequence.h"
 #include "browser/widgets/BrowserInstaller.h"
 #include "core/AppState.h"
@@ -93,6 +94,8 @@ bool ProgramSession::begin()
     // The filter before the browser: the first folder listed shows the used types.
     InstallFormats(*sono_);
     InstallBrowser(*sono_, playlistView, playback.panel->positionSlider());
+    // After the browser: applying the preferences refreshes its shortcuts.
+    InstallPreferences(*sono_);
     // Last: the tray, the shapes and the About window work on what the others placed.
     WindowLife& life = InstallWindowLife(*sono_);
     life.setParts(playback.panel, sono_->vuMeterBox(), &playlistView, sono_->topBand());
