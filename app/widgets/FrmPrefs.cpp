@@ -10,6 +10,7 @@
 #include "platform/PathHelpers.h"
 #include "platform/widgets/WorkArea.h"
 #include "resources/SkinArt.h"
+#include "ui/widgets/HoverFrameWatch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -110,6 +111,7 @@ FrmPrefs::FrmPrefs(PreferencesEffects effects, QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmPrefs"));
     setWindowModality(Qt::ApplicationModal);
+    frames_ = new HoverFrameWatch(this);
 
     tabStrip1_ = new QTabWidget(this);
     tabStrip1_->setObjectName(QStringLiteral("TabStrip1"));
@@ -165,13 +167,15 @@ QWidget* FrmPrefs::buildGeneralPage()
             if (which == PrefCheck::Start)
                 followStart();
         });
+        // Each box is as wide as its caption, so the hover frame fits it.
         if (which == PrefCheck::StartMinimize) {
             auto* indented = new QHBoxLayout;
             indented->addSpacing(24);
             indented->addWidget(box);
+            indented->addStretch();
             column->addLayout(indented);
         } else {
-            column->addWidget(box);
+            column->addWidget(box, 0, Qt::AlignLeft);
         }
     }
     column->addStretch();
@@ -221,7 +225,7 @@ QWidget* FrmPrefs::buildAppearancePage()
     lists->addWidget(file1_, 2);
     auto* side = new QVBoxLayout;
     side->addWidget(picture1_, 1);
-    side->addWidget(chkTrans);
+    side->addWidget(chkTrans, 0, Qt::AlignLeft);
     auto* row = new QHBoxLayout;
     row->addLayout(lists, 3);
     row->addLayout(side, 2);
@@ -320,8 +324,12 @@ void FrmPrefs::relabel()
         tabStrip1_->widget(page)->setAccessibleName(tabStrip1_->tabText(page));
     label4_->setText(LoadText(Text::GeneralPage));
     label5_->setText(LoadText(Text::VideoFiles));
-    for (const PrefCheckInfo& info : PrefChecks())
-        check(info.check)->setText(LoadText(info.textNumber));
+    for (const PrefCheckInfo& info : PrefChecks()) {
+        QCheckBox* box = check(info.check);
+        box->setText(LoadText(info.textNumber));
+        // The frame stands two pixels out of the caption, whatever its language.
+        frames_->watch(box, box->sizeHint().width() + 4, true);
+    }
 
     label2_->setText(LoadText(Text::SelectWallpaper));
     // Lists have no caption of their own: each is named for what it chooses.
@@ -544,8 +552,21 @@ void FrmPrefs::keyPressEvent(QKeyEvent* event)
 {
     // Escape presses "Annuler" wherever the focus is, as a dialog's does.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        cancel();
+        command1_[2]->click();
         return;
+    }
+    // Enter presses the button that has the focus, else the default button
+    // ("Annuler"); in a list it has already opened the item.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QWidget* focus = focusWidget();
+        if (auto* button = qobject_cast<QPushButton*>(focus)) {
+            button->click();
+            return;
+        }
+        if (!qobject_cast<QAbstractItemView*>(focus)) {
+            command1_[2]->click();
+            return;
+        }
     }
     QWidget::keyPressEvent(event);
 }

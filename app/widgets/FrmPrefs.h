@@ -17,6 +17,7 @@ class QTreeWidget;
 
 namespace sonolux {
 
+class HoverFrameWatch;
 class WallpaperPreview;
 
 // The preferences dialog: the start-up and display flags ("Général"), the
@@ -100,6 +101,7 @@ private:
     QLabel* lblShort_ = nullptr;
     std::array<QPushButton*, 2> command2_{};
     std::array<QPushButton*, 3> command1_{};
+    HoverFrameWatch* frames_ = nullptr;
     bool placed_ = false;
 };
 

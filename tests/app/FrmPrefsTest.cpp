@@ -291,6 +291,36 @@ TEST_F(FrmPrefsTest, EscapeCancelsAndForgetsThePicture)
     EXPECT_NE(Wallpaper::picture().size(), QSize(20, 20));
 }
 
+TEST_F(FrmPrefsTest, EnterPressesTheFocusedButtonElseCancelsButOpensAFolderInTheList)
+{
+    FixtureFolder pictures;
+    QDir(pictures.path()).mkdir(QStringLiteral("Sub"));
+    FrmPrefs& prefs = openDialog();
+    prefs.tabs()->setCurrentIndex(1);
+    prefs.showFolder(pictures.path());
+    QTreeWidget* folders = prefs.folderList();
+    folders->setFocus();
+    folders->setCurrentItem(folders->currentItem()->child(0));
+    QTest::keyClick(folders, Qt::Key_Return);
+    EXPECT_TRUE(prefs.isVisible());
+    EXPECT_EQ(prefs.folderShown(), pictures.path() + QStringLiteral("/Sub/"));
+
+    prefs.check(PrefCheck::VuMetre)->click();
+    QPushButton* ok = prefs.button(QStringLiteral("Command1(0)"));
+    ok->setFocus();
+    QTest::keyClick(ok, Qt::Key_Return);
+    EXPECT_FALSE(prefs.isVisible());
+    EXPECT_EQ(ReadPref(QStringLiteral("VuMetre"), QString()), QStringLiteral("False"));
+
+    FrmPrefs& again = openDialog();
+    again.check(PrefCheck::VuMetre)->click();
+    again.check(PrefCheck::VuMetre)->setFocus();
+    QTest::keyClick(again.check(PrefCheck::VuMetre), Qt::Key_Return);
+    EXPECT_FALSE(again.isVisible());
+    EXPECT_EQ(ReadPref(QStringLiteral("VuMetre"), QString()), QStringLiteral("False"))
+        << "the default button is Annuler";
+}
+
 TEST_F(FrmPrefsTest, EveryControlHasAName)
 {
     FrmPrefs& prefs = openDialog();

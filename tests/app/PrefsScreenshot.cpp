@@ -17,9 +17,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -59,6 +61,15 @@ int main(int argc, char** argv)
     for (int page = 0; page < 3; ++page) {
         prefs->tabs()->setCurrentIndex(page);
         app.processEvents();
+        if (page == 0) {
+            // The mouse over a box shows the hover frame.
+            QCheckBox* box = prefs->check(PrefCheck::ShowStatus);
+            const QPointF at(box->width() / 2.0, box->height() / 2.0);
+            QMouseEvent move(QEvent::MouseMove, at, box->mapToGlobal(at), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(box, &move);
+            app.processEvents();
+        }
         prefs->grab().save(prefix + QStringLiteral("-%1.png").arg(page));
     }
     return 0;

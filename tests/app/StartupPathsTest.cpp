@@ -84,6 +84,7 @@ void expectShown(Sono& sono)
 {
     EXPECT_TRUE(sono.isVisible());
     EXPECT_FALSE(sono.isMinimized());
+    EXPECT_TRUE(sono.action(MainAction::Preferences)->isEnabled()) << "the preferences are offered";
 }
 
 // Only the control panel shows, without a frame, and on-top is offered.
