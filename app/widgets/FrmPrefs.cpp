@@ -197,6 +197,7 @@ QWidget* FrmPrefs::buildAppearancePage()
     dir1_->setHeaderHidden(true);
     dir1_->setRootIsDecorated(false);
     dir1_->setIndentation(12);
+    dir1_->setItemsExpandable(false); // the path is always open down to the folder
     dir1_->setMinimumHeight(150);
     // A double click (or Enter) opens a folder, as a folder list does.
     connect(dir1_, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
