@@ -145,6 +145,7 @@ PlayStart MciBackend::play(BackendHost& host)
     const bool animation =
         MciChannel::query(QStringLiteral("capability"), QStringLiteral("device type")) ==
         QLatin1String("animation");
+    animation_ = animation;
     const qint64 length = statusNumber("length");
     if (kind_ == kDeviceVideo && !animation) {
         if (video && video->placeVideo()) {
@@ -239,15 +240,34 @@ void MciBackend::close(BackendHost& host)
 
 void MciBackend::seek(BackendHost& host, qint64 value, bool playing)
 {
-    Q_UNUSED(host);
     // A playing device goes on from there (full screen stays full screen);
     // a paused one only moves there.
     if (playing && fullScreenWindow_)
         playFullScreen(fullScreenWindow_, QStringLiteral("from %1").arg(value));
+    else if (playing && animation_)
+        playAnimationFrom(value, host.speed());
     else if (playing)
         MciChannel::send(QStringLiteral("play"), QStringLiteral("from %1").arg(value));
     else
         seekPaused(value);
+}
+
+void MciBackend::playAnimationFrom(qint64 value, int speed)
+{
+    // An animation's speed goes with each play ("slow", "fast"): a play
+    // from elsewhere says it again, and a speed between those the device
+    // names (set with "Moins vite" or "Plus vite") follows the play.
+    QString words;
+    if (!AnimationPlayParameters(speed, &words))
+        words.clear();
+    const QString from = QStringLiteral("from %1").arg(value);
+    MciChannel::send(QStringLiteral("play"),
+                     words.isEmpty() ? from : from + QLatin1Char(' ') + words);
+    const int named = words == QLatin1String("slow")   ? 500
+                      : words == QLatin1String("fast") ? 2000
+                                                       : 1000;
+    if (speed > 0 && speed != named)
+        MciChannel::send(QStringLiteral("set"), QStringLiteral("speed %1").arg(speed));
 }
 
 void MciBackend::follow(qint64 value, bool playing)

@@ -63,10 +63,13 @@ private:
     void fullScreenPlayEnded(int flags);
     // Moves a paused device to `value`.
     void seekPaused(qint64 value);
+    // A playing animation goes on from `value` at the engine's `speed`.
+    void playAnimationFrom(qint64 value, int speed);
 
     int options_;
     int readyTimeoutMs_;
     QString kind_ = kDeviceAudio;
+    bool animation_ = false; // the device plays in its own window
     bool failed_ = false;
     QTimer readyPoll_;
     QDeadlineTimer readyDeadline_;

@@ -387,7 +387,16 @@ long VideoDevice::play(const MciPlayRequest& r)
     takePlayerEvents();
     leftByUser_ = false;
     checkEnd();
-    playFactor_ = r.slow ? 0.5 : r.fast ? 2.0 : 1.0;
+    if (flavour_ == Flavour::Animation) {
+        // An animation plays at the rate each play names: slow, fast, or
+        // normal without a word. "set speed" then changes the rate of the
+        // play under way, and the speed set before a play never multiplies
+        // the rate the play names.
+        speed_ = r.slow ? 500 : r.fast ? 2000 : 1000;
+        playFactor_ = 1.0;
+    } else {
+        playFactor_ = r.slow ? 0.5 : r.fast ? 2.0 : 1.0;
+    }
     std::optional<qint64> from = r.from;
     if (!from && heldMs_ && !info_.stillPicture)
         from = *heldMs_;
@@ -605,7 +614,8 @@ long VideoDevice::statusItem(MciStatusItem item, std::optional<int>, QString* an
         *answer = QString::number(targetWindow());
         return MCI_NO_ERROR;
     case MciStatusItem::Speed:
-        *answer = QString::number(speed_);
+        // The rate the picture goes at, "slow" and "fast" included.
+        *answer = QString::number(std::lround(speed_ * playFactor_));
         return MCI_NO_ERROR;
     default:
         return MCIERR_UNRECOGNIZED_KEYWORD;

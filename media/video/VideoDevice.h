@@ -114,8 +114,10 @@ private:
     std::unique_ptr<QWindow> defaultWindow_;
     std::optional<QRect> destination_;
     long speed_ = 1000;
-    double playFactor_ = 1.0; // "slow" and "fast" of the last play
-    qint64 pendingMs_ = 0;    // position while no player runs
+    // "slow" and "fast" of the last play on a digital video device (an
+    // animation takes them as its speed).
+    double playFactor_ = 1.0;
+    qint64 pendingMs_ = 0; // position while no player runs
     mutable State state_ = State::Stopped;
     mutable std::optional<qint64> heldMs_;
     mutable std::optional<qint64> toMs_;

@@ -185,6 +185,7 @@ struct PictureDeviceState
     bool fullScreen = false; // the last play was full screen
     bool leftByUser = false;
     int pauses = 0;
+    std::vector<long> speedsSet; // "set speed" since the last play
     qint64 lengthMs = 5000;
     bool ready = true;
     quint64 ownWindow = 0; // what "status window handle" answers
@@ -204,6 +205,12 @@ public:
         state_.paused = false;
         state_.fullScreen = request.fullscreen;
         state_.leftByUser = false;
+        state_.speedsSet.clear();
+        return MCI_NO_ERROR;
+    }
+    long setSpeed(long speed) override
+    {
+        state_.speedsSet.push_back(speed);
         return MCI_NO_ERROR;
     }
     long pause() override
@@ -532,6 +539,43 @@ TEST_F(MciBackendVideoTest, AnAnimationsWindowComesWithThePlayAndNotForAnEmptyOn
     EXPECT_FALSE(own.isVisible());
     EXPECT_FALSE(own.flags().testFlag(Qt::WindowStaysOnTopHint));
     MciChannel::closeAll();
+}
+
+// A playing animation moved with the slider goes on at its speed: the play
+// from there names "slow" or "fast" as the first play did, and a speed
+// between them is set again.
+TEST_F(MciBackendVideoTest, AnAnimationKeepsItsSpeedWhenMoved)
+{
+    const struct
+    {
+        int speed;
+        bool slow, fast;
+        std::vector<long> setAfter;
+    } cases[] = {
+        {1000, false, false, {}},  {500, true, false, {}},     {2000, false, true, {}},
+        {480, true, false, {480}}, {740, false, false, {740}}, {2020, false, true, {2020}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed);
+        QWindow own;
+        own.create();
+        state_ = PictureDeviceState();
+        state_.ownWindow = quint64(own.winId());
+        window_ = FullScreenWindow();
+        host_.speed_ = c.speed;
+        const auto backend = playing("anim.flc");
+        const std::size_t before = state_.plays.size();
+        backend->seek(host_, 1500, true);
+        ASSERT_EQ(state_.plays.size(), before + 1);
+        const MciPlayRequest& moved = state_.plays.back();
+        EXPECT_EQ(moved.from, 1500);
+        EXPECT_EQ(moved.slow, c.slow);
+        EXPECT_EQ(moved.fast, c.fast);
+        EXPECT_FALSE(moved.fullscreen);
+        EXPECT_EQ(state_.speedsSet, c.setAfter);
+        MciChannel::closeAll();
+    }
+    host_.speed_ = 1000;
 }
 
 } // namespace

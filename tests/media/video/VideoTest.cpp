@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <QTest>
 
 using namespace sonolux;
@@ -156,6 +159,52 @@ TEST_F(Video, SeekPauseAndSpeed)
     ASSERT_EQ(MciCode("play GoMci"), 0);
     ASSERT_TRUE(WaitForStop("GoMci"));
     EXPECT_EQ(MciNumber("status GoMci position"), MciNumber("status GoMci length"));
+}
+
+// The rate each device plays at, as the program drives it: the speed set at
+// open, then plays (an animation's naming "slow" or "fast"), seeks that play
+// from elsewhere, and speed steps.
+TEST_F(Video, EachPlayGoesAtTheSpeedItAsksFor)
+{
+    const QString animation = folder.file("anim.flc");
+    FlicClip flic;
+    flic.frames = 100;
+    ASSERT_TRUE(WriteTestFlic(animation, flic));
+    const QString video = folder.file("clip.mp4");
+    VideoClip clip;
+    clip.seconds = 5;
+    ASSERT_TRUE(WriteTestVideo(video, clip));
+    const struct
+    {
+        const QString& file;
+        std::vector<std::pair<const char*, int>> steps; // command, rate after it
+    } cases[] = {
+        {animation,
+         {{"set GoMci speed 500", 500},
+          {"play GoMci slow", 500},
+          {"play GoMci from 1000 slow", 500},
+          {"set GoMci speed 480", 480},
+          {"play GoMci fast", 2000},
+          {"play GoMci from 300", 1000},
+          {"set GoMci speed 740", 740}}},
+        {video,
+         {{"set GoMci speed 500", 500},
+          {"play GoMci", 500},
+          {"play GoMci from 1000", 500},
+          {"set GoMci speed 2020", 2020},
+          {"play GoMci from 300", 2020}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        ASSERT_EQ(MciCode("open " + c.file + " alias GoMci"), 0);
+        MciCode("set GoMci time format milliseconds");
+        for (const auto& [command, rate] : c.steps) {
+            SCOPED_TRACE(command);
+            ASSERT_EQ(MciCode(QString::fromLatin1(command)), 0);
+            EXPECT_EQ(MciNumber("status GoMci speed"), rate);
+        }
+        MciCode("close GoMci");
+    }
 }
 
 TEST_F(Video, PicturesHaveLengthZeroAndASize)
