@@ -195,7 +195,7 @@ void VuMeterView::scheduleNextFrame()
 {
     // Each frame is due one refresh interval after the last one was due,
     // not after it ran: the timer counts whole milliseconds, and a 17 ms
-    // interval instead of 16.7 would lose a frame every second. A frame
+    // interval instead of 16.7 would show 59 frames a second, not 60. A frame
     // more than an interval late is not made up for.
     const qint64 now = clock_.nsecsElapsed();
     nextFrameNs_ += framePeriodNs_;

@@ -55,8 +55,6 @@ public:
     bool animating() const;
     // The display's refresh interval, in whole milliseconds.
     int frameInterval() const;
-    // What the meter shows when painted.
-    const QImage& frameImage() const { return canvas_.image(); }
     // The pixels repainted since the last call, and the frames computed so
     // far (for measuring what the meter costs).
     int takeRepaintedPixels();
