@@ -8,6 +8,14 @@
 
 namespace sonolux {
 
+// Where a sink's rendered audio goes, block by block.
+class BlockReceiver
+{
+public:
+    virtual ~BlockReceiver() = default;
+    virtual void receive(const float* interleavedStereo, int frames) = 0;
+};
+
 // The part of the output stage that a sink calls for audio.
 class AudioRenderer
 {
@@ -27,6 +35,14 @@ public:
     // left counts, so no silence is appended). 0 when nothing plays or a
     // stream is not ready. Paced sinks never ask.
     virtual int framesReady(int maxFrames, int minFrames) = 0;
+    // For unpaced sinks: renders up to `frames` frames (at least 1) and
+    // hands them to `receiver`; returns how many. The frames are those
+    // renderAudio would write. When one stream plays at unity gain and its
+    // audio needs no clipping, they come straight from the stream's memory
+    // and `scratch` is left alone; otherwise they are mixed into `scratch`
+    // (room for `frames` frames). Fewer than asked only where the stream's
+    // memory wraps: the rest is rendered by the next call.
+    virtual int renderTo(BlockReceiver& receiver, float* scratch, int frames) = 0;
     // For unpaced sinks: wake the decoders that wait for room in their ring.
     virtual void wakeDecoders() = 0;
     // For unpaced sinks: sleep until a decoder delivered audio or the

@@ -37,6 +37,11 @@ public:
     // Total frames when known, -1 otherwise.
     virtual std::int64_t lengthFrames() const { return -1; }
 
+    // True while every sample render() gives lies in -1..1 by the way it is
+    // made (whole numbers scaled to floats), so that clipping cannot change
+    // it and the stream need not look. Once false it stays false.
+    virtual bool withinUnitRange() const { return false; }
+
     // Text of the last failure, empty when none.
     virtual const char* errorText() const { return ""; }
 };

@@ -198,7 +198,20 @@ void DecoderStream::decoderLoop()
     bool endPublished = false;
     bool seeked = false; // the ring still holds audio from before a seek
 
+    // For an unpaced sink, which may hand the ring's audio on as it lies
+    // there, the stretches the mix would clip are marked while they are
+    // still in the cache; a device always takes the mix.
+    // A source whose samples cannot leave -1..1 is not looked at; a rate
+    // conversion may overshoot, so what it gives always is.
+    auto markClipping = [&](const float* samples, std::size_t frames, std::uint64_t endItem,
+                            bool exact) {
+        if (!interpolate_ && !exact && !WithinUnitRange(samples, 2 * frames))
+            clipUntil_.store(endItem, std::memory_order_release);
+    };
     auto takeConverted = [&] {
+        markClipping(converted.data(), converted.size() / 2,
+                     ring_.writeCount() + (pending.size() - pendingAt) + converted.size() / 2,
+                     false);
         const auto* asFrames = reinterpret_cast<const StereoFrame*>(converted.data());
         pending.insert(pending.end(), asFrames, asFrames + converted.size() / 2);
         converted.clear();
@@ -334,7 +347,9 @@ void DecoderStream::decoderLoop()
             converter->convert(decoded.data(), frames, converted);
             takeConverted();
         } else {
-            ring_.commitWrite(static_cast<std::size_t>(std::min(frames, want)));
+            const auto written = static_cast<std::size_t>(std::min(frames, want));
+            markClipping(target, written, ring_.writeCount() + written, source_->withinUnitRange());
+            ring_.commitWrite(written);
             if (ring_.writeAvailable() + kNotifyFrames <= ring_.capacity())
                 stage_.notifyData();
         }
@@ -382,16 +397,16 @@ void DecoderStream::adoptSegment()
     flowStart_ = true;
 }
 
-void DecoderStream::mixInto(float* mix, int frames, int latency, std::int64_t dueNs, MixMode mode,
-                            float gain)
+DecoderStream::Block DecoderStream::beginBlock(int frames, std::int64_t dueNs)
 {
     adoptSegment();
 
-    const bool ended = eofGen_.load() == static_cast<std::int64_t>(adoptedGen_);
-    const bool playing = !paused_.load(std::memory_order_relaxed);
+    Block block;
+    block.ended = eofGen_.load() == static_cast<std::int64_t>(adoptedGen_);
+    block.playing = !paused_.load(std::memory_order_relaxed);
     // The device's time for this block, which its clock keeps whenever the
     // thread that fills it happens to run.
-    const std::int64_t now = interpolate_ ? dueNs : 0;
+    block.now = interpolate_ ? dueNs : 0;
     if (const auto asked = flowRequests_.load(std::memory_order_acquire); asked != flowSeen_) {
         flowSeen_ = asked;
         flowStart_ = true;
@@ -400,16 +415,23 @@ void DecoderStream::mixInto(float* mix, int frames, int latency, std::int64_t du
     // Frame j of this block is heard (j + latency - frames) output frames
     // after now. Sound that starts here goes where it is heard one latency
     // after it was asked for; a request older than that starts at once.
-    int lead = 0;
-    if (playing && flowStart_ && interpolate_) {
+    if (block.playing && flowStart_ && interpolate_) {
         const std::int64_t asked = flowRequestNs_.load(std::memory_order_relaxed);
-        lead = static_cast<int>(
-            std::clamp<std::int64_t>((asked - now) * outputRate_ / 1000000000 + frames, 0, frames));
+        block.lead = static_cast<int>(std::clamp<std::int64_t>(
+            (asked - block.now) * outputRate_ / 1000000000 + frames, 0, frames));
     }
+    return block;
+}
+
+void DecoderStream::mixInto(float* mix, int frames, int latency, std::int64_t dueNs, MixMode mode,
+                            float gain)
+{
+    const Block block = beginBlock(frames, dueNs);
+    const int lead = block.lead;
     if (mode != MixMode::Add && lead > 0)
         std::fill(mix, mix + 2 * lead, 0.0f);
     int got = 0;
-    if (playing) {
+    if (block.playing) {
         // Straight from the ring's memory into the mix: no copy in between.
         const float scale = volume_.load(std::memory_order_relaxed) * gain;
         float* into = mix + 2 * lead;
@@ -427,12 +449,49 @@ void DecoderStream::mixInto(float* mix, int frames, int latency, std::int64_t du
         if (got > 0)
             flowStart_ = false;
         consumed_ += got;
-        if (got < wanted && ended && ring_.readAvailable() == 0)
+        if (got < wanted && block.ended && ring_.readAvailable() == 0)
             tail_ = std::min<std::int64_t>(tail_ + (wanted - got), latency);
     }
     if (mode != MixMode::Add && lead + got < frames)
         std::fill(mix + 2 * (lead + got), mix + 2 * frames, 0.0f);
+    endBlock(block, latency);
+}
 
+const float* DecoderStream::directFrames(int& frames, float gain)
+{
+    // A paced device places the start of a flow inside its block (lead),
+    // which takes a mix; unpaced sinks never do.
+    if (interpolate_)
+        return nullptr;
+    const Block block = beginBlock(frames, 0);
+    if (!block.playing || volume_.load(std::memory_order_relaxed) * gain != 1.0f)
+        return nullptr;
+    std::size_t run = 0;
+    const StereoFrame* from = ring_.readSpan(run);
+    run = std::min<std::size_t>(run, std::size_t(std::max(frames, 0)));
+    // Read after the span: the decoder marks a stretch before publishing it.
+    if (run == 0 || clipUntil_.load(std::memory_order_acquire) > ring_.readCount())
+        return nullptr;
+    frames = static_cast<int>(run);
+    return reinterpret_cast<const float*>(from);
+}
+
+void DecoderStream::consumeDirect(int frames, int latency)
+{
+    Block block;
+    block.ended = eofGen_.load() == static_cast<std::int64_t>(adoptedGen_);
+    block.playing = true;
+    ring_.commitRead(static_cast<std::size_t>(frames));
+    if (frames > 0)
+        flowStart_ = false;
+    consumed_ += frames;
+    endBlock(block, latency);
+}
+
+void DecoderStream::endBlock(const Block& block, int latency)
+{
+    const bool playing = block.playing;
+    const std::int64_t now = block.now;
     // Output frames heard by now; negative or below the floor while the
     // sound of a new flow has not reached the listener yet.
     const std::int64_t raw = consumed_ + tail_ - latency;
@@ -460,7 +519,7 @@ void DecoderStream::mixInto(float* mix, int frames, int latency, std::int64_t du
     settled_.store(toSource(consumed_), std::memory_order_relaxed);
     heardSeq_.store(seq + 2, std::memory_order_release);
     segGenHeard_.store(adoptedGen_, std::memory_order_release);
-    if (ended && ring_.readAvailable() == 0 && tail_ >= latency) {
+    if (block.ended && ring_.readAvailable() == 0 && tail_ >= latency) {
         // Never move back over a generation that seek() already marked.
         auto seen = finishedGen_.load();
         const auto mine = static_cast<std::int64_t>(adoptedGen_);

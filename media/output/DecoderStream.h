@@ -69,6 +69,15 @@ public:
     // latency in frames; `dueNs`, when the device takes the block (steady
     // clock; unused for unpaced sinks).
     void mixInto(float* mix, int frames, int latency, std::int64_t dueNs, MixMode mode, float gain);
+    // For unpaced sinks, in the stage's callback: the stream's next frames
+    // (up to `frames`; on return, how many) where they lie in its ring, when
+    // the mix would copy them unchanged: the stream plays, its volume times
+    // `gain` is 1, and none of them needs clipping. nullptr otherwise
+    // (mixInto then does the work). Nothing is taken until consumeDirect.
+    const float* directFrames(int& frames, float gain);
+    // Takes the frames directFrames gave as played, keeping positions as
+    // mixInto does; they may be overwritten from then on.
+    void consumeDirect(int frames, int latency);
     // For unpaced sinks, on their rendering thread: the frames, up to
     // maxFrames, the stream can give now: maxFrames when paused or finished,
     // 0 while it seeks or has fewer than minFrames, what is left (at least 1)
@@ -80,6 +89,17 @@ public:
 private:
     void decoderLoop();
     void adoptSegment(); // callback side
+    // Callback side, around the frames of one block: what the block starts
+    // from, and the positions it leaves.
+    struct Block
+    {
+        bool ended = false;
+        bool playing = false;
+        std::int64_t now = 0;
+        int lead = 0;
+    };
+    Block beginBlock(int frames, std::int64_t dueNs);
+    void endBlock(const Block& block, int latency);
     void publishSegment(std::uint64_t start, std::int64_t base, std::uint64_t generation);
 
     std::unique_ptr<AudioSource> source_;
@@ -109,6 +129,9 @@ private:
     std::atomic<std::int64_t> segBase_{0};
     std::atomic<std::uint64_t> segGen_{0};
     std::atomic<std::int64_t> eofGen_{-1}; // generation whose last frame is in the ring
+    // Ring items before this number may lie outside -1..1 (unpaced sinks
+    // only): the mix clips them, so they cannot be handed on as they are.
+    std::atomic<std::uint64_t> clipUntil_{0};
 
     // Callback state (written by the callback only, except where noted).
     std::uint64_t adoptedGen_ = 0;

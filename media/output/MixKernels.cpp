@@ -121,6 +121,40 @@ std::size_t GainAndClipSse(float* mix, std::size_t samples, float gain)
     return i;
 }
 
+// Each sample's magnitude against 1, "not less or equal" so that a NaN
+// counts as out of range; the flags are gathered and tested once a loop.
+__attribute__((target("avx"))) bool WithinUnitRangeAvx(const float* samples, std::size_t count,
+                                                       std::size_t& done)
+{
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const __m256 one = _mm256_set1_ps(1.0f);
+    __m256 outside = _mm256_setzero_ps();
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256 a = _mm256_and_ps(_mm256_loadu_ps(samples + i), magnitude);
+        const __m256 b = _mm256_and_ps(_mm256_loadu_ps(samples + i + 8), magnitude);
+        outside = _mm256_or_ps(outside, _mm256_cmp_ps(a, one, _CMP_NLE_UQ));
+        outside = _mm256_or_ps(outside, _mm256_cmp_ps(b, one, _CMP_NLE_UQ));
+    }
+    const bool within = _mm256_movemask_ps(outside) == 0;
+    _mm256_zeroupper();
+    done = i;
+    return within;
+}
+
+bool WithinUnitRangeSse(const float* samples, std::size_t count, std::size_t& done)
+{
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const __m128 one = _mm_set1_ps(1.0f);
+    __m128 outside = _mm_setzero_ps();
+    std::size_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        outside = _mm_or_ps(outside,
+                            _mm_cmpnle_ps(_mm_and_ps(_mm_loadu_ps(samples + i), magnitude), one));
+    done = i;
+    return _mm_movemask_ps(outside) == 0;
+}
+
 bool HasAvx()
 {
     static const bool has = __builtin_cpu_supports("avx");
@@ -139,6 +173,22 @@ void MixSamples(float* mix, const float* source, std::size_t samples, float scal
                     : MixSse(mix, source, samples, scale, mode);
 #endif
     MixTail(mix, source, done, samples, scale, mode);
+}
+
+bool WithinUnitRange(const float* samples, std::size_t count)
+{
+    std::size_t i = 0;
+#ifdef SONOLUX_MIX_X86
+    const bool vectors =
+        HasAvx() ? WithinUnitRangeAvx(samples, count, i) : WithinUnitRangeSse(samples, count, i);
+    if (!vectors)
+        return false;
+#endif
+    for (; i < count; ++i) {
+        if (!(samples[i] >= -1.0f && samples[i] <= 1.0f))
+            return false;
+    }
+    return true;
 }
 
 void GainAndClip(float* mix, std::size_t samples, float gain)

@@ -19,6 +19,10 @@ enum class MixMode
 // must not overlap.
 void MixSamples(float* mix, const float* source, std::size_t samples, float scale, MixMode mode);
 
+// Whether every one of `samples` floats lies in -1..1 (a NaN does not): then
+// clipping at unity gain leaves them as they are.
+bool WithinUnitRange(const float* samples, std::size_t count);
+
 // mix = clip(mix × gain) in place; clipping keeps -1..1 (a NaN becomes -1).
 void GainAndClip(float* mix, std::size_t samples, float gain);
 

@@ -1,5 +1,6 @@
 #include "media/output/NullSink.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace sonolux {
@@ -61,9 +62,16 @@ bool NullSink::renderReadyBlock()
     const int frames = renderer_->framesReady(kFastBlockFrames, kFastMinimumFrames);
     if (frames <= 0)
         return false;
-    renderer_->renderAudio(block_.data(), frames);
-    deliver(block_.data(), frames);
+    // The stage hands the frames over itself, from where they lie when it
+    // can; a stream's memory that wraps gives them in two pieces.
+    for (int done = 0; done < frames;)
+        done += std::max(renderer_->renderTo(*this, block_.data(), frames - done), 1);
     return true;
+}
+
+void NullSink::receive(const float* interleavedStereo, int frames)
+{
+    deliver(interleavedStereo, frames);
 }
 
 QString NullSink::name() const

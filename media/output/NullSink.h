@@ -16,7 +16,7 @@ namespace sonolux {
 // busy machine without moving the sound. Fast renders as fast as the
 // decoders deliver, and only while something plays, so a 60-second file
 // passes through in the time its decoding takes.
-class NullSink : public AudioSink
+class NullSink : public AudioSink, private BlockReceiver
 {
 public:
     enum class Pace
@@ -45,11 +45,14 @@ public:
     QString name() const override;
 
 protected:
-    // Where each rendered block goes (FileSink writes it).
+    // Where each rendered block goes (FileSink writes it). At the fast pace
+    // it is called while the stage renders, and the frames may lie in a
+    // stream's memory: they are valid during the call only.
     virtual void deliver(const float* /*interleavedStereo*/, int /*frames*/) {}
     virtual void finish() {}
 
 private:
+    void receive(const float* interleavedStereo, int frames) override;
     void run();
     // Fast pace, under renderMutex_: one block if ready; false when none is.
     bool renderReadyBlock();

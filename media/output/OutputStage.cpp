@@ -133,6 +133,16 @@ void OutputStage::waitForCallbackToPass()
 
 void OutputStage::renderAudio(float* out, int frames, std::int64_t dueNs)
 {
+    render(out, frames, dueNs, nullptr);
+}
+
+int OutputStage::renderTo(BlockReceiver& receiver, float* scratch, int frames)
+{
+    return render(scratch, frames, 0, &receiver);
+}
+
+int OutputStage::render(float* out, int frames, std::int64_t dueNs, BlockReceiver* receiver)
+{
     if (dueNs <= 0 && !unpaced_)
         dueNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
                     std::chrono::steady_clock::now().time_since_epoch())
@@ -161,6 +171,26 @@ void OutputStage::renderAudio(float* out, int frames, std::int64_t dueNs)
     }
     const bool any = count > 0;
     const float gain = gain_.load(std::memory_order_relaxed);
+    if (receiver && count == 1) {
+        // Nothing to mix, scale or clip: the one stream's frames go to
+        // everyone that looks at them from where they lie, with no pass
+        // over them here.
+        int direct = frames;
+        if (const float* from = streams[0]->directFrames(direct, gain)) {
+            analyser_.feed(from, direct);
+            for (OutputTap* tap : taps) {
+                if (tap)
+                    tap->consume(from, direct, rate_);
+            }
+            receiver->receive(from, direct);
+            streams[0]->consumeDirect(direct, latency_);
+            passedThrough_.fetch_add(static_cast<std::uint64_t>(direct), std::memory_order_relaxed);
+            rendered_.fetch_add(static_cast<std::uint64_t>(direct), std::memory_order_relaxed);
+            callbacks_.fetch_add(1);
+            inCallback_.store(false);
+            return direct;
+        }
+    }
     if (count == 0) {
         std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(frames));
     } else if (count == 1) {
@@ -181,9 +211,12 @@ void OutputStage::renderAudio(float* out, int frames, std::int64_t dueNs)
         if (tap)
             tap->consume(out, frames, rate_);
     }
+    if (receiver)
+        receiver->receive(out, frames);
     rendered_.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
     callbacks_.fetch_add(1);
     inCallback_.store(false);
+    return frames;
 }
 
 int OutputStage::framesReady(int maxFrames, int minFrames)

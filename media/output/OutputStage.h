@@ -84,9 +84,16 @@ public:
 
     // Frames the sink has taken from the stage since it started.
     std::uint64_t framesRendered() const { return rendered_.load(std::memory_order_relaxed); }
+    // Of those, the frames an unpaced sink took straight from a stream's
+    // ring, without a mix (renderTo).
+    std::uint64_t framesPassedThrough() const
+    {
+        return passedThrough_.load(std::memory_order_relaxed);
+    }
 
     // AudioRenderer
     void renderAudio(float* interleavedStereo, int frames, std::int64_t dueNs = 0) override;
+    int renderTo(BlockReceiver& receiver, float* scratch, int frames) override;
     int framesReady(int maxFrames, int minFrames) override;
     void wakeDecoders() override;
     void waitForData(std::chrono::microseconds timeout) override;
@@ -97,6 +104,9 @@ public:
 
 private:
     void waitForCallbackToPass();
+    // renderAudio and renderTo: with a receiver, hands it the frames and may
+    // pass them through; returns the frames rendered.
+    int render(float* out, int frames, std::int64_t dueNs, BlockReceiver* receiver);
 
     std::unique_ptr<AudioSink> sink_;
     bool unpaced_ = false;
@@ -116,6 +126,7 @@ private:
     std::atomic<bool> inCallback_{false};
     std::atomic<std::uint64_t> callbacks_{0};
     std::atomic<std::uint64_t> rendered_{0};
+    std::atomic<std::uint64_t> passedThrough_{0};
     AudioAnalyser analyser_;
 };
 

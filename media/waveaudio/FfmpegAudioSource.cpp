@@ -107,6 +107,11 @@ bool FfmpegAudioSource::setUpConverter(const AVChannelLayout& layout, int format
         swr_free(&swr_);
         return false;
     }
+    const AVSampleFormat packed = av_get_packed_sample_fmt(AVSampleFormat(format));
+    const bool wholeNumbers = packed == AV_SAMPLE_FMT_U8 || packed == AV_SAMPLE_FMT_S16 ||
+                              packed == AV_SAMPLE_FMT_S32 || packed == AV_SAMPLE_FMT_S64;
+    if (!wholeNumbers || layout.nb_channels > 2 || rate != rate_)
+        exactScale_ = false;
     swrFormat_ = format;
     swrRate_ = rate;
     swrChannels_ = layout.nb_channels;

@@ -37,6 +37,7 @@ public:
     bool seek(std::int64_t frame) override;
     std::int64_t lengthFrames() const override { return length_; }
     const char* errorText() const override { return error_.c_str(); }
+    bool withinUnitRange() const override { return exactScale_; }
 
 private:
     FfmpegAudioSource() = default;
@@ -56,6 +57,10 @@ private:
     int swrRate_ = 0;
     int swrChannels_ = 0;
     int swrOrder_ = 0;
+    // Every converter so far took whole-number samples of one or two
+    // channels at the stream's rate: scaled only, never mixed or filtered
+    // beyond -1..1.
+    bool exactScale_ = true;
     AVPacket* packet_ = nullptr;
     AVFrame* frame_ = nullptr;
     int stream_ = -1;

@@ -77,3 +77,25 @@ TEST(MixKernels, GainAndClipKeepsEverySampleInRangeAtAnyLength)
                 << "length " << length << " at " << i;
     }
 }
+
+// One sample out of range anywhere (every lane of the vector loops, and
+// their tails) is found; the ends of the range themselves are in it.
+TEST(MixKernels, WithinUnitRangeFindsAnySampleOutsideIt)
+{
+    const float outside[] = {1.0000001f, -1.0000001f, 3.0f, std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()};
+    for (std::size_t count : {0u, 1u, 3u, 4u, 7u, 8u, 15u, 16u, 17u, 33u, 64u, 100u}) {
+        std::vector<float> values(count);
+        for (std::size_t i = 0; i < count; ++i)
+            values[i] = i % 3 == 0 ? 1.0f : (i % 3 == 1 ? -1.0f : 0.5f);
+        EXPECT_TRUE(WithinUnitRange(values.data(), count)) << count;
+        for (std::size_t at = 0; at < count; ++at) {
+            for (float bad : outside) {
+                std::vector<float> spoiled = values;
+                spoiled[at] = bad;
+                EXPECT_FALSE(WithinUnitRange(spoiled.data(), count))
+                    << bad << " at " << at << " of " << count;
+            }
+        }
+    }
+}

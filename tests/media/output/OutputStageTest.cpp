@@ -195,3 +195,153 @@ TEST(OutputStage, AnalyserLevelsAndSpectrumFollowTheSignal)
     // Nothing plays: the levels fall to zero.
     ASSERT_TRUE(WaitUntil([&] { return analyser.levels().peakLeft == 0.0f; }));
 }
+
+namespace {
+
+// Plays the given interleaved stereo samples once.
+class ScriptedSource : public AudioSource
+{
+public:
+    explicit ScriptedSource(std::vector<float> samples) : samples_(std::move(samples)) {}
+    int sampleRate() const override { return 44100; }
+    long render(float* out, long maxFrames) override
+    {
+        const long n = std::min<long>(maxFrames, long(samples_.size() / 2) - at_);
+        std::copy_n(samples_.begin() + 2 * at_, 2 * n, out);
+        at_ += n;
+        return n;
+    }
+    bool seek(std::int64_t frame) override
+    {
+        at_ = long(std::clamp<std::int64_t>(frame, 0, std::int64_t(samples_.size() / 2)));
+        return true;
+    }
+    std::int64_t lengthFrames() const override { return std::int64_t(samples_.size() / 2); }
+
+private:
+    std::vector<float> samples_;
+    long at_ = 0;
+};
+
+// The fast null sink keeping every frame it is handed.
+class KeepingSink : public NullSink
+{
+public:
+    KeepingSink() : NullSink(Pace::Fast) {}
+    ~KeepingSink() override { stop(); }
+    std::vector<float> samples() const
+    {
+        std::lock_guard lock(mutex_);
+        return samples_;
+    }
+
+protected:
+    void deliver(const float* in, int frames) override
+    {
+        std::lock_guard lock(mutex_);
+        samples_.insert(samples_.end(), in, in + 2 * frames);
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<float> samples_;
+};
+
+// What a device is given for a sample: scaled, then held to -1..1 (a NaN
+// gives -1).
+float Heard(float sample, float scale)
+{
+    const float v = sample * scale;
+    return v > -1.0f ? (v < 1.0f ? v : 1.0f) : -1.0f;
+}
+
+} // namespace
+
+// An unpaced sink takes a lone stream's frames straight from its ring when
+// nothing changes them. What it is handed must be what the mix would have
+// made, to the bit: the same frames when the frames pass through, scaled
+// and clipped ones when the gain, the volume or loud audio needs the mix,
+// and the taps see the same.
+TEST(OutputStage, AnUnpacedSinkGetsTheMixedFramesBitForBit)
+{
+    constexpr int kFrames = 3 * 44100 + 77;
+    std::vector<float> quiet(2 * kFrames);
+    for (int i = 0; i < kFrames; ++i) {
+        quiet[2 * i] = std::sin(float(i) * 0.01f) * 0.999f;
+        quiet[2 * i + 1] = -1.0f + float(i % 1000) / 500.0f; // both ends included
+    }
+    std::vector<float> loud = quiet;
+    for (int i = 50000; i < 50100; ++i)
+        loud[2 * i] = 1.5f;
+    loud[2 * 70000 + 1] = -3.0f;
+    loud[2 * 70001] = std::nanf("");
+
+    struct Case
+    {
+        const char* what;
+        const std::vector<float>* signal;
+        float gain, volume;
+        bool tap;
+        bool passesThrough; // every frame, or none
+    };
+    const Case cases[] = {
+        {"in range at unity", &quiet, 1.0f, 1.0f, false, true},
+        {"in range, recorded", &quiet, 1.0f, 1.0f, true, true},
+        {"loud stretches", &loud, 1.0f, 1.0f, true, false},
+        {"master gain", &quiet, 0.5f, 1.0f, true, false},
+        {"stream volume", &quiet, 1.0f, 0.7f, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto owned = std::make_unique<KeepingSink>();
+        KeepingSink* sink = owned.get();
+        OutputStage stage(std::move(owned));
+        stage.setGain(c.gain);
+        RecordingTap tap;
+        if (c.tap)
+            stage.addTap(&tap);
+        {
+            DecoderStream stream(std::make_unique<ScriptedSource>(*c.signal), stage);
+            stream.setVolume(c.volume);
+            stream.play();
+            ASSERT_TRUE(WaitUntil([&] { return stream.finished(); }));
+        }
+        stage.removeTap(&tap);
+
+        const std::vector<float> got = TrimSilence(sink->samples());
+        ASSERT_EQ(got.size(), c.signal->size());
+        const float scale = c.volume * c.gain;
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], Heard((*c.signal)[i], scale)) << "sample " << i;
+        if (c.tap) {
+            EXPECT_EQ(TrimSilence(tap.samples()), got);
+        }
+        if (c.passesThrough) {
+            EXPECT_EQ(stage.framesPassedThrough(), std::uint64_t(kFrames));
+        } else if (c.signal == &loud) {
+            EXPECT_LT(stage.framesPassedThrough(), std::uint64_t(kFrames));
+        } else {
+            EXPECT_EQ(stage.framesPassedThrough(), 0u);
+        }
+    }
+}
+
+// The analyser reads the frames that pass through as it reads a mix.
+TEST(OutputStage, TheAnalyserFollowsFramesThatPassThrough)
+{
+    OutputStage stage(FastNullSink());
+    auto& analyser = stage.analyser();
+    analyser.levels(); // someone looks
+    DecoderStream stream(std::make_unique<ConstantSource>(0.25f, -0.5f), stage);
+    stream.play();
+    ASSERT_TRUE(WaitUntil([&] {
+        const auto levels = analyser.levels();
+        return levels.peakLeft == 0.25f && levels.peakRight == 0.5f;
+    }));
+    ASSERT_TRUE(WaitUntil([&] { return stage.framesPassedThrough() > 0; }));
+    const std::uint64_t passed = stage.framesPassedThrough();
+    ASSERT_TRUE(WaitUntil([&] { return stage.framesPassedThrough() > passed; }));
+    const auto levels = analyser.levels();
+    EXPECT_EQ(levels.peakLeft, 0.25f);
+    EXPECT_FLOAT_EQ(levels.rmsRight, 0.5f);
+}

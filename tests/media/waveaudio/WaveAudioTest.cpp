@@ -344,3 +344,47 @@ TEST_F(WaveAudio, LengthsComeFromTheAudioNotTheHeader)
         EXPECT_EQ(MciCode("close GoMci"), 0);
     }
 }
+
+// Whole-number samples of one or two channels are only scaled to floats, so
+// the source may promise they stay within -1..1 and the output need not look
+// at them; floats, more channels and a changed rate promise nothing. Where it
+// promises, loud audio decoded to the end must keep it.
+TEST_F(WaveAudio, OnlyWholeNumberSamplesArePromisedWithinRange)
+{
+    WaveTone loudMono8;
+    loudMono8.channels = 1;
+    loudMono8.bits = 8;
+    loudMono8.amplitude = 1.0;
+    WaveTone loudStereo16;
+    loudStereo16.amplitude = 1.0;
+    folder.write("mono8.wav", MakeWave(loudMono8));
+    folder.write("stereo16.wav", MakeWave(loudStereo16));
+    ASSERT_TRUE(WriteTestAudio(folder.file("stereo.flac"), 1.0, 44100, 2));
+    ASSERT_TRUE(WriteTestAudio(folder.file("float.wav"), 1.0, 44100, 2, "pcm_f32le"));
+    ASSERT_TRUE(WriteTestAudio(folder.file("surround.wav"), 1.0, 44100, 6));
+    ASSERT_TRUE(WriteTestAudio(folder.file("tone.ogg"), 1.0, 44100, 2));
+    const struct
+    {
+        const char* file;
+        bool promised;
+        float peakAbove; // loud enough to have found an overshoot
+    } cases[] = {        // one channel reaches both sides 3 dB down
+                 {"mono8.wav", true, 0.65f},    {"stereo16.wav", true, 0.9f},
+                 {"stereo.flac", true, 0.05f},   {"float.wav", false, 0.0f},
+                 {"surround.wav", false, 0.0f}, {"tone.ogg", false, 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        long error = 0;
+        auto source = FfmpegAudioSource::open(folder.file(c.file), &error);
+        ASSERT_TRUE(source) << error;
+        const std::vector<float> all = DecodeAll(*source);
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(source->withinUnitRange(), c.promised);
+        if (c.promised) {
+            const auto [low, high] = std::minmax_element(all.begin(), all.end());
+            EXPECT_GE(*low, -1.0f);
+            EXPECT_LE(*high, 1.0f);
+            EXPECT_GT(*high, c.peakAbove);
+        }
+    }
+}
