@@ -196,7 +196,8 @@ void DecoderStream::decoderLoop()
     std::uint64_t generation = 0;
     bool sourceEnded = false; // no more render() for this generation
     bool endPublished = false;
-    bool seeked = false; // the ring still holds audio from before a seek
+    bool seeked = false;       // the ring still holds audio from before a seek
+    std::size_t sinceSeek = 0; // frames of new audio in the ring since then
 
     // For an unpaced sink, which may hand the ring's audio on as it lies
     // there, the stretches the mix would clip are marked while they are
@@ -262,6 +263,7 @@ void DecoderStream::decoderLoop()
             publishSegment(ring_.writeCount(), target, generation);
             stage_.notifyData();
             seeked = true;
+            sinceSeek = 0;
             continue;
         }
 
@@ -304,11 +306,16 @@ void DecoderStream::decoderLoop()
             const std::size_t free = ring_.writeAvailable();
             return free > reserve ? free - reserve : 0;
         };
-        if (usable() < static_cast<std::size_t>(kChunkFrames)) {
+        // After a seek the chunk kept free is filled even where the free room
+        // wraps and takes two writes: the device's next block needs it whole.
+        const std::size_t needed =
+            seeked ? std::size_t(kChunkFrames) - std::min(sinceSeek, std::size_t(kChunkFrames) - 1)
+                   : std::size_t(kChunkFrames);
+        if (usable() < needed) {
             // An unpaced sink may take a block on this thread at once.
             if (!paused_.load(std::memory_order_relaxed)) {
                 stage_.notifyData();
-                if (usable() >= static_cast<std::size_t>(kChunkFrames))
+                if (usable() >= needed)
                     continue;
             }
             // Just after a seek the device drops the stale audio at its next
@@ -316,7 +323,6 @@ void DecoderStream::decoderLoop()
             wait(seeked ? std::chrono::milliseconds(2) : roomWait());
             continue;
         }
-        seeked = false;
 
         // Without a rate conversion the source decodes straight into the
         // ring's free room (at least a chunk; up to two, so that decoders
@@ -346,10 +352,14 @@ void DecoderStream::decoderLoop()
         if (converter) {
             converter->convert(decoded.data(), frames, converted);
             takeConverted();
+            seeked = false; // written whole by the ring, wrapping or not
         } else {
             const auto written = static_cast<std::size_t>(std::min(frames, want));
             markClipping(target, written, ring_.writeCount() + written, source_->withinUnitRange());
             ring_.commitWrite(written);
+            sinceSeek += written;
+            if (sinceSeek >= std::size_t(kChunkFrames))
+                seeked = false;
             if (ring_.writeAvailable() + kNotifyFrames <= ring_.capacity())
                 stage_.notifyData();
         }

@@ -313,6 +313,65 @@ TEST(DecoderStream, AfterASeekTheNextBlockAlreadyCarriesTheNewAudio)
             << "frame " << j;
 }
 
+namespace {
+
+// Frames in pieces of at most `piece`, as libmpg123 gives them (a frame of
+// MPEG audio at a time): the ring's write position then falls anywhere, also
+// just before the ring's end.
+class PiecewiseSource : public CountingSource
+{
+public:
+    PiecewiseSource(long piece, std::atomic<std::int64_t>* decoded)
+        : CountingSource(44100 * 600, 44100, -1, decoded), piece_(piece)
+    {}
+    long render(float* out, long maxFrames) override
+    {
+        return CountingSource::render(out, std::min(maxFrames, piece_));
+    }
+
+private:
+    long piece_;
+};
+
+} // namespace
+
+// Wherever the decoder's free room wraps round the end of its ring, the
+// block after a seek holds the new audio from its first frame to its last,
+// with no gap: the room kept for it is filled before the decoder waits. The
+// decoder keeps its ring of 65536 frames full to within 8192; played blocks
+// move where it stops writing, and after seven the room kept free starts
+// 536 frames before the end.
+TEST(DecoderStream, AfterASeekTheNewAudioFillsTheBlockWhereverTheRingWraps)
+{
+    constexpr int kBlock = HandDrivenSink::kBlock;
+    constexpr std::int64_t kRing = 65536, kKeptFree = 8192;
+    for (int blocks : {4, 5, 6, 7}) {
+        SCOPED_TRACE(blocks);
+        OutputStage stage(std::make_unique<HandDrivenSink>());
+        std::atomic<std::int64_t> decoded{0};
+        DecoderStream stream(std::make_unique<PiecewiseSource>(1000, &decoded), stage);
+        stream.play();
+        std::vector<float> block(2 * kBlock);
+        const std::int64_t played = std::int64_t(blocks) * kBlock;
+        ASSERT_TRUE(WaitUntil([&] { return decoded.load() > kRing - kKeptFree; }));
+        // Blocks due a second ahead: the sound asked for long ago plays at once.
+        for (int b = 0; b < blocks; ++b)
+            stage.renderAudio(block.data(), kBlock, NowNs() + 1000000000);
+        ASSERT_TRUE(WaitUntil([&] { return decoded.load() - played > kRing - kKeptFree; }));
+        const std::int64_t before = decoded.load();
+        constexpr std::int64_t kTarget = 44100 * 30;
+        stream.seek(kTarget);
+        // A chunk of the new audio is in (the pieces before the last one
+        // decoded are in the ring) before the device's next block.
+        ASSERT_TRUE(WaitUntil([&] { return decoded.load() - before >= 4096; }))
+            << "the decoder waits with " << decoded.load() - before << " frames of the new audio";
+        stage.renderAudio(block.data(), kBlock, NowNs() + 1000000000);
+        for (int j = 0; j < kBlock; ++j)
+            ASSERT_EQ(block[std::size_t(2 * j)], CountingSource::valueOf(kTarget + j))
+                << "frame " << j;
+    }
+}
+
 TEST(DecoderStream, ConvertsTheRateAndKeepsPositionsInSourceFrames)
 {
     auto stage = FastStage();
