@@ -4,7 +4,9 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace sonolux {
 
@@ -19,25 +21,31 @@ namespace sonolux {
 // producer touching the read side.
 template <typename T> class SpscRing
 {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
 public:
-    // The capacity is rounded up to a power of two.
+    // The capacity is rounded up to a power of two. The items are left
+    // unset: the consumer never reads one the producer has not written, and
+    // clearing a second of audio each time a stream starts would be a pass
+    // over memory for nothing.
     explicit SpscRing(std::size_t minimumCapacity)
     {
         std::size_t capacity = 1;
         while (capacity < minimumCapacity)
             capacity <<= 1;
-        items_.resize(capacity);
+        items_.reset(static_cast<T*>(::operator new(capacity * sizeof(T))));
+        capacity_ = capacity;
         mask_ = capacity - 1;
     }
 
-    std::size_t capacity() const { return items_.size(); }
+    std::size_t capacity() const { return capacity_; }
 
     // Producer side.
     std::size_t writeAvailable() const
     {
         const std::uint64_t w = write_.load(std::memory_order_relaxed);
         const std::uint64_t r = read_.load(std::memory_order_acquire);
-        return items_.size() - static_cast<std::size_t>(w - r);
+        return capacity_ - static_cast<std::size_t>(w - r);
     }
     std::uint64_t writeCount() const { return write_.load(std::memory_order_acquire); }
     std::size_t write(const T* source, std::size_t count)
@@ -46,9 +54,8 @@ public:
         const std::uint64_t w = write_.load(std::memory_order_relaxed);
         for (std::size_t i = 0; i < count;) {
             const std::size_t at = static_cast<std::size_t>((w + i) & mask_);
-            const std::size_t run = std::min(count - i, items_.size() - at);
-            std::copy(source + i, source + i + run,
-                      items_.begin() + static_cast<std::ptrdiff_t>(at));
+            const std::size_t run = std::min(count - i, capacity_ - at);
+            std::copy(source + i, source + i + run, items_.get() + at);
             i += run;
         }
         write_.store(w + count, std::memory_order_release);
@@ -63,8 +70,8 @@ public:
     {
         const std::uint64_t w = write_.load(std::memory_order_relaxed);
         const std::size_t at = static_cast<std::size_t>(w & mask_);
-        count = std::min(writeAvailable(), items_.size() - at);
-        return items_.data() + at;
+        count = std::min(writeAvailable(), capacity_ - at);
+        return items_.get() + at;
     }
     // Publishes `count` items filled through writeSpan (at most its count).
     void commitWrite(std::size_t count)
@@ -87,9 +94,8 @@ public:
         const std::uint64_t r = read_.load(std::memory_order_relaxed);
         for (std::size_t i = 0; i < count;) {
             const std::size_t at = static_cast<std::size_t>((r + i) & mask_);
-            const std::size_t run = std::min(count - i, items_.size() - at);
-            std::copy(items_.begin() + static_cast<std::ptrdiff_t>(at),
-                      items_.begin() + static_cast<std::ptrdiff_t>(at + run), target + i);
+            const std::size_t run = std::min(count - i, capacity_ - at);
+            std::copy(items_.get() + at, items_.get() + at + run, target + i);
             i += run;
         }
         read_.store(r + count, std::memory_order_release);
@@ -101,8 +107,8 @@ public:
     {
         const std::uint64_t r = read_.load(std::memory_order_relaxed);
         const std::size_t at = static_cast<std::size_t>(r & mask_);
-        count = std::min(readAvailable(), items_.size() - at);
-        return items_.data() + at;
+        count = std::min(readAvailable(), capacity_ - at);
+        return items_.get() + at;
     }
     // Releases `count` items taken through readSpan (at most its count).
     void commitRead(std::size_t count)
@@ -122,7 +128,12 @@ public:
     }
 
 private:
-    std::vector<T> items_;
+    struct Release
+    {
+        void operator()(T* items) const { ::operator delete(items); }
+    };
+    std::unique_ptr<T, Release> items_;
+    std::size_t capacity_ = 0;
     std::size_t mask_ = 0;
     alignas(64) std::atomic<std::uint64_t> write_{0};
     alignas(64) std::atomic<std::uint64_t> read_{0};
