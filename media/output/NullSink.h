@@ -24,8 +24,10 @@ public:
         RealTime,
         Fast
     };
-    static constexpr int kBlockFrames = 1024;        // real time
-    static constexpr int kHeldBlocks = 16;           // real time: 0.37 s at 44.1 kHz
+    // Real time: each block wakes the sink's thread, which costs more than
+    // the block's mix; 21 wake-ups a second at 44.1 kHz, the latency 0.37 s.
+    static constexpr int kBlockFrames = 2048;
+    static constexpr int kHeldBlocks = 8;
     static constexpr int kFastBlockFrames = 32768;   // as fast as possible: at most
     static constexpr int kFastMinimumFrames = 32768; // and at least, but for the end
 
