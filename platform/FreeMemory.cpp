@@ -1,5 +1,8 @@
 #include "platform/FreeMemory.h"
 
+// Any C library header: it says which C library this is.
+#include <cstdlib>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
