@@ -97,6 +97,9 @@ public:
         }
     }
 
+    // The last batch's room is as large as two thirds of the list.
+    void releaseBatchRoom() { std::vector<PlaylistItem>().swap(pending_); }
+
     ReadOutcome outcome;
 
 private:
@@ -191,11 +194,15 @@ ReadOutcome ReadPlaylistLines(const QString& playlistPath, Playlist& playlist,
         reader.line(current, overlong);
     file.close();
     reader.flush();
-    playlist.model()->releaseSpareRoom();
+    reader.releaseBatchRoom();
+    std::vector<char>().swap(buffer);
     if (progress) {
         progress->setValue(1000);
         progress->yield();
     }
+    // After the yield: a view lays the whole list out again there and frees
+    // its previous layout, which then goes back to the system too.
+    playlist.model()->releaseSpareRoom();
     return reader.outcome;
 }
 

@@ -25,8 +25,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <string>
 
 namespace sonolux {
 namespace {
@@ -108,6 +110,17 @@ long ResidentKilobytes()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+double StatusKb(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0)
+            return std::atof(line.c_str() + std::strlen(key));
+    }
+    return 0;
+}
+
 double HeapInUseMegabytes()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -177,11 +190,16 @@ void BM_MemoryFor100kEntries(benchmark::State& state)
         playlistStore().clear();
         malloc_trim(0);
         const long before = ResidentKilobytes();
+        const double anonBefore = StatusKb("RssAnon:");
+        const double fileBefore = StatusKb("RssFile:");
         const double heapBefore = HeapInUseMegabytes();
         OpenPlaylistFile(corpus().slx);
         QCoreApplication::processEvents();
         const long after = ResidentKilobytes();
         state.counters["rss_added_MB"] = (after - before) / 1024.0;
+        // Split: the program's own memory, and pages of its libraries and files.
+        state.counters["rss_anon_added_MB"] = (StatusKb("RssAnon:") - anonBefore) / 1024.0;
+        state.counters["rss_file_added_MB"] = (StatusKb("RssFile:") - fileBefore) / 1024.0;
         // What the entries hold, without the heap's free space.
         state.counters["heap_added_MB"] = HeapInUseMegabytes() - heapBefore;
         state.counters["entries"] = playlistStore().count();
