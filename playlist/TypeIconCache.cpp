@@ -109,12 +109,11 @@ std::uint16_t TypeIconCache::slotFor(QStringView fileName)
 {
     const QStringView raw = ExtensionOfName(fileName);
     // Playlists come in runs of one type; skip the hash for those.
-    if (hasLast_ && SameAsAsciiLowered(raw, lastExtension_))
+    if (hasLast_ && SameAsAsciiLowered(raw, extensions_.at(lastSlot_)))
         return lastSlot_;
     const qsizetype scanned = std::min(extensions_.size(), kScannedSlots);
     for (qsizetype known = 0; known < scanned; ++known) {
         if (SameAsAsciiLowered(raw, extensions_.at(known))) {
-            lastExtension_ = extensions_.at(known);
             lastSlot_ = static_cast<std::uint16_t>(known);
             hasLast_ = true;
             return lastSlot_;
@@ -134,8 +133,20 @@ std::uint16_t TypeIconCache::slotFor(QStringView fileName)
         extensions_.append(extension);
         typeTexts_.append(lookup_(extension));
         icons_.append(QIcon());
+        AsciiExtension ascii;
+        if (extension.size() <= qsizetype(sizeof ascii.bytes)) {
+            ascii.length = static_cast<std::uint8_t>(extension.size());
+            for (qsizetype i = 0; i < extension.size(); ++i) {
+                const char16_t c = extension.at(i).unicode();
+                if (c >= 0x80) {
+                    ascii.length = AsciiExtension::kNotAscii;
+                    break;
+                }
+                ascii.bytes[i] = static_cast<char>(c);
+            }
+        }
+        asciiExtensions_.push_back(ascii);
     }
-    lastExtension_ = extension;
     lastSlot_ = slot;
     hasLast_ = true;
     return slot;
@@ -143,18 +154,46 @@ std::uint16_t TypeIconCache::slotFor(QStringView fileName)
 
 std::uint16_t TypeIconCache::slotFor(QLatin1StringView fileName)
 {
-    // Only the extension matters: widened on the stack, it costs no allocation.
     const char* dot =
         static_cast<const char*>(::memrchr(fileName.data(), '.', std::size_t(fileName.size())));
     if (!dot)
         return slotFor(QStringView());
-    const qsizetype length = fileName.data() + fileName.size() - dot;
+    // Only the extension matters: lowered on the stack and compared as
+    // bytes with the known ones, it costs no conversion.
+    const char* extension = dot + 1;
+    const qsizetype length = fileName.data() + fileName.size() - extension;
+    char lowered[sizeof AsciiExtension::bytes];
+    bool ascii = length <= qsizetype(sizeof lowered);
+    for (qsizetype i = 0; ascii && i < length; ++i) {
+        const char c = extension[i];
+        ascii = static_cast<unsigned char>(c) < 0x80;
+        lowered[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    }
+    if (ascii) {
+        const auto same = [&](std::size_t slot) {
+            const AsciiExtension& known = asciiExtensions_[slot];
+            return known.length == length && std::memcmp(known.bytes, lowered, known.length) == 0;
+        };
+        if (hasLast_ && same(lastSlot_))
+            return lastSlot_;
+        const std::size_t scanned =
+            std::min(asciiExtensions_.size(), static_cast<std::size_t>(kScannedSlots));
+        for (std::size_t known = 0; known < scanned; ++known) {
+            if (same(known)) {
+                lastSlot_ = static_cast<std::uint16_t>(known);
+                hasLast_ = true;
+                return lastSlot_;
+            }
+        }
+    }
+    // Widened on the stack when short, it still costs no allocation.
+    const qsizetype withDot = length + 1;
     char16_t wide[32];
-    if (length > qsizetype(std::size(wide)))
+    if (withDot > qsizetype(std::size(wide)))
         return slotFor(QStringView(QString(fileName)));
-    for (qsizetype i = 0; i < length; ++i)
+    for (qsizetype i = 0; i < withDot; ++i)
         wide[i] = static_cast<unsigned char>(dot[i]);
-    return slotFor(QStringView(wide, length));
+    return slotFor(QStringView(wide, withDot));
 }
 
 void TypeIconCache::refreshTypeTexts()

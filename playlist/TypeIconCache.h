@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace sonolux {
 
@@ -44,7 +45,16 @@ private:
     QStringList extensions_;
     QStringList typeTexts_;
     QList<QIcon> icons_;
-    QString lastExtension_;
+    // Each slot's extension as lower-case ASCII bytes (kNotAscii when it is
+    // not plain ASCII or too long), so that names given as bytes are
+    // matched without widening or hashing their extension.
+    struct AsciiExtension
+    {
+        static constexpr std::uint8_t kNotAscii = 0xff;
+        char bytes[15] = {};
+        std::uint8_t length = kNotAscii;
+    };
+    std::vector<AsciiExtension> asciiExtensions_;
     std::uint16_t lastSlot_ = 0;
     bool hasLast_ = false;
 };

@@ -77,6 +77,42 @@ TEST(PlaylistTypeSlots, OneSlotPerExtensionWhateverItsCaseOrHowManyThereAre)
     EXPECT_EQ(types.slotFor(QStringLiteral("z.Mp3")), mp3);
 }
 
+TEST(PlaylistTypeSlots, NamesGivenAsBytesFindTheSameSlotsAsNamesGivenAsText)
+{
+    // Two caches met in the opposite order: the bytes create some slots and
+    // find others, interleaved, with letters beyond ASCII and with
+    // extensions too long for the byte table.
+    const char* names[] = {"a.MP3",
+                           "b.ogg",
+                           "c.mp3",
+                           "noext",
+                           "dot.",
+                           "d.Mp3",
+                           "e.\xc4g",
+                           "f.\xe4G",
+                           "g.verylongextension",
+                           "h.VERYLONGEXTENSION",
+                           "i.f.OGG",
+                           "j.mid",
+                           "k.MP3"};
+    TypeIconCache bytesFirst([](const QString& extension) { return extension; });
+    TypeIconCache textFirst([](const QString& extension) { return extension; });
+    for (const char* name : names)
+        textFirst.slotFor(QString::fromLatin1(name));
+    for (int round = 0; round < 2; ++round) {
+        for (const char* name : names) {
+            const std::uint16_t viaBytes = bytesFirst.slotFor(QLatin1StringView(name));
+            EXPECT_EQ(bytesFirst.extension(viaBytes),
+                      textFirst.extension(textFirst.slotFor(QString::fromLatin1(name))))
+                << name;
+            EXPECT_EQ(bytesFirst.slotFor(QString::fromLatin1(name)), viaBytes) << name;
+        }
+    }
+    EXPECT_EQ(bytesFirst.size(), textFirst.size());
+    EXPECT_EQ(bytesFirst.slotFor(QLatin1StringView("x.\xc4G")),
+              bytesFirst.slotFor(QLatin1StringView("y.\xe4g")));
+}
+
 TEST(PlaylistColumnTexts, TypeTextFallsBackToTheWordAndTheExtensionInCapitals)
 {
     EXPECT_EQ(TypeTextFor(QStringLiteral("zq9x"), QStringLiteral("Fichier ")),
