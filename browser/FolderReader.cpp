@@ -79,6 +79,28 @@ FolderContents ReadFolder(const QByteArray& folder, const QStringList& usedTypes
 FolderContents ReadFolder(const QByteArray& folder, const UsedTypeTable& usedTypes,
                           const FolderReadOptions& options)
 {
+    std::vector<MediaFileEntry> files;
+    FolderContents contents =
+        ReadFolderFiles(folder, usedTypes, options, [&files](const FolderFileFacts& found) {
+            MediaFileEntry file;
+            file.name = QString::fromUtf8(found.name, static_cast<qsizetype>(found.length));
+            file.typeIndex = found.typeIndex;
+            file.size = found.size;
+            file.modified = found.size >= 0 ? found.modified : 0;
+            file.statted = found.size >= 0;
+            files.push_back(std::move(file));
+        });
+    std::stable_sort(
+        files.begin(), files.end(),
+        [](const MediaFileEntry& a, const MediaFileEntry& b) { return a.typeIndex < b.typeIndex; });
+    contents.files = std::move(files);
+    return contents;
+}
+
+FolderContents ReadFolderFiles(const QByteArray& folder, const UsedTypeTable& usedTypes,
+                               const FolderReadOptions& options,
+                               const std::function<void(const FolderFileFacts&)>& take)
+{
     FolderContents contents;
     const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
@@ -142,23 +164,17 @@ FolderContents ReadFolder(const QByteArray& folder, const UsedTypeTable& usedTyp
             ++contents.skippedNames;
             continue;
         }
-        MediaFileEntry file;
-        file.name = QString::fromUtf8(name, static_cast<qsizetype>(length));
-        file.typeIndex = typeIndex;
+        FolderFileFacts found{name, length, typeIndex, -1, 0};
         if (options.statFiles) {
             if (!haveFacts && fstatat(fd, name, &facts, 0) == 0)
                 haveFacts = true;
             if (!haveFacts)
                 continue; // vanished between readdir and stat
-            file.size = static_cast<qint64>(facts.st_size);
-            file.modified = static_cast<qint64>(facts.st_mtime);
-            file.statted = true;
+            found.size = static_cast<qint64>(facts.st_size);
+            found.modified = static_cast<qint64>(facts.st_mtime);
         }
-        contents.files.push_back(std::move(file));
+        take(found);
     }
-    std::stable_sort(
-        contents.files.begin(), contents.files.end(),
-        [](const MediaFileEntry& a, const MediaFileEntry& b) { return a.typeIndex < b.typeIndex; });
     return contents;
 }
 

@@ -8,6 +8,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace sonolux {
@@ -61,6 +63,25 @@ FolderContents ReadFolder(const QByteArray& folder, const QStringList& usedTypes
 // The same with the used types prepared once, for walks over many folders.
 FolderContents ReadFolder(const QByteArray& folder, const UsedTypeTable& usedTypes,
                           const FolderReadOptions& options = {});
+
+// One used file as ReadFolderFiles meets it: the name as the file system
+// gives it (valid UTF-8), the position of its type among the used types,
+// and its facts (size -1 and date 0 when not asked for).
+struct FolderFileFacts
+{
+    const char* name;
+    std::size_t length;
+    int typeIndex;
+    qint64 size;
+    qint64 modified;
+};
+
+// The same reading, with every used file handed to take as it is met, in
+// file-system order, instead of being gathered into the contents: a walk
+// builds its own records from the bytes without a text per file.
+FolderContents ReadFolderFiles(const QByteArray& folder, const UsedTypeTable& usedTypes,
+                               const FolderReadOptions& options,
+                               const std::function<void(const FolderFileFacts&)>& take);
 
 // The native bytes of a path and back; a name that does not survive the
 // round trip is not valid UTF-8.

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <deque>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -25,13 +24,8 @@ namespace sonolux {
 
 struct FolderScan::Shared
 {
-    struct Item
-    {
-        QString folder; // shared between the files of one folder
-        MediaFileEntry file;
-    };
     std::mutex mutex;
-    std::deque<Item> queue;
+    std::vector<PlaylistItem> queue; // ready rows, in the scan's order
     QString currentFolder;
     QObject* receiver = nullptr; // cleared (under the mutex) when the scan is left
     bool wakePending = false;
@@ -87,11 +81,15 @@ public:
         std::lock_guard lock(shared_->mutex);
         shared_->currentFolder = folder;
     }
-    void files(const QString& folder, std::vector<MediaFileEntry>&& files) override
+    void files(std::vector<PlaylistItem>&& files) override
     {
         std::lock_guard lock(shared_->mutex);
-        for (MediaFileEntry& file : files)
-            shared_->queue.push_back({folder, std::move(file)});
+        if (shared_->queue.empty()) {
+            shared_->queue = std::move(files);
+        } else {
+            shared_->queue.insert(shared_->queue.end(), std::make_move_iterator(files.begin()),
+                                  std::make_move_iterator(files.end()));
+        }
         if (shared_->queue.size() >= 256 || clock_.elapsed() >= 15) {
             clock_.restart();
             shared_->wake();
@@ -104,17 +102,82 @@ private:
     QElapsedTimer clock_;
 };
 
+// Builds the playlist's rows of one folder as the reading meets its used
+// files: the name straight from the file system's bytes, the folder's text
+// shared, the files grouped by type in file-system order within a type.
+class FolderRows
+{
+public:
+    FolderRows(const QStringList& usedTypes, const std::vector<std::uint16_t>& typeSlots)
+        : byType_(static_cast<std::size_t>(usedTypes.size()))
+    {
+        for (qsizetype i = 0; i < usedTypes.size(); ++i) {
+            slots_.push_back(typeSlots.empty() ? static_cast<std::uint16_t>(i)
+                                               : typeSlots[static_cast<std::size_t>(i)]);
+        }
+    }
+
+    FolderContents read(const QString& folder, const UsedTypeTable& types,
+                        const FolderReadOptions& options)
+    {
+        const FolderName shared(folder);
+        return ReadFolderFiles(NativePath(folder), types, options,
+                               [&](const FolderFileFacts& found) { add(shared, found); });
+    }
+
+    // The rows gathered since the last call, in the scan's order.
+    std::vector<PlaylistItem> take()
+    {
+        std::size_t total = 0;
+        for (const auto& rows : byType_)
+            total += rows.size();
+        std::vector<PlaylistItem> all;
+        all.reserve(total);
+        for (auto& rows : byType_) {
+            for (PlaylistItem& row : rows)
+                all.push_back(std::move(row));
+            rows.clear();
+        }
+        return all;
+    }
+
+private:
+    void add(const FolderName& folder, const FolderFileFacts& found)
+    {
+        PlaylistItem row;
+        bool ascii = true;
+        for (std::size_t i = 0; i < found.length && ascii; ++i)
+            ascii = static_cast<unsigned char>(found.name[i]) < 0x80;
+        const auto length = static_cast<qsizetype>(found.length);
+        if (ascii)
+            row.name = CompactName(QLatin1StringView(found.name, length));
+        else
+            row.name = QStringView(QString::fromUtf8(found.name, length));
+        row.folder = folder;
+        row.size = found.size;
+        row.modified = PlaylistItem::storableDate(found.modified);
+        const auto type = static_cast<std::size_t>(found.typeIndex);
+        row.typeIndex = slots_[type];
+        byType_[type].push_back(std::move(row));
+    }
+
+    std::vector<std::vector<PlaylistItem>> byType_;
+    std::vector<std::uint16_t> slots_;
+};
+
 } // namespace
 
-bool WalkFolderTree(const QString& root, const QStringList& usedTypes, ScanSink& sink)
+bool WalkFolderTree(const QString& root, const QStringList& usedTypes, ScanSink& sink,
+                    const std::vector<std::uint16_t>& typeSlots)
 {
     const QString rootFolder = withSlash(root);
-    const QByteArray rootBytes = NativePath(rootFolder);
     std::set<FolderIdentity> seen;
     const UsedTypeTable types(usedTypes);
     FolderReadOptions options;
     options.hiddenSubfolders = true;
-    FolderContents rootContents = ReadFolder(rootBytes, types, options);
+    FolderRows rows(usedTypes, typeSlots);
+    FolderContents rootContents = rows.read(rootFolder, types, options);
+    std::vector<PlaylistItem> rootRows = rows.take();
     if (!firstVisit(seen, rootContents))
         return true; // a missing root adds nothing
 
@@ -128,21 +191,22 @@ bool WalkFolderTree(const QString& root, const QStringList& usedTypes, ScanSink&
         const QString folder = std::move(stack.back());
         stack.pop_back();
         sink.folderStarted(folder);
-        FolderContents contents = ReadFolder(NativePath(folder), types, options);
+        FolderContents contents = rows.read(folder, types, options);
+        std::vector<PlaylistItem> found = rows.take();
         if (sink.shouldStop())
             return false;
         if (!firstVisit(seen, contents))
             continue;
-        if (!contents.files.empty())
-            sink.files(folder, std::move(contents.files));
+        if (!found.empty())
+            sink.files(std::move(found));
         for (auto it = contents.subfolders.rbegin(); it != contents.subfolders.rend(); ++it)
             stack.push_back(folder + QString::fromUtf8(it->name) + kPathSeparator);
     }
     if (sink.shouldStop())
         return false;
     sink.folderStarted(rootFolder);
-    if (!rootContents.files.empty())
-        sink.files(rootFolder, std::move(rootContents.files));
+    if (!rootRows.empty())
+        sink.files(std::move(rootRows));
     return true;
 }
 
@@ -172,7 +236,12 @@ void FolderScan::start(const QString& root, const QStringList& usedTypes)
     added_ = 0;
     lastFolder_.clear();
     sinceAppend_.invalidate();
-    std::thread([shared = shared_, root, usedTypes] {
+    // The rows are made on the worker: it writes each file's type as the
+    // playlist's slot for it, looked up here, where the playlist lives.
+    std::vector<std::uint16_t> typeSlots;
+    for (const QString& type : usedTypes)
+        typeSlots.push_back(playlist_.model()->typeIcons().slotFor(QStringLiteral("x.") + type));
+    std::thread([shared = shared_, root, usedTypes, typeSlots = std::move(typeSlots)] {
         // The playlist shows each type's description: loading the desktop's
         // type database here keeps that first load off the user interface.
         const QMimeDatabase types;
@@ -180,7 +249,7 @@ void FolderScan::start(const QString& root, const QStringList& usedTypes)
             (void)types.mimeTypeForFile(QStringLiteral("x.") + type, QMimeDatabase::MatchExtension)
                 .comment();
         QueueSink sink(shared);
-        WalkFolderTree(root, usedTypes, sink);
+        WalkFolderTree(root, usedTypes, sink, typeSlots);
         std::lock_guard lock(shared->mutex);
         shared->done = true;
         shared->wakePending = false; // the last wake must not be lost
@@ -224,54 +293,22 @@ void FolderScan::drain()
                            &FolderScan::drain);
         return;
     }
-    // Entries go in small slices until the turn's time is used up; the rest
-    // waits for the next turn, so timers, repaints and "Annuler" get through.
-    QElapsedTimer turn;
-    turn.start();
+    // The rows come ready from the walk: taking them all costs a move of
+    // the vector, appending them a copy of 32 bytes each.
+    std::vector<PlaylistItem> rows;
     QString folder;
     bool done = false;
-    bool more = false;
-    bool any = false;
-    PlaylistModel& model = *playlist_.model();
-    for (;;) {
-        std::vector<Shared::Item> items;
-        {
-            std::lock_guard lock(shared_->mutex);
-            shared_->wakePending = false;
-            const std::size_t take =
-                std::min<std::size_t>(shared_->queue.size(), static_cast<std::size_t>(kSlice));
-            items.reserve(take);
-            for (std::size_t i = 0; i < take; ++i) {
-                items.push_back(std::move(shared_->queue.front()));
-                shared_->queue.pop_front();
-            }
-            folder = shared_->currentFolder;
-            more = !shared_->queue.empty();
-            done = shared_->done && !more;
-            if (more)
-                shared_->wakePending = true; // the timer below drains the rest
-        }
-        if (!items.empty()) {
-            std::vector<PlaylistItem> rows;
-            rows.reserve(items.size());
-            for (Shared::Item& item : items) {
-                PlaylistItem row;
-                row.name = item.file.name;
-                // Entries of one folder share its text.
-                if (item.folder != rowFolder_.text())
-                    rowFolder_ = FolderName(item.folder);
-                row.folder = rowFolder_;
-                row.size = item.file.size;
-                row.modified = PlaylistItem::storableDate(item.file.modified);
-                row.typeIndex = model.typeIcons().slotFor(item.file.name);
-                rows.push_back(std::move(row));
-            }
-            added_ += static_cast<int>(rows.size());
-            playlist_.appendItems(std::move(rows));
-            any = true;
-        }
-        if (!more || turn.elapsed() >= kTurnMs)
-            break;
+    {
+        std::lock_guard lock(shared_->mutex);
+        shared_->wakePending = false;
+        rows.swap(shared_->queue);
+        folder = shared_->currentFolder;
+        done = shared_->done;
+    }
+    const bool any = !rows.empty();
+    if (any) {
+        added_ += static_cast<int>(rows.size());
+        playlist_.appendItems(std::move(rows));
     }
     if (folder != lastFolder_) {
         lastFolder_ = folder;
@@ -284,9 +321,7 @@ void FolderScan::drain()
     // A receiver of those signals may have cancelled the scan: it has ended.
     if (!running_)
         return;
-    if (more)
-        QTimer::singleShot(0, this, &FolderScan::drain);
-    else if (done)
+    if (done)
         finish(false);
 }
 

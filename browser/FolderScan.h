@@ -1,14 +1,16 @@
 #pragma once
 
 #include "browser/FolderReader.h"
-#include "playlist/FolderName.h"
+#include "playlist/PlaylistItem.h"
 
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace sonolux {
 
@@ -41,11 +43,6 @@ public:
     // Entries this scan added to the playlist.
     int added() const { return added_; }
 
-    // Entries reach the playlist in slices of this many, for at most
-    // kTurnMs per turn of the event loop, so that it keeps answering.
-    static constexpr int kSlice = 500;
-    static constexpr int kTurnMs = 12;
-
     struct Shared;
 
 signals:
@@ -65,21 +62,23 @@ private:
     bool cancelled_ = false;
     int added_ = 0;
     QString lastFolder_;
-    FolderName rowFolder_; // the folder of the last entry added
     QElapsedTimer sinceAppend_;
 };
 
-// The walk itself, without threads: calls sink for every folder's files in
-// the scan's order (used by the worker and by tests of the order). Returns
-// false when stopped by shouldStop.
+// The walk itself, without threads: hands every folder's entries to sink in
+// the scan's order (used by the worker and by tests of the order). Each
+// entry's typeIndex is typeSlots[its type's position among usedTypes], or
+// that position when typeSlots is empty. Returns false when stopped by
+// shouldStop.
 struct ScanSink
 {
     virtual ~ScanSink() = default;
     virtual void folderStarted(const QString& folder) { (void)folder; }
-    // folder ends with '/'.
-    virtual void files(const QString& folder, std::vector<MediaFileEntry>&& files) = 0;
+    // The entries of one folder, ready for the playlist; they share its name.
+    virtual void files(std::vector<PlaylistItem>&& files) = 0;
     virtual bool shouldStop() { return false; }
 };
-bool WalkFolderTree(const QString& root, const QStringList& usedTypes, ScanSink& sink);
+bool WalkFolderTree(const QString& root, const QStringList& usedTypes, ScanSink& sink,
+                    const std::vector<std::uint16_t>& typeSlots = {});
 
 } // namespace sonolux

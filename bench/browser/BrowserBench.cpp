@@ -154,7 +154,7 @@ void BM_WalkTreeOnly(benchmark::State& state)
     struct Counter : ScanSink
     {
         int found = 0;
-        void files(const QString&, std::vector<MediaFileEntry>&& entries) override
+        void files(std::vector<PlaylistItem>&& entries) override
         {
             found += static_cast<int>(entries.size());
         }
