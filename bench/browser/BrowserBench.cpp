@@ -48,9 +48,13 @@ struct Tree
     int usedFiles = 0;
 };
 
+Tree* madeTree = nullptr;
+
+// Made on first use; removed at the end of the run (110,000 files would
+// otherwise stay behind in the temporary folder after every run).
 Tree& tree()
 {
-    static Tree* made = [] {
+    static Tree* made = madeTree = [] {
         auto* t = new Tree;
         t->root = t->dir.path() + QStringLiteral("/music");
         // 2,000 folders, 50 files each: 20 artists / 10 albums / 10 discs.
@@ -326,5 +330,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    delete sonolux::madeTree;
     return 0;
 }

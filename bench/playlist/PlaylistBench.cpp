@@ -43,9 +43,13 @@ struct Corpus
     QString slx;
 };
 
+Corpus* madeCorpus = nullptr;
+
+// Made on first use; removed at the end of the run (100,000 files would
+// otherwise stay behind in the temporary folder after every run).
 Corpus& corpus()
 {
-    static Corpus* c = [] {
+    static Corpus* c = madeCorpus = [] {
         auto* made = new Corpus;
         const QString root = made->dir.path();
         const char* extensions[] = {"mp3", "ogg", "wav", "flac", "mid", "MP3"};
@@ -335,5 +339,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    delete sonolux::madeCorpus;
     return 0;
 }
