@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <fcntl.h>
@@ -89,15 +90,38 @@ Tree& tree()
     return *made;
 }
 
+double childrenCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// find's processor time in the last findSeconds() call: on a loaded machine
+// the wall clock mostly measures the other programs, the processor time
+// what each side does.
+double lastFindCpuSeconds = 0;
+
 double findSeconds(const QString& root)
 {
     QProcess find;
     find.setStandardOutputFile(QProcess::nullDevice());
+    const double cpuBefore = childrenCpuSeconds();
     QElapsedTimer clock;
     clock.start();
     find.start(QStringLiteral("find"), {root});
     find.waitForFinished(-1);
-    return static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    lastFindCpuSeconds = childrenCpuSeconds() - cpuBefore;
+    return seconds;
 }
 
 void BM_FindTree(benchmark::State& state)
@@ -120,7 +144,8 @@ qint64 threadCpuNs()
 // longest gap between ticks of a 5 ms timer meanwhile, and the most
 // processor time the user-interface thread spent between two ticks (the
 // stall the program itself causes, whatever else the machine runs).
-double scanOnce(Playlist& playlist, FolderScan& scan, double* longestStallMs, double* longestWorkMs)
+double scanOnce(Playlist& playlist, FolderScan& scan, double* longestStallMs, double* longestWorkMs,
+                double* cpuSeconds)
 {
     QEventLoop loop;
     QObject::connect(&scan, &FolderScan::finished, &loop, &QEventLoop::quit);
@@ -142,10 +167,13 @@ double scanOnce(Playlist& playlist, FolderScan& scan, double* longestStallMs, do
     clock.start();
     sinceTick.start();
     cpuAtTick = threadCpuNs();
+    const double cpuStart = processCpuSeconds();
     ticker.start();
     scan.start(tree().root, kUsed);
     loop.exec();
     const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
+    // Both threads: the walk's and the window's.
+    *cpuSeconds = processCpuSeconds() - cpuStart;
     ticker.stop();
     *longestStallMs = static_cast<double>(longest) / 1e6;
     *longestWorkMs = static_cast<double>(longestWork) / 1e6;
@@ -167,18 +195,24 @@ void BM_WalkTreeOnly(benchmark::State& state)
     findSeconds(root);
     double findTotal = 0;
     double walkTotal = 0;
+    double findCpuTotal = 0;
+    double walkCpuTotal = 0;
     for (auto _ : state) {
         findTotal += findSeconds(root);
+        findCpuTotal += lastFindCpuSeconds;
         Counter counter;
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = processCpuSeconds();
         WalkFolderTree(root, kUsed, counter);
+        walkCpuTotal += processCpuSeconds() - cpuStart;
         const double seconds = static_cast<double>(clock.nsecsElapsed()) / 1e9;
         walkTotal += seconds;
         state.SetIterationTime(seconds);
         state.counters["files"] = counter.found;
     }
     state.counters["x_find"] = walkTotal / findTotal;
+    state.counters["x_find_cpu"] = walkCpuTotal / findCpuTotal;
 }
 
 void BM_ScanTreeIntoShownPlaylist(benchmark::State& state)
@@ -193,14 +227,19 @@ void BM_ScanTreeIntoShownPlaylist(benchmark::State& state)
     findSeconds(root);
     double findTotal = 0;
     double scanTotal = 0;
+    double findCpuTotal = 0;
+    double scanCpuTotal = 0;
     double worstStall = 0;
     double worstWork = 0;
     double firstStall = -1;
     for (auto _ : state) {
         const double find = findSeconds(root);
+        findCpuTotal += lastFindCpuSeconds;
         double stall = 0;
         double work = 0;
-        const double seconds = scanOnce(playlist, scan, &stall, &work);
+        double cpu = 0;
+        const double seconds = scanOnce(playlist, scan, &stall, &work, &cpu);
+        scanCpuTotal += cpu;
         if (firstStall >= 0)
             worstWork = std::max(worstWork, work);
         // The first scan also loads the icon theme and type pictures once.
@@ -217,6 +256,9 @@ void BM_ScanTreeIntoShownPlaylist(benchmark::State& state)
     state.counters["expected"] = tree().usedFiles;
     state.counters["find_ms"] = findTotal * 1000 / static_cast<double>(state.iterations());
     state.counters["x_find"] = scanTotal / findTotal;
+    // Processor time of both sides (the scan's two threads, find's process).
+    state.counters["x_find_cpu"] = scanCpuTotal / findCpuTotal;
+    state.counters["find_cpu_ms"] = findCpuTotal * 1000 / static_cast<double>(state.iterations());
     state.counters["max_stall_ms"] = worstStall;
     state.counters["first_scan_stall_ms"] = firstStall;
     state.counters["max_ui_work_ms"] = worstWork;
