@@ -14,12 +14,15 @@
 #include "video/widgets/FrmVideo.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -137,6 +140,51 @@ TEST(FrmVideoWindowTest, PlaysAtNormalAndDoubleAndSavesTheFrameAsBmp)
     QTest::keyClick(&video, Qt::Key_Escape);
     EXPECT_FALSE(video.isVisible());
     EXPECT_FALSE(p.engine.isOpen());
+}
+
+// On a screen of twice the density the window's sizes are device-independent
+// ("Normal" is the picture's size in the window's units) and the player
+// draws the picture on all the screen pixels the surface covers, not on a
+// quarter of them. Qt reads the scale when a program starts: the test runs
+// its program again with the scale set, and checks there.
+TEST(FrmVideoWindowTest, OnATwiceDenserScreenSizesAreDeviceIndependent)
+{
+    const QString name = QStringLiteral("OnATwiceDenserScreenSizesAreDeviceIndependent");
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") != QLatin1String("2")) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=FrmVideoWindowTest.") + name});
+        ASSERT_TRUE(child.waitForFinished(300000));
+        const QString out = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+        EXPECT_TRUE(out.contains(QLatin1String("[  PASSED  ] 1 test"))) << out.toStdString();
+        return;
+    }
+    test::FixtureFolder folder;
+    const QString path = folder.file(QStringLiteral("clip.mp4"));
+    test::VideoClip clip;
+    clip.width = 320;
+    clip.height = 240;
+    clip.seconds = 20.0;
+    ASSERT_TRUE(test::WriteTestVideo(path, clip));
+    playlistStore().clear();
+    playlistStore().AddPlaylistItem(path);
+    Player p;
+    p.transport.command(TransportCommand::Next);
+    ASSERT_TRUE(test::WaitUntil([&] { return p.video.isVisible(); }));
+    ASSERT_DOUBLE_EQ(p.video.devicePixelRatioF(), 2.0);
+    EXPECT_EQ(p.video.sizeIndex(), int(VideoSize::Normal));
+    EXPECT_EQ(p.video.screen()->size(), QSize(320, 240));
+    QScreen* screen = p.video.screen()->screen();
+    ASSERT_TRUE(test::WaitUntil([&] { return showsPictureToTheCorner(p.video.screen(), 3); }));
+    const QImage surface = screen->grabWindow(p.video.screen()->winId()).toImage();
+    EXPECT_EQ(surface.size(), QSize(640, 480));
+    keepShot(screen->grabWindow(p.video.winId()), QStringLiteral("normal-scale-2.png"));
 }
 
 // Whether the screen shows a picture from its left edge to its right edge
