@@ -44,7 +44,10 @@ bool PressKey(const QString& window, const QString& key)
         .has_value();
 }
 
-bool DoubleClick(const QString& window)
+namespace {
+
+// Clicks `button` `times` times in the middle of `window`.
+bool clickMiddle(const QString& window, int button, int times)
 {
     const auto geometry = xdotool({QStringLiteral("getwindowgeometry"), window});
     if (!geometry)
@@ -54,9 +57,21 @@ bool DoubleClick(const QString& window)
     const int w = size.section('x', 0, 0).toInt(), h = size.section('x', 1).toInt();
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
                     QString::number(w / 2), QString::number(h / 2), QStringLiteral("click"),
-                    QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
-                    QStringLiteral("80"), QStringLiteral("1")})
+                    QStringLiteral("--repeat"), QString::number(times), QStringLiteral("--delay"),
+                    QStringLiteral("80"), QString::number(button)})
         .has_value();
+}
+
+} // namespace
+
+bool DoubleClick(const QString& window)
+{
+    return clickMiddle(window, 1, 2);
+}
+
+bool RightClick(const QString& window)
+{
+    return clickMiddle(window, 3, 1);
 }
 
 QString WindowProperty(quint64 window, const QString& property)

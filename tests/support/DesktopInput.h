@@ -21,6 +21,9 @@ bool PressKey(const QString& window, const QString& key);
 // Double-clicks the left button in the middle of `window`.
 bool DoubleClick(const QString& window);
 
+// Clicks the right button once in the middle of `window`.
+bool RightClick(const QString& window);
+
 // The value of an X property of `window` as the xprop program prints it
 // ("_NET_WM_STATE(ATOM) = _NET_WM_STATE_ABOVE, ..."); empty when xprop is
 // missing or the window has no such property.

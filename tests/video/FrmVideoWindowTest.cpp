@@ -436,6 +436,41 @@ TEST(FrmVideoWindowTest, TheMainSpeedMenuKeepsFullScreen)
     appState().FullOK = false;
 }
 
+// The player draws over the surface, yet the mouse stays the window's: a
+// right click on the playing picture opens the menu, a double click plays
+// the next entry.
+TEST(FrmVideoWindowTest, TheMouseOnThePlayingPictureReachesTheWindow)
+{
+    if (!test::HaveXdotool())
+        GTEST_SKIP() << "needs xdotool to click on the picture";
+    test::FixtureFolder folder;
+    playlistStore().clear();
+    for (const char* name : {"first.mp4", "second.mp4"}) {
+        const QString path = folder.file(QString::fromLatin1(name));
+        test::VideoClip clip;
+        clip.width = 320;
+        clip.height = 240;
+        clip.seconds = 20.0;
+        ASSERT_TRUE(test::WriteTestVideo(path, clip));
+        playlistStore().AddPlaylistItem(path);
+    }
+    Player p;
+    p.transport.command(TransportCommand::Next);
+    ASSERT_TRUE(test::WaitUntil([&] { return p.video.isVisible(); }));
+    QWidget* surface = p.video.screen();
+    ASSERT_TRUE(test::WaitUntil([&] { return showsPictureToTheCorner(surface, 3); }));
+    const QString window = QString::number(quint64(surface->winId()));
+
+    ASSERT_TRUE(test::RightClick(window));
+    ASSERT_TRUE(test::WaitUntil([&] { return p.video.menu()->isVisible(); }));
+    p.video.menu()->close();
+
+    ASSERT_EQ(playlistStore().activePosition(), 1);
+    ASSERT_TRUE(test::DoubleClick(window));
+    ASSERT_TRUE(test::WaitUntil([&] { return playlistStore().activePosition() == 2; }));
+    EXPECT_TRUE(p.engine.isPlaying());
+}
+
 // Counts the times a widget is shown.
 struct ShowCounter : QObject
 {
