@@ -210,3 +210,59 @@ TEST(VideoEmbedded, LeavingFullScreenOnThePlayersWindowStopsItWhereItWas)
         EXPECT_EQ(MciCode("close all"), 0);
     }
 }
+
+// Paused full screen, the play is not over: its notify waits, and the user
+// leaving full screen then ends it as aborted. The play stays paused where
+// it was, its picture back in the window, and a "play" goes on there.
+TEST(VideoEmbedded, LeavingAPausedFullScreenPlayKeepsItPausedInTheWindow)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    if (!HaveXdotool())
+        GTEST_SKIP() << "needs xdotool to press keys in another window";
+    FixtureFolder folder;
+    const QString path = folder.file("clip.mp4");
+    VideoClip clip;
+    clip.seconds = 30;
+    ASSERT_TRUE(WriteTestVideo(path, clip));
+    QWidget box;
+    box.resize(320, 240);
+    box.setAttribute(Qt::WA_NativeWindow);
+    box.show();
+    ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
+    ASSERT_EQ(MciCode(QStringLiteral("window GoMci handle %1").arg(box.winId())), 0);
+    NotifyLog log;
+    ASSERT_EQ(mciSendString("play GoMci fullscreen notify", nullptr, &log), 0);
+    QString fullScreen;
+    ASSERT_TRUE(WaitUntil([&] {
+        fullScreen = FindOwnWindow(QStringLiteral("mpv"));
+        return !fullScreen.isEmpty() && MciNumber("status GoMci position") > 500;
+    }));
+
+    ASSERT_EQ(MciCode("pause GoMci"), 0);
+    const qint64 paused = MciNumber("status GoMci position");
+    EXPECT_TRUE(HoldsStill([&] { return log.flags.size(); }, 300)) << "still under way";
+    EXPECT_TRUE(log.flags.isEmpty());
+
+    ASSERT_TRUE(PressKey(fullScreen, QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitUntil([&] { return !log.flags.isEmpty(); }));
+    EXPECT_EQ(log.flags, QList<int>{MCI_NOTIFY_ABORTED});
+    EXPECT_EQ(Mci("status GoMci mode"), QStringLiteral("paused"));
+    EXPECT_NEAR(double(MciNumber("status GoMci position")), double(paused), 100.0);
+    EXPECT_TRUE(HoldsStill([] { return MciNumber("status GoMci position"); }));
+    // The paused picture is in the box.
+    const auto colours = [&] {
+        const QImage shot = box.screen()->grabWindow(box.winId()).toImage();
+        QSet<QRgb> seen;
+        for (int y = 10; y < shot.height(); y += 10)
+            for (int x = 10; x < shot.width(); x += 10)
+                seen.insert(shot.pixel(x, y) & 0xF0F0F0);
+        return seen.size();
+    };
+    EXPECT_TRUE(WaitUntil([&] { return colours() > 8; }));
+
+    ASSERT_EQ(MciCode("play GoMci"), 0);
+    EXPECT_TRUE(WaitUntil([&] { return MciNumber("status GoMci position") > paused + 300; }));
+    EXPECT_EQ(log.flags.size(), 1);
+    EXPECT_EQ(MciCode("close all"), 0);
+}
