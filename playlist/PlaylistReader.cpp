@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -108,8 +109,19 @@ private:
     {
         if (bytes.isEmpty() || bytes.front() != '/')
             return false;
-        for (const char c : bytes) {
-            if (static_cast<unsigned char>(c) - 1u >= 0x7fu)
+        const char* p = bytes.data();
+        const char* const end = p + bytes.size();
+        // Eight bytes at a time: none may have its top bit set or be zero.
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kTops = 0x8080808080808080ull;
+        for (; end - p >= 8; p += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            if (((word & kTops) | ((word - kOnes) & ~word & kTops)) != 0)
+                return false;
+        }
+        for (; p < end; ++p) {
+            if (static_cast<unsigned char>(*p) - 1u >= 0x7fu)
                 return false;
         }
         return true;
@@ -151,6 +163,10 @@ ReadOutcome ReadPlaylistLines(const QString& playlistPath, Playlist& playlist,
         bytesRead += got;
         const char* p = buffer.data();
         const char* end = p + got;
+        // The next LF of the block, found once for all the lines before it:
+        // a list with CR alone would otherwise search the block again for
+        // every line.
+        const char* nextLf = nullptr;
         while (p < end) {
             if (afterCr) {
                 afterCr = false;
@@ -159,9 +175,17 @@ ReadOutcome ReadPlaylistLines(const QString& playlistPath, Playlist& playlist,
                     continue;
                 }
             }
-            const char* stop = p;
-            while (stop < end && *stop != '\r' && *stop != '\n')
-                ++stop;
+            // The line ends at its first CR or LF; memchr looks at many
+            // bytes at a time where a loop would take them one by one.
+            if (!nextLf || nextLf < p) {
+                nextLf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+                if (!nextLf)
+                    nextLf = end;
+            }
+            const char* stop =
+                static_cast<const char*>(std::memchr(p, '\r', std::size_t(nextLf - p)));
+            if (!stop)
+                stop = nextLf;
             const qsizetype piece = stop - p;
             if (!overlong && current.size() + piece > kLongestPlaylistLine) {
                 overlong = true;

@@ -224,6 +224,29 @@ TEST_F(PlaylistFileTest, HostileContentNeitherCrashesNorAddsWrongFiles)
     }
 }
 
+// Absolute plain-ASCII lines take a shorter way than the others: a NUL byte
+// or a letter beyond ASCII anywhere in them, whichever place it takes
+// among the bytes checked together, sends them the long way.
+TEST_F(PlaylistFileTest, AbsoluteLinesWithNulOrLettersBeyondAsciiAreReadAsTheOthers)
+{
+    const QByteArray real = files.media(QStringLiteral("real.mp3")).toUtf8();
+    const QByteArray cafe = files.media(QStringLiteral(u"Été/café.mp3")).toUtf8();
+    for (int shift = 0; shift < 9; ++shift) {
+        // Extra leading slashes name the same file and move every byte along.
+        const QByteArray slashes(shift, '/');
+        list.clear();
+        const QString pl =
+            files.write(QStringLiteral("absolute.slx"),
+                        slashes + real + QByteArray("\0junk", 5) + "\r\n" + slashes + real +
+                            "\r\n" + slashes + cafe + "\r\n" + slashes + real + "\xff\r\n");
+        const ReadOutcome outcome = read(pl);
+        EXPECT_TRUE(outcome.missing) << shift;
+        ASSERT_EQ(list.count(), 2) << shift;
+        EXPECT_EQ(list.name(1), QStringLiteral("real.mp3")) << shift;
+        EXPECT_EQ(list.name(2), QStringLiteral(u"café.mp3")) << shift;
+    }
+}
+
 // Runs of files in one folder are looked up relative to that folder; every
 // answer must still be the one a plain stat() of the full path gives.
 TEST_F(PlaylistFileTest, StatsInRunsOfOneFolderAnswerAsSingleStatsDo)
