@@ -26,6 +26,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -526,11 +527,28 @@ QSize Sono::firstStartSize(const QSize& available) const
 {
     int listWidth = 640;
     QWidget* pane = rightPane_->currentWidget();
-    auto* view = qobject_cast<QTreeView*>(pane);
-    if (!view && pane)
-        view = pane->findChild<QTreeView*>();
-    if (view) {
-        listWidth = view->header()->length() + view->verticalScrollBar()->sizeHint().width() +
+    // The list's columns: a table's header, or a tree's.
+    QAbstractItemView* view = nullptr;
+    QHeaderView* header = nullptr;
+    if (pane) {
+        auto* table = qobject_cast<QTableView*>(pane);
+        if (!table)
+            table = pane->findChild<QTableView*>();
+        if (table) {
+            view = table;
+            header = table->horizontalHeader();
+        } else {
+            auto* tree = qobject_cast<QTreeView*>(pane);
+            if (!tree)
+                tree = pane->findChild<QTreeView*>();
+            if (tree) {
+                view = tree;
+                header = tree->header();
+            }
+        }
+    }
+    if (view && header) {
+        listWidth = header->length() + view->verticalScrollBar()->sizeHint().width() +
                     2 * view->frameWidth() + 4;
     }
     const int width = picSplitter_->paneWidth() + MainWindowLayout::kSplitGap + listWidth;

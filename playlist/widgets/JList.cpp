@@ -10,9 +10,11 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStackedLayout>
+#include <QStyle>
 #include <QStyledItemDelegate>
-#include <QTreeView>
+#include <QTableView>
 
 namespace sonolux {
 namespace {
@@ -42,11 +44,64 @@ private:
     const JList* owner_;
 };
 
+// The details view: rows of one height whatever their number, each a whole
+// entry, with the keys of a list rather than of a grid of cells.
+class DetailsTable : public QTableView
+{
+public:
+    explicit DetailsTable(QWidget* parent) : QTableView(parent) {}
+
+    void keyboardSearch(const QString& search) override
+    {
+        // Typing finds entries by name, whichever column was clicked last.
+        const QModelIndex current = currentIndex();
+        if (current.isValid() && current.column() != 0)
+            selectionModel()->setCurrentIndex(current.siblingAtColumn(0),
+                                              QItemSelectionModel::NoUpdate);
+        QTableView::keyboardSearch(search);
+    }
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        switch (action) {
+        case MoveHome:
+        case MoveEnd:
+            // The first and the last entry, not the row's first and last cell.
+            return QTableView::moveCursor(action, modifiers | Qt::ControlModifier);
+        case MoveLeft:
+        case MoveRight:
+            // The arrows scroll sideways instead of moving between cells.
+            horizontalScrollBar()->triggerAction(action == MoveLeft
+                                                     ? QAbstractSlider::SliderSingleStepSub
+                                                     : QAbstractSlider::SliderSingleStepAdd);
+            return currentIndex();
+        default:
+            return QTableView::moveCursor(action, modifiers);
+        }
+    }
+};
+
+// The height of a row showing a 16-pixel picture and a line of text, as
+// the item delegate measures it.
+int EntryRowHeight(const QAbstractItemView* view)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.text = QStringLiteral("Xg");
+    option.decorationSize = QSize(16, 16);
+    option.showDecorationSelected = true;
+    return view->style()
+        ->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), view)
+        .height();
+}
+
 } // namespace
 
 JList::JList(Playlist& playlist, QWidget* parent)
     : QWidget(parent), playlist_(playlist), stack_(new QStackedLayout(this)),
-      list_(new QListView(this)), details_(new QTreeView(this))
+      list_(new QListView(this)), details_(new DetailsTable(this))
 {
     setObjectName(QStringLiteral("JList"));
     stack_->setContentsMargins(0, 0, 0, 0);
@@ -73,12 +128,20 @@ JList::JList(Playlist& playlist, QWidget* parent)
     details_->setObjectName(QStringLiteral("JListDetails"));
     details_->setModel(playlist.model());
     details_->setSelectionModel(playlist.selectionModel());
-    details_->setRootIsDecorated(false);
-    details_->setItemsExpandable(false);
-    details_->setUniformRowHeights(true);
-    details_->setAllColumnsShowFocus(true);
+    details_->setShowGrid(false);
+    details_->setWordWrap(false);
+    details_->setTabKeyNavigation(false);
+    details_->setCornerButtonEnabled(false);
     details_->setSortingEnabled(false);
-    QHeaderView* header = details_->header();
+    details_->setIconSize(QSize(16, 16));
+    QHeaderView* rows = details_->verticalHeader();
+    rows->hide();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setMinimumSectionSize(1);
+    rows->setDefaultSectionSize(EntryRowHeight(details_));
+    QHeaderView* header = details_->horizontalHeader();
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     header->setSectionsClickable(true);
     header->setStretchLastSection(true);
     // The end of a folder tells more than its beginning.
@@ -162,7 +225,7 @@ void JList::showEntry(int position)
 
 void JList::updateSortIndicator()
 {
-    QHeaderView* header = details_->header();
+    QHeaderView* header = details_->horizontalHeader();
     const SortState& sort = playlist_.sortState();
     header->setSortIndicatorShown(sort.sorted);
     header->setSortIndicator(sort.key, sort.order == SortState::Descending ? Qt::DescendingOrder
@@ -172,7 +235,8 @@ void JList::updateSortIndicator()
 void JList::relabel()
 {
     // The hint's first words: what the list holds.
-    const QString name = LoadText(Text::HintListContents).section(QStringLiteral(" - "), 0, 0).trimmed();
+    const QString name =
+        LoadText(Text::HintListContents).section(QStringLiteral(" - "), 0, 0).trimmed();
     list_->setAccessibleName(name);
     details_->setAccessibleName(name);
 }

@@ -8,7 +8,7 @@ class QAbstractItemView;
 class QListView;
 class QMimeData;
 class QStackedLayout;
-class QTreeView;
+class QTableView;
 
 namespace sonolux {
 
@@ -16,7 +16,10 @@ class Playlist;
 
 // The playlist view of the main window's right pane: a list view (names
 // flowing in columns) and a details view (the five columns), both over the
-// playlist's model and sharing one selection.
+// playlist's model and sharing one selection. The details view is a table
+// whose rows are whole entries: a tree view would keep a record of every
+// row and lay all of them out again each time rows are added, which for
+// 100,000 entries costs megabytes and a noticeable share of opening them.
 //
 // Gestures: a double click plays the entry; releasing the right button asks
 // for the context menu (contextMenuWanted); a header click changes the sort
@@ -38,7 +41,7 @@ public:
     void setViewMode(ViewMode mode);
 
     QAbstractItemView* currentView() const;
-    QTreeView* detailsView() const { return details_; }
+    QTableView* detailsView() const { return details_; }
     QListView* listView() const { return list_; }
 
     // Scrolls the entry into view, makes it the selected entry and focuses the list.
@@ -79,7 +82,7 @@ private:
     Playlist& playlist_;
     QStackedLayout* stack_;
     QListView* list_;
-    QTreeView* details_;
+    QTableView* details_;
     ViewMode mode_ = DetailsMode;
     QPoint pressPos_;
     bool rightPressOnEntry_ = false;

@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTreeView>
 
 #include <cstdio>
 #include <cstdlib>

@@ -22,8 +22,8 @@
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
+#include <QTableView>
 #include <QTest>
-#include <QTreeView>
 
 namespace sonolux {
 namespace {
@@ -82,7 +82,7 @@ protected:
     }
     QPoint rowCentre(int row)
     {
-        QTreeView* details = view->detailsView();
+        QTableView* details = view->detailsView();
         return details->visualRect(list().model()->index(row, 0)).center();
     }
 
@@ -138,7 +138,7 @@ TEST_F(PlaylistWindowTest, SortingThroughTheMenuItems)
     EXPECT_EQ(order(), QStringLiteral("ABCD"));
     item(MainAction::SortDescending)->trigger();
     EXPECT_EQ(order(), QStringLiteral("DCBA"));
-    EXPECT_TRUE(view->detailsView()->header()->isSortIndicatorShown());
+    EXPECT_TRUE(view->detailsView()->horizontalHeader()->isSortIndicatorShown());
     item(MainAction::SortNot)->trigger();
     EXPECT_FALSE(list().sortState().sorted);
     EXPECT_TRUE(item(MainAction::SortNot)->isChecked());
@@ -161,7 +161,7 @@ TEST_F(PlaylistWindowTest, TheViewItemsSwitchBetweenListAndDetailsOverOneSelecti
 TEST_F(PlaylistWindowTest, HeaderClicksStoreKeyAndOrder)
 {
     addLetters(QStringLiteral("BA"));
-    QHeaderView* header = view->detailsView()->header();
+    QHeaderView* header = view->detailsView()->horizontalHeader();
     const QPoint typeSection(header->sectionViewportPosition(3) + 5, header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, typeSection);
     EXPECT_EQ(list().sortState().key, 3);
@@ -178,6 +178,34 @@ TEST_F(PlaylistWindowTest, RemovingTheSelectionThroughTheMenu)
     EXPECT_EQ(order(), QStringLiteral("AC"));
     EXPECT_TRUE(sono->isEnabled()) << "the progress window gave the main window back";
     EXPECT_EQ(sono->findChild<QWidget*>(QStringLiteral("FrmAdd")), nullptr);
+}
+
+// The details view's rows are whole entries: the keys move between entries,
+// not between the cells of a row, and typing finds names.
+TEST_F(PlaylistWindowTest, TheDetailsKeysMoveBetweenEntriesNotCells)
+{
+    addLetters(QStringLiteral("ABCDE"));
+    QTableView* details = view->detailsView();
+    details->setFocus();
+    // A click on the size column of the second entry.
+    const QRect sizeCell = details->visualRect(list().model()->index(1, PlaylistModel::SizeColumn));
+    QTest::mouseClick(details->viewport(), Qt::LeftButton, Qt::NoModifier, sizeCell.center());
+    ASSERT_EQ(list().selectedPositions(), std::vector<int>{2});
+    const struct
+    {
+        Qt::Key key;
+        std::vector<int> selected;
+    } cases[] = {
+        {Qt::Key_End, {5}},   {Qt::Key_Home, {1}}, {Qt::Key_Down, {2}},
+        {Qt::Key_Right, {2}}, {Qt::Key_Left, {2}}, {Qt::Key_Down, {3}},
+    };
+    for (const auto& c : cases) {
+        QTest::keyClick(details, c.key);
+        EXPECT_EQ(list().selectedPositions(), c.selected) << c.key;
+    }
+    QTest::keyClicks(details, QStringLiteral("d"));
+    EXPECT_EQ(list().selectedPositions(), std::vector<int>{4});
+    EXPECT_EQ(details->currentIndex().row(), 3);
 }
 
 TEST_F(PlaylistWindowTest, TheContextMenuHidesTheSelectionItemsAwayFromEntries)
