@@ -14,6 +14,8 @@
 
 #include "media/mci/MciErrors.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace sonolux {
@@ -177,15 +179,15 @@ PlayStart MciBackend::play(BackendHost& host)
         // window leaves alone; the play puts the picture into it.
         const auto own = quint64(std::max<qint64>(0, statusNumber("window handle")));
         const int speed = host.speed();
-        whenReady(host, [speed, own] {
+        whenReady(host, [this, speed, own] {
             // A window of its own the user can move and size, above the
             // others; styled before the play shows it, as a window manager
             // reads that when a window appears.
             ShowFramedOnTop(own);
-            QString parameters;
             // The device plays only at the speeds it can show.
+            QString parameters;
             if (AnimationPlayParameters(speed, &parameters))
-                MciChannel::send(QStringLiteral("play"), parameters);
+                playAnimation(std::nullopt, speed);
         });
         return {true, false};
     }
@@ -245,24 +247,27 @@ void MciBackend::seek(BackendHost& host, qint64 value, bool playing)
     if (playing && fullScreenWindow_)
         playFullScreen(fullScreenWindow_, QStringLiteral("from %1").arg(value));
     else if (playing && animation_)
-        playAnimationFrom(value, host.speed());
+        playAnimation(value, host.speed());
     else if (playing)
         MciChannel::send(QStringLiteral("play"), QStringLiteral("from %1").arg(value));
     else
         seekPaused(value);
 }
 
-void MciBackend::playAnimationFrom(qint64 value, int speed)
+void MciBackend::playAnimation(std::optional<qint64> from, int speed)
 {
-    // An animation's speed goes with each play ("slow", "fast"): a play
-    // from elsewhere says it again, and a speed between those the device
-    // names (set with "Moins vite" or "Plus vite") follows the play.
+    // An animation's speed goes with each play ("slow", "fast"): a resume
+    // or a play from elsewhere says it again, and a speed between those the
+    // device names (set with "Moins vite" or "Plus vite") follows the play.
     QString words;
     if (!AnimationPlayParameters(speed, &words))
         words.clear();
-    const QString from = QStringLiteral("from %1").arg(value);
-    MciChannel::send(QStringLiteral("play"),
-                     words.isEmpty() ? from : from + QLatin1Char(' ') + words);
+    QStringList parameters;
+    if (from)
+        parameters << QStringLiteral("from %1").arg(*from);
+    if (!words.isEmpty())
+        parameters << words;
+    MciChannel::send(QStringLiteral("play"), parameters.join(QLatin1Char(' ')));
     const int named = words == QLatin1String("slow")   ? 500
                       : words == QLatin1String("fast") ? 2000
                                                        : 1000;

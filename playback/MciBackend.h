@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace sonolux {
 
@@ -63,8 +64,9 @@ private:
     void fullScreenPlayEnded(int flags);
     // Moves a paused device to `value`.
     void seekPaused(qint64 value);
-    // A playing animation goes on from `value` at the engine's `speed`.
-    void playAnimationFrom(qint64 value, int speed);
+    // Plays the animation (from `from`, else from where it is) at the
+    // engine's `speed`.
+    void playAnimation(std::optional<qint64> from, int speed);
 
     int options_;
     int readyTimeoutMs_;

@@ -479,6 +479,9 @@ TEST_F(MciBackendVideoTest, AnimationsPlayInTheirOwnWindowOnTopAtTheirSpeeds)
             EXPECT_EQ(state_.plays[0].slow, c.slow);
             EXPECT_EQ(state_.plays[0].fast, c.fast);
             EXPECT_FALSE(state_.plays[0].fullscreen);
+            // A speed beyond the one the play names is set after it.
+            const bool named = c.speed == 0 || c.speed == 500 || c.speed == 1000 || c.speed == 2000;
+            EXPECT_EQ(state_.speedsSet, named ? std::vector<long>{} : std::vector<long>{c.speed});
         }
         // Shown even when the speed plays nothing, as a still frame.
         EXPECT_TRUE(own.isVisible());
