@@ -16,9 +16,10 @@ enum class SpeedCommand
 
 // What a speed command does: the new speed (thousandths) and the MCI
 // command word and parameters to send to the open device. An animation
-// device has no "set speed": the fixed speeds become "play slow", "play" and
-// "play fast" there. `checkedItem` is the mnuSpeed2 item to check (0-2), or
-// -1 when every speed item is unchecked.
+// device takes its fixed speeds with each play: they become "play slow",
+// "play" and "play fast" there (the steps still "set" the speed of the play
+// under way). `checkedItem` is the mnuSpeed2 item to check (0-2), or -1 when
+// every speed item is unchecked.
 struct SpeedAction
 {
     int speed = 1000;
