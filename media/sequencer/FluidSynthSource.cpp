@@ -90,6 +90,7 @@ bool FluidSynthSource::restartPlayer(std::int64_t tick)
         player_ = nullptr;
     }
     fluid_synth_all_sounds_off(synth_, -1);
+    tickCurrent_ = false;
     player_ = new_fluid_player(synth_);
     if (!player_)
         return false;
@@ -124,10 +125,22 @@ long FluidSynthSource::render(float* out, long maxFrames)
         ended_ = true;
         return 0;
     }
-    // Small blocks keep the end check close to the last event.
-    const long n = std::min<long>(maxFrames, 512);
+    // Small blocks keep the end check close to the last event. Far from it
+    // the whole block goes at once: each call into the synthesizer costs
+    // something of its own, a few per cent of a render at 512 frames a call.
+    // Just after a seek the player still tells the old tick until it has
+    // played a little: small blocks then too.
+    long n = std::min<long>(maxFrames, kEndCheckFrames);
+    if (tickCurrent_ && tick >= 0 && appliedMultiplier_ > 0) {
+        const double leftMs =
+            (map_.tickToMs(map_.lastTick()) - map_.tickToMs(tick)) / appliedMultiplier_;
+        const double farFrames = leftMs * kRate / 1000.0 - kEndCheckFrames;
+        if (farFrames > double(n))
+            n = long(std::min<double>(double(maxFrames), farFrames));
+    }
     if (fluid_synth_write_float(synth_, int(n), out, 0, 2, out, 1, 2) != FLUID_OK)
         return -1;
+    tickCurrent_ = true;
     return n;
 }
 

@@ -28,6 +28,8 @@ class FluidSynthSource : public AudioSource
 {
 public:
     static constexpr int kRate = 44100;
+    // Near the end, frames rendered between two looks at the player's tick.
+    static constexpr long kEndCheckFrames = 512;
 
     // Loads the SoundFont and the file's bytes. Null with an MCI error code.
     static std::unique_ptr<FluidSynthSource> create(const QByteArray& midiData,
@@ -55,6 +57,7 @@ private:
     std::atomic<double> multiplier_{1.0};
     double appliedMultiplier_ = 1.0;
     bool ended_ = false;
+    bool tickCurrent_ = false; // the player has played since it was made
 };
 
 // Sends FluidSynth's messages to the log category "sonolux.fluidsynth"

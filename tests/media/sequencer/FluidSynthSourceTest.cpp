@@ -91,6 +91,38 @@ TEST(FluidSynthSource, EndsAtTheLastEventNotSecondsLater)
     EXPECT_NEAR(firstSoundMs(*source, 3000), 1000.0, 30.0);
 }
 
+// The decoder asks for large blocks; the end stays as close to the last
+// event, also right after a seek near it (when the player still tells the
+// tick from before) and at another tempo.
+TEST(FluidSynthSource, LargeBlocksEndAtTheLastEventToo)
+{
+    if (FindSoundFont().isEmpty())
+        GTEST_SKIP() << "no General MIDI SoundFont installed";
+    const struct
+    {
+        long block;
+        double seekMs, tempo, expectedMs; // rendered from the seek to the end
+    } cases[] = {{8192, 0, 1.0, 4000},
+                 {8192, 3900, 1.0, 100},
+                 {8192, 3990, 1.0, 10},
+                 {8192, 0, 2.0, 2000},
+                 {300, 3500, 1.0, 500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.block << " from " << c.seekMs << " x" << c.tempo);
+        auto source = makeSource(lateNote());
+        ASSERT_TRUE(source);
+        source->setTempoMultiplier(c.tempo);
+        if (c.seekMs > 0) {
+            ASSERT_TRUE(source->seek(std::int64_t(c.seekMs * 44.1)));
+        }
+        std::vector<float> block(std::size_t(c.block) * 2);
+        long frames = 0;
+        for (long n; (n = source->render(block.data(), c.block)) > 0;)
+            frames += n;
+        EXPECT_NEAR(frames / 44.1, c.expectedMs, 30.0);
+    }
+}
+
 // A file whose last tick lies past the range of an int (a tempo of one
 // microsecond per beat keeps it five seconds long): a seek still reaches
 // the end, and points before it.
