@@ -224,14 +224,20 @@ void BM_ScanTreeIntoShownPlaylist(benchmark::State& state)
     if (state.range(0))
         view.show();
     FolderScan scan(playlist);
-    findSeconds(root);
+    findSeconds(root); // warm the cache
+    // The first scan also loads the icon theme and the type pictures, once
+    // in a run: like find's first run it is not counted, and its stall is
+    // reported on its own.
+    double firstStall = 0;
+    double firstWork = 0;
+    double firstCpu = 0;
+    scanOnce(playlist, scan, &firstStall, &firstWork, &firstCpu);
     double findTotal = 0;
     double scanTotal = 0;
     double findCpuTotal = 0;
     double scanCpuTotal = 0;
     double worstStall = 0;
     double worstWork = 0;
-    double firstStall = -1;
     for (auto _ : state) {
         const double find = findSeconds(root);
         findCpuTotal += lastFindCpuSeconds;
@@ -240,13 +246,7 @@ void BM_ScanTreeIntoShownPlaylist(benchmark::State& state)
         double cpu = 0;
         const double seconds = scanOnce(playlist, scan, &stall, &work, &cpu);
         scanCpuTotal += cpu;
-        if (firstStall >= 0)
-            worstWork = std::max(worstWork, work);
-        // The first scan also loads the icon theme and type pictures once.
-        if (firstStall < 0) {
-            firstStall = stall;
-            stall = 0;
-        }
+        worstWork = std::max(worstWork, work);
         state.SetIterationTime(seconds);
         findTotal += find;
         scanTotal += seconds;
