@@ -73,20 +73,19 @@ QRect VuMeterCanvas::bandRect(int band) const
     return QRect(band * step, 0, drawn, image_.height());
 }
 
-QRect VuMeterCanvas::show(const std::vector<int>& left, const std::vector<int>& right)
+QRegion VuMeterCanvas::show(const std::vector<int>& left, const std::vector<int>& right)
 {
-    QRect changed;
+    QRegion changed;
     if (!sections_.empty())
-        changed |= showSection(sections_[0], left);
+        showSection(sections_[0], left, changed);
     if (sections_.size() > 1)
-        changed |= showSection(sections_[1], right);
+        showSection(sections_[1], right, changed);
     return changed;
 }
 
-QRect VuMeterCanvas::showSection(Section& s, const std::vector<int>& heights)
+void VuMeterCanvas::showSection(Section& s, const std::vector<int>& heights, QRegion& changed)
 {
     const bool truncated = settings_.effect != 0;
-    QRect changed;
     for (std::size_t b = 0; b < s.heights.size(); ++b) {
         const int now = b < heights.size() ? std::clamp(heights[b], 0, s.size) : 0;
         const int was = s.heights[b];
@@ -117,9 +116,8 @@ QRect VuMeterCanvas::showSection(Section& s, const std::vector<int>& heights)
             auto* target = reinterpret_cast<QRgb*>(image_.scanLine(s.top + row));
             std::memcpy(target + column.x(), source + column.x(), bytes);
         }
-        changed |= QRect(column.x(), s.top + from, column.width(), to - from);
+        changed += QRect(column.x(), s.top + from, column.width(), to - from);
     }
-    return changed;
 }
 
 } // namespace sonolux

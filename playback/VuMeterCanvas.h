@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
 #include <vector>
 
@@ -16,8 +17,8 @@ namespace sonolux {
 // pixels stay as they were from one to the next. So the look (the settings
 // record, the background and the bar picture) is worked out once into
 // pictures for every bar height, and a new set of heights only copies the
-// rows of the bars that moved out of them. The caller then repaints one
-// rectangle, or nothing when no bar moved.
+// rows of the bars that moved out of them. The caller then repaints those
+// rows, or nothing when no bar moved.
 //
 // Mono and Image (style 0): one bar per band rising from the bottom.
 // Stereo (style 1): the left channel rising from the middle to the top out
@@ -35,11 +36,15 @@ public:
 
     // Shows these bar heights, in pixels: `left` for style 0 (0..height),
     // `left` and `right` for style 1 (0..height / 2 each). Missing bands
-    // show 0 and heights are held to what fits. Returns the rectangle whose
-    // pixels changed: empty when no bar moved.
-    QRect show(const std::vector<int>& left, const std::vector<int>& right = {});
-    // All bars to 0; the rectangle that changed.
-    QRect clear() { return show({}, {}); }
+    // show 0 and heights are held to what fits. Returns the pixels that
+    // changed, one rectangle per moved bar: empty when no bar moved.
+    //
+    // Not their bounding rectangle: on X11 a repaint that overlaps what the
+    // server has yet to copy from the last one waits for the server first,
+    // and the bounding rectangle of a spectrum nearly always overlaps.
+    QRegion show(const std::vector<int>& left, const std::vector<int>& right = {});
+    // All bars to 0; the pixels that changed.
+    QRegion clear() { return show({}, {}); }
 
     const QImage& image() const { return image_; }
     // The pixels band `band` covers (a one-pixel gap between bands once
@@ -59,7 +64,7 @@ private:
 
     static Section makeSection(int top, int size, bool fromTop, const QImage& source,
                                bool truncated);
-    QRect showSection(Section& section, const std::vector<int>& heights);
+    void showSection(Section& section, const std::vector<int>& heights, QRegion& changed);
 
     VuSettings settings_;
     QImage background_;

@@ -105,7 +105,7 @@ void VuMeterView::rebuildCanvas()
 
 void VuMeterView::showBars(const std::vector<int>& left, const std::vector<int>& right)
 {
-    const QRect changed = canvas_.show(left, right);
+    const QRegion changed = canvas_.show(left, right);
     shownLeft_ = left;
     shownRight_ = right;
     shownLeft_.resize(std::size_t(std::max<qint16>(shownSettings_.bands, 0)), 0);

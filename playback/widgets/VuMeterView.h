@@ -20,8 +20,8 @@ class SoundTools;
 //
 // It animates at the display's refresh rate while the meter runs, the meter
 // is visible and its window is not minimised. A frame in which no bar moved
-// paints nothing; one in which some did repaints the rectangle around what
-// changed, copied from a picture kept up to date bar by bar. A running
+// paints nothing; one in which some did repaints the rows of the bars that
+// moved, copied from a picture kept up to date bar by bar. A running
 // meter is paused while its window is minimised and resumed when it comes
 // back.
 //

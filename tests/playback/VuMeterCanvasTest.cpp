@@ -1,5 +1,5 @@
 // The meter's picture kept up to date bar by bar: against the same bars
-// painted whole, and the rectangle it reports as changed.
+// painted whole, and the pixels it reports as changed.
 #include "playback/VuMeterCanvas.h"
 
 #include <QPainter>
@@ -72,12 +72,12 @@ QImage PaintedWhole(const VuSettings& s, const QImage& background, const QImage&
     return out;
 }
 
-// Every pixel where the two pictures differ lies inside `rect`.
-bool DifferencesInside(const QImage& a, const QImage& b, const QRect& rect)
+// Every pixel where the two pictures differ lies inside `region`.
+bool DifferencesInside(const QImage& a, const QImage& b, const QRegion& region)
 {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y) && !rect.contains(x, y))
+            if (a.pixel(x, y) != b.pixel(x, y) && !region.contains(QPoint(x, y)))
                 return false;
     return true;
 }
@@ -109,7 +109,7 @@ TEST(VuMeterCanvasTest, EachFrameMatchesTheBarsPaintedWholeAndReportsWhatChanged
                             right[b] = int(random() % unsigned(top + 5)) - 2;
                     }
                     const QImage before = canvas.image().copy();
-                    const QRect changed = canvas.show(left, right);
+                    const QRegion changed = canvas.show(left, right);
                     const QImage expected = PaintedWhole(look, background, bars, left, right);
                     ASSERT_EQ(canvas.image(), expected) << "frame " << frame;
                     EXPECT_TRUE(DifferencesInside(before, expected, changed)) << "frame " << frame;
@@ -124,7 +124,7 @@ TEST(VuMeterCanvasTest, EachFrameMatchesTheBarsPaintedWholeAndReportsWhatChanged
     }
 }
 
-TEST(VuMeterCanvasTest, TheChangedRectangleCoversTheMovedPartOfTheBandOnly)
+TEST(VuMeterCanvasTest, WhatChangedIsTheMovedPartOfEachBandOnly)
 {
     const QImage background = Pattern(3), bars = Pattern(4);
     // 8 bands of 8 pixels: band 2 covers x 16 to 22.
@@ -153,14 +153,21 @@ TEST(VuMeterCanvasTest, TheChangedRectangleCoversTheMovedPartOfTheBandOnly)
         heights[2] = c.from;
         canvas.show(heights, std::vector<int>(8, 1));
         heights[2] = c.to;
-        EXPECT_EQ(canvas.show(heights, std::vector<int>(8, 1)), c.changed);
+        EXPECT_EQ(canvas.show(heights, std::vector<int>(8, 1)), QRegion(c.changed));
     }
+
+    // Two bars apart: each its own rows, not the rectangle around both.
+    VuMeterCanvas mono;
+    mono.setLook(Look(0, -1, 8), background, bars);
+    mono.show({0, 30, 0, 0, 0, 0, 0, 0});
+    const QRegion both = mono.show({0, 28, 0, 0, 0, 0, 2, 0});
+    EXPECT_EQ(both, QRegion(QRect(8, 6, 7, 2)) + QRect(48, 34, 7, 2));
 
     // Stereo, lower half: the right channel's bar falls from row 18.
     VuMeterCanvas canvas;
     canvas.setLook(Look(1, -1, 8), background, bars);
     canvas.show(std::vector<int>(8, 0), {0, 0, 2});
-    EXPECT_EQ(canvas.show(std::vector<int>(8, 0), {0, 0, 6}), QRect(16, 20, 7, 4));
+    EXPECT_EQ(canvas.show(std::vector<int>(8, 0), {0, 0, 6}), QRegion(16, 20, 7, 4));
 }
 
 TEST(VuMeterCanvasTest, ANewLookStartsFromTheBackground)
