@@ -24,10 +24,11 @@ public:
         RealTime,
         Fast
     };
-    // Real time: each block wakes the sink's thread, which costs more than
-    // the block's mix; 21 wake-ups a second at 44.1 kHz, the latency 0.37 s.
-    static constexpr int kBlockFrames = 2048;
-    static constexpr int kHeldBlocks = 8;
+    // Real time: each block wakes the sink's thread, and on a busy machine
+    // a wake-up costs more than the block's mix (the interrupts' work lands
+    // on the thread that wakes); 11 a second at 44.1 kHz, the latency 0.37 s.
+    static constexpr int kBlockFrames = 4096;
+    static constexpr int kHeldBlocks = 4;
     static constexpr int kFastBlockFrames = 32768;   // as fast as possible: at most
     static constexpr int kFastMinimumFrames = 32768; // and at least, but for the end
 
