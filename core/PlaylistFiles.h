@@ -5,13 +5,14 @@
 namespace sonolux {
 
 // What start-up and other windows ask of the playlist: read a playlist file
-// into the list, append one file. Provided by the playlist's installer.
+// into the list, append one file, how many entries it holds. Provided by the playlist's installer.
 class PlaylistFiles
 {
 public:
     virtual ~PlaylistFiles() = default;
     virtual void openPlaylistFile(const QString& path) = 0;
     virtual void addPlaylistItem(const QString& path) = 0;
+    virtual int entryCount() const = 0;
 };
 
 } // namespace sonolux

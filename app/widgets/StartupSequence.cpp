@@ -120,6 +120,11 @@ void StartupSequence::run(const StartupChoice& choice)
         if (FolderScanner* scanner = Seam<FolderScanner>::provider())
             scanner->scanFolder(run.ScanFolder);
         revealMainWindow();
+        // A folder handed to the program is music to hear: what the scan
+        // found starts playing, as a file handed over does.
+        if (PlaylistFiles* files = Seam<PlaylistFiles>::provider();
+            files && files->entryCount() > 0)
+            OpenCurrentAndPlay();
         break;
     case StartupTarget::MissingPath: {
         QApplication::restoreOverrideCursor();

@@ -86,6 +86,11 @@ void PlaylistCommands::addPlaylistItem(const QString& path)
     playlist_.AddPlaylistItem(path);
 }
 
+int PlaylistCommands::entryCount() const
+{
+    return playlist_.count();
+}
+
 void PlaylistCommands::wireMenus()
 {
     const auto wire = [this](MainAction item, auto slot) {

@@ -253,6 +253,8 @@ const StartCase kCases[] = {
          EXPECT_LT(found.indexOf(f.file(QStringLiteral("music/A/a.wav"))),
                    found.indexOf(f.file(QStringLiteral("music/A/deep/d.wav"))));
          EXPECT_EQ(found.value(3), f.file(QStringLiteral("music/top.wav")));
+         // What the scan found starts playing from the first entry.
+         EXPECT_TRUE(test::WaitUntil([] { return playlistStore().activePosition() == 1; }));
      }},
     {"MissingPath", laterRun,
      [](const FixtureFolder& f) { return QStringList{f.file(QStringLiteral("no/such/file"))}; },
