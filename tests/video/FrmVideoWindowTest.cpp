@@ -67,6 +67,16 @@ void keepShot(const QPixmap& shot, const QString& name)
         shot.save(QDir(dir).filePath(name));
 }
 
+// A 320 x 240 clip with colour bars, as most of these tests play.
+bool writeClip(const QString& path, double seconds)
+{
+    test::VideoClip clip;
+    clip.width = 320;
+    clip.height = 240;
+    clip.seconds = seconds;
+    return test::WriteTestVideo(path, clip);
+}
+
 struct Player
 {
     TrackDisplay display;
@@ -167,11 +177,7 @@ TEST(FrmVideoWindowTest, OnATwiceDenserScreenSizesAreDeviceIndependent)
     }
     test::FixtureFolder folder;
     const QString path = folder.file(QStringLiteral("clip.mp4"));
-    test::VideoClip clip;
-    clip.width = 320;
-    clip.height = 240;
-    clip.seconds = 20.0;
-    ASSERT_TRUE(test::WriteTestVideo(path, clip));
+    ASSERT_TRUE(writeClip(path, 20.0));
     playlistStore().clear();
     playlistStore().AddPlaylistItem(path);
     Player p;
@@ -271,11 +277,7 @@ TEST(FrmVideoWindowTest, EscapeInFullScreenBringsThePictureBackIntoTheWindow)
         GTEST_SKIP() << "needs xdotool to press a key in the player's window";
     test::FixtureFolder folder;
     const QString path = folder.file(QStringLiteral("clip.mp4"));
-    test::VideoClip clip;
-    clip.width = 320;
-    clip.height = 240;
-    clip.seconds = 40.0;
-    ASSERT_TRUE(test::WriteTestVideo(path, clip));
+    ASSERT_TRUE(writeClip(path, 40.0));
     playlistStore().clear();
     playlistStore().AddPlaylistItem(path);
     appState().FullOK = true;
@@ -321,11 +323,7 @@ TEST(FrmVideoWindowTest, LeavingFullScreenWhilePausedStaysInTheWindow)
         GTEST_SKIP() << "needs xdotool to press a key in the player's window";
     test::FixtureFolder folder;
     const QString path = folder.file(QStringLiteral("clip.mp4"));
-    test::VideoClip clip;
-    clip.width = 320;
-    clip.height = 240;
-    clip.seconds = 40.0;
-    ASSERT_TRUE(test::WriteTestVideo(path, clip));
+    ASSERT_TRUE(writeClip(path, 40.0));
     appState().FullOK = true;
     QScreen* screen = QGuiApplication::primaryScreen();
     const auto devicePosition = [] {
@@ -393,11 +391,7 @@ TEST(FrmVideoWindowTest, TheMainSpeedMenuKeepsFullScreen)
 {
     test::FixtureFolder folder;
     const QString path = folder.file(QStringLiteral("clip.mp4"));
-    test::VideoClip clip;
-    clip.width = 320;
-    clip.height = 240;
-    clip.seconds = 40.0;
-    ASSERT_TRUE(test::WriteTestVideo(path, clip));
+    ASSERT_TRUE(writeClip(path, 40.0));
     playlistStore().clear();
     playlistStore().AddPlaylistItem(path);
     appState().FullOK = true;
@@ -447,11 +441,7 @@ TEST(FrmVideoWindowTest, TheMouseOnThePlayingPictureReachesTheWindow)
     playlistStore().clear();
     for (const char* name : {"first.mp4", "second.mp4"}) {
         const QString path = folder.file(QString::fromLatin1(name));
-        test::VideoClip clip;
-        clip.width = 320;
-        clip.height = 240;
-        clip.seconds = 20.0;
-        ASSERT_TRUE(test::WriteTestVideo(path, clip));
+        ASSERT_TRUE(writeClip(path, 20.0));
         playlistStore().AddPlaylistItem(path);
     }
     Player p;
