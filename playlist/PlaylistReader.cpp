@@ -1,17 +1,19 @@
 #include "playlist/PlaylistReader.h"
 
 #include "platform/PathHelpers.h"
+#include "playlist/BackgroundStat.h"
 #include "playlist/FileFacts.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistLine.h"
-#include "playlist/SequentialStat.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <string>
+#include <deque>
+#include <memory>
 #include <vector>
 
 namespace sonolux {
@@ -19,6 +21,13 @@ namespace {
 
 // More rows than a maximised window shows at once.
 constexpr std::size_t kFirstScreenful = 80;
+// Lines statted together: the first batch is small so that the first rows
+// come at once, the later ones large so that handing them over costs
+// little; enough of them are out at once that the worker keeps going while
+// the window system runs here.
+constexpr std::size_t kFirstBatch = 128;
+constexpr std::size_t kLargestBatch = 4096;
+constexpr std::size_t kBatchesOut = 6;
 
 class LineReader
 {
@@ -26,8 +35,12 @@ public:
     LineReader(const QString& playlistPath, Playlist& playlist, ProgressSink* progress)
         : playlist_(playlist), progress_(progress),
           folder_(FolderOf(QFileInfo(playlistPath).absoluteFilePath()))
-    {}
+    {
+        startBatch();
+    }
 
+    // Takes a line; its file is statted on the worker, and the row made
+    // when the batch comes back.
     void line(QByteArrayView bytes, bool overlong)
     {
         ++outcome.lines;
@@ -38,56 +51,60 @@ public:
         if (isPlainAbsolute(bytes)) {
             // Nearly every line: an absolute path in plain ASCII, which is
             // its own text and its own file-system bytes.
-            native_.assign(bytes.data(), std::size_t(bytes.size()));
-            const FileFacts facts = stat_.stat(native_.c_str(), bytes.size());
-            if (facts.fileExists()) {
-                pending_.push_back(playlist_.model()->makeItem(
-                    QLatin1StringView(bytes.data(), bytes.size()), facts));
-                ++outcome.added;
-            } else {
+            batch_->add(bytes.data(), std::size_t(bytes.size()));
+        } else {
+            ResolvedLine resolved =
+                ResolvePlaylistLine(DecodePlaylistLine(bytes.toByteArray()), folder_);
+            if (resolved.kind == ResolvedLine::Drive) {
                 outcome.missing = true;
+                return;
             }
-            return;
+            // The kernel would stop at an embedded NUL and answer for a
+            // shorter path.
+            if (resolved.candidate.isEmpty() || resolved.candidate.contains(QChar(0))) {
+                if (resolved.kind != ResolvedLine::FolderRooted)
+                    outcome.missing = true;
+                return;
+            }
+            const QByteArray native = QFile::encodeName(resolved.candidate);
+            decoded_.push_back({static_cast<std::uint32_t>(batch_->size()),
+                                resolved.kind == ResolvedLine::FolderRooted,
+                                std::move(resolved.candidate)});
+            batch_->add(native.constData(), std::size_t(native.size()));
         }
-        const ResolvedLine resolved =
-            ResolvePlaylistLine(DecodePlaylistLine(bytes.toByteArray()), folder_);
-        if (resolved.kind == ResolvedLine::Drive) {
-            outcome.missing = true;
-            return;
-        }
-        const FileFacts facts = stat_.stat(resolved.candidate);
-        if (facts.fileExists()) {
-            pending_.push_back(playlist_.model()->makeItem(resolved.candidate, facts));
-            ++outcome.added;
-        } else if (resolved.kind != ResolvedLine::FolderRooted) {
-            outcome.missing = true;
-        }
+        if (batch_->size() >= batchLines_)
+            handOver();
     }
 
-    // Hands the rows read so far to the playlist and lets the window system
-    // run, when it is time to.
-    void pace(qint64 bytesRead, qint64 totalBytes, bool force = false)
+    // Hands the lines read so far to the worker, and makes the rows of
+    // the batches it has finished.
+    void handOver()
     {
-        // The clock is read every few lines only: reading it costs a
-        // noticeable share of handling a line.
-        if (!force && (++sinceClock_ & 63) != 0)
+        if (batch_->size() == 0)
             return;
-        // The first screenful shows as soon as it is read.
-        const bool firstRows = playlist_.count() == 0 && pending_.size() >= kFirstScreenful;
-        if (!force && !firstRows && !pacer_.due())
-            return;
-        // A tree view lays out and repaints every row again after each
-        // growth, so the rows go to the list in batches at least three
-        // times as large as the list already is: the first rows show at
-        // once, and all the relayouts together cost about one and a half
-        // of the whole list.
-        if (pending_.size() >= 3 * static_cast<std::size_t>(playlist_.count()))
-            flush();
-        if (progress_) {
-            if (totalBytes > 0)
-                progress_->setValue(static_cast<int>(1 + bytesRead * 999 / totalBytes));
-            progress_->yield();
-        }
+        stats_.submit(std::move(batch_));
+        decodedOut_.push_back(std::move(decoded_));
+        decoded_.clear();
+        batchLines_ = std::min(batchLines_ * 4, kLargestBatch);
+        startBatch();
+        // Rows of batches already back, and a wait when enough are out.
+        while (std::unique_ptr<StatBatch> done = stats_.take(stats_.outstanding() >= kBatchesOut))
+            rows(std::move(done));
+    }
+
+    // Waits for every batch out and makes its rows.
+    void finish()
+    {
+        handOver();
+        while (std::unique_ptr<StatBatch> done = stats_.take(true))
+            rows(std::move(done));
+    }
+
+    // How far the file is read, for the progress bar.
+    void readSoFar(qint64 bytesRead, qint64 totalBytes)
+    {
+        bytesRead_ = bytesRead;
+        totalBytes_ = totalBytes;
     }
 
     void flush()
@@ -99,11 +116,79 @@ public:
     }
 
     // The last batch's room is as large as two thirds of the list.
-    void releaseBatchRoom() { std::vector<PlaylistItem>().swap(pending_); }
+    void releaseBatchRoom()
+    {
+        std::vector<PlaylistItem>().swap(pending_);
+        spare_.reset();
+    }
 
     ReadOutcome outcome;
 
 private:
+    // A line that is not its own file-system bytes, by its place in its batch.
+    struct DecodedLine
+    {
+        std::uint32_t index;
+        bool folderRooted;
+        QString candidate;
+    };
+
+    void startBatch()
+    {
+        batch_ = spare_ ? std::move(spare_) : std::make_unique<StatBatch>();
+        batch_->clear();
+    }
+
+    void rows(std::unique_ptr<StatBatch> done)
+    {
+        const std::vector<DecodedLine> decoded = std::move(decodedOut_.front());
+        decodedOut_.pop_front();
+        auto next = decoded.begin();
+        PlaylistModel& model = *playlist_.model();
+        for (std::size_t i = 0; i < done->size(); ++i) {
+            const FileFacts& facts = done->facts[i];
+            if (next != decoded.end() && next->index == i) {
+                if (facts.fileExists()) {
+                    pending_.push_back(model.makeItem(next->candidate, facts));
+                    ++outcome.added;
+                } else if (!next->folderRooted) {
+                    outcome.missing = true;
+                }
+                ++next;
+            } else if (facts.fileExists()) {
+                pending_.push_back(
+                    model.makeItem(QLatin1StringView(done->path(i), done->length(i)), facts));
+                ++outcome.added;
+            } else {
+                outcome.missing = true;
+            }
+        }
+        spare_ = std::move(done);
+        yieldIfDue();
+    }
+
+    // Hands the rows made so far to the playlist and lets the window system
+    // run, when it is time to.
+    void yieldIfDue()
+    {
+        // The first screenful shows as soon as it is read.
+        const bool firstRows = playlist_.count() == 0 && pending_.size() >= kFirstScreenful;
+        if (!firstRows && !pacer_.due())
+            return;
+        // A tree view lays out and repaints every row again after each
+        // growth, so the rows go to the list in batches at least three
+        // times as large as the list already is: the first rows show at
+        // once, and all the relayouts together cost about one and a half
+        // of the whole list.
+        if (pending_.size() >= 3 * static_cast<std::size_t>(playlist_.count()))
+            flush();
+        if (progress_) {
+            if (totalBytes_ > 0)
+                progress_->setValue(static_cast<int>(1 + bytesRead_ * 999 / totalBytes_));
+            progress_->yield();
+        }
+    }
+
     // Begins with '/' and holds only ASCII characters other than NUL.
     static bool isPlainAbsolute(QByteArrayView bytes)
     {
@@ -130,11 +215,16 @@ private:
     Playlist& playlist_;
     ProgressSink* progress_;
     QString folder_;
-    SequentialStat stat_;
-    std::string native_; // the line with its terminating NUL, reused
+    BackgroundStat stats_;
+    std::unique_ptr<StatBatch> batch_;                // lines not yet handed over
+    std::unique_ptr<StatBatch> spare_;                // a finished batch's room, for the next one
+    std::vector<DecodedLine> decoded_;                // of batch_
+    std::deque<std::vector<DecodedLine>> decodedOut_; // of each batch out, oldest first
+    std::size_t batchLines_ = kFirstBatch;
     std::vector<PlaylistItem> pending_;
     YieldPacer pacer_;
-    unsigned sinceClock_ = 0;
+    qint64 bytesRead_ = 0;
+    qint64 totalBytes_ = 0;
 };
 
 } // namespace
@@ -161,6 +251,7 @@ ReadOutcome ReadPlaylistLines(const QString& playlistPath, Playlist& playlist,
         if (got <= 0)
             break;
         bytesRead += got;
+        reader.readSoFar(bytesRead, total);
         const char* p = buffer.data();
         const char* end = p + got;
         // The next LF of the block, found once for all the lines before it:
@@ -210,13 +301,13 @@ ReadOutcome ReadPlaylistLines(const QString& playlistPath, Playlist& playlist,
             current.resize(0);
             overlong = false;
             p = stop + 1;
-            reader.pace(bytesRead, total);
         }
     }
     // The last line may end without a line break.
     if (!current.isEmpty() || overlong)
         reader.line(current, overlong);
     file.close();
+    reader.finish();
     reader.flush();
     reader.releaseBatchRoom();
     std::vector<char>().swap(buffer);

@@ -27,7 +27,8 @@ inline constexpr int kLongestPlaylistLine = 64 * 1024;
 // existing, non-empty file. Lines end at CR, LF or CR LF; each is UTF-8, or
 // Windows-1252 when it is not valid UTF-8. Relative and folder-rooted lines
 // are resolved against the folder of playlistPath (made absolute first).
-// One stat() per line. Rows reach the model in batches, each time progress
+// One stat() per line, made on a worker thread while this one reads on and
+// makes the rows. Rows reach the model in batches, each time progress
 // yields, so the list repaints while a long file loads. The file is only
 // read, never changed.
 ReadOutcome ReadPlaylistLines(const QString& playlistPath, Playlist& playlist,

@@ -10,6 +10,13 @@
 
 namespace sonolux {
 
+// Room for the folders of most runs, taken once: a worker thread that stats
+// allocates nothing of its own then.
+SequentialStat::SequentialStat()
+{
+    folder_.reserve(1024);
+}
+
 SequentialStat::~SequentialStat()
 {
     forgetFolder();
@@ -42,7 +49,8 @@ FileFacts SequentialStat::stat(const char* nativePath, qsizetype length)
         const QByteArrayView folder(nativePath, slash + 1 - nativePath);
         if (folder != folder_) {
             forgetFolder();
-            folder_ = folder.toByteArray();
+            folder_.resize(0);
+            folder_.append(folder.data(), folder.size());
         } else if (!folderTried_) {
             // The second file of a run: the run is worth a descriptor.
             folderTried_ = true;

@@ -16,7 +16,7 @@ namespace sonolux {
 class SequentialStat
 {
 public:
-    SequentialStat() = default;
+    SequentialStat();
     SequentialStat(const SequentialStat&) = delete;
     SequentialStat& operator=(const SequentialStat&) = delete;
     ~SequentialStat();

@@ -2,6 +2,7 @@
 // hostile content, and the bytes written.
 #include "core/RecentPlaylists.h"
 #include "platform/TextCodec.h"
+#include "playlist/BackgroundStat.h"
 #include "playlist/Playlist.h"
 #include "playlist/PlaylistLine.h"
 #include "playlist/PlaylistReader.h"
@@ -304,6 +305,79 @@ TEST_F(PlaylistFileTest, StatsInRunsOfOneFolderAnswerAsSingleStatsDo)
     // A path holding a NUL names no file, even where its first part does.
     const QString cut = root + QStringLiteral("/a/one.mp3") + QChar(0) + QStringLiteral("x");
     EXPECT_FALSE(runs.stat(cut).found);
+}
+
+// The worker answers each path as a stat() of it would, batch by batch in
+// the order they went out, whatever their sizes.
+TEST_F(PlaylistFileTest, BatchesStattedOnTheWorkerComeBackInOrderWithSingleStatAnswers)
+{
+    files.media(QStringLiteral("a/one.mp3"), 10);
+    files.media(QStringLiteral("a/empty.mp3"), 0);
+    files.media(QStringLiteral("b/two.mp3"), 20);
+    const QStringList targets = {"a/one.mp3", "a/empty.mp3", "a/gone.mp3", "b/two.mp3", "a", "c/x"};
+    QList<QByteArray> paths;
+    for (int i = 0; i < 700; ++i)
+        paths << QFile::encodeName(files.path() + '/' + targets[(i * 7 + i / 50) % targets.size()]);
+    BackgroundStat stats;
+    qsizetype sent = 0;
+    qsizetype checked = 0;
+    for (const qsizetype size : {1, 5, 64, 3, 200, 1, 426}) {
+        auto batch = std::make_unique<StatBatch>();
+        for (qsizetype k = 0; k < size && sent < paths.size(); ++k, ++sent)
+            batch->add(paths[sent].constData(), std::size_t(paths[sent].size()));
+        stats.submit(std::move(batch));
+        // Sometimes taken at once, sometimes left out while more go.
+        while (std::unique_ptr<StatBatch> done = stats.take(size % 2 == 1)) {
+            for (std::size_t i = 0; i < done->size(); ++i, ++checked) {
+                ASSERT_EQ(QByteArray(done->path(i)), paths[checked]);
+                const FileFacts expected = StatFile(QFile::decodeName(paths[checked]));
+                EXPECT_EQ(done->facts[i].found, expected.found) << checked;
+                EXPECT_EQ(done->facts[i].isFolder, expected.isFolder) << checked;
+                EXPECT_EQ(done->facts[i].size, expected.size) << checked;
+                EXPECT_EQ(done->facts[i].modified, expected.modified) << checked;
+            }
+        }
+    }
+    while (std::unique_ptr<StatBatch> done = stats.take(true))
+        checked += qsizetype(done->size());
+    EXPECT_EQ(checked, paths.size());
+    EXPECT_EQ(stats.outstanding(), 0u);
+    EXPECT_EQ(stats.take(true), nullptr);
+    // Left with a batch out, it stops and lets go of it.
+    auto last = std::make_unique<StatBatch>();
+    last->add(paths[0].constData(), std::size_t(paths[0].size()));
+    stats.submit(std::move(last));
+}
+
+// A long list goes to the worker in many batches; the entries, their order
+// and the missing files must come out as from a line-by-line reading.
+TEST_F(PlaylistFileTest, ALongListKeepsItsOrderAcrossBatches)
+{
+    files.media(QStringLiteral("m/a.mp3"), 10);
+    files.media(QStringLiteral("m/b.ogg"), 2000);
+    files.media(QStringLiteral(u"m/é.wav"), 30);
+    files.media(QStringLiteral("m/sub/c.mid"), 40);
+    const QByteArray folder = QFile::encodeName(files.path() + QStringLiteral("/m/"));
+    // Absolute, relative, folder-rooted, with letters beyond ASCII, and missing.
+    const QList<QByteArray> forms = {
+        folder + "a.mp3",    "b.ogg",           "\\sub\\c.mid",   "\xc3\xa9.wav",
+        folder + "nope.mp3", "\\sub\\nope.mid", folder + "b.ogg", "sub/c.mid"};
+    QList<QByteArray> lines;
+    QStringList expected;
+    const QStringList added = {"a.mp3",   "b.ogg",   "c.mid", QStringLiteral(u"é.wav"),
+                               QString(), QString(), "b.ogg", "c.mid"};
+    for (int i = 0; i < 9000; ++i) {
+        // A run that only misses, so that some batches add nothing.
+        const int form = i >= 3000 && i < 3300 ? 5 : (i * 5 + i / 13) % forms.size();
+        lines << forms[form];
+        if (!added[form].isEmpty())
+            expected << added[form];
+    }
+    const ReadOutcome outcome = read(files.playlist(QStringLiteral("m/long.slx"), lines));
+    EXPECT_EQ(outcome.lines, 9000);
+    EXPECT_EQ(outcome.added, expected.size());
+    EXPECT_TRUE(outcome.missing);
+    EXPECT_EQ(names(), expected);
 }
 
 // Absolute lines in plain ASCII take the quick way through the reader; they
