@@ -28,6 +28,9 @@ constexpr std::size_t kFirstScreenful = 80;
 constexpr std::size_t kFirstBatch = 128;
 constexpr std::size_t kLargestBatch = 4096;
 constexpr std::size_t kBatchesOut = 6;
+// A batch holds copies of its lines: long lines end it early, so that what
+// the batches out hold stays small whatever the file holds.
+constexpr std::size_t kLargestBatchBytes = 1024 * 1024;
 
 class LineReader
 {
@@ -72,7 +75,7 @@ public:
                                 std::move(resolved.candidate)});
             batch_->add(native.constData(), std::size_t(native.size()));
         }
-        if (batch_->size() >= batchLines_)
+        if (batch_->size() >= batchLines_ || batch_->bytes.size() >= kLargestBatchBytes)
             handOver();
     }
 
@@ -115,10 +118,12 @@ public:
         }
     }
 
-    // The last batch's room is as large as two thirds of the list.
+    // The last batch of rows is as large as two thirds of the list; the
+    // reading is over, so the line batches go too.
     void releaseBatchRoom()
     {
         std::vector<PlaylistItem>().swap(pending_);
+        batch_.reset();
         spare_.reset();
     }
 
