@@ -46,8 +46,11 @@ public:
     // For unpaced sinks: wake the decoders that wait for room in their ring.
     virtual void wakeDecoders() = 0;
     // For unpaced sinks: sleep until a decoder delivered audio or the
-    // timeout passed.
+    // timeout passed. While nothing plays it sleeps until a stream starts,
+    // seeks or wakeSink() is called, whatever the timeout.
     virtual void waitForData(std::chrono::microseconds timeout) = 0;
+    // For unpaced sinks: ends a waitForData in progress (the sink stops).
+    virtual void wakeSink() = 0;
 };
 
 // Where the mixed audio goes: the sound card (SDL2), nowhere at real-time

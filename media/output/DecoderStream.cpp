@@ -71,6 +71,7 @@ void DecoderStream::play()
     }
     paused_.store(false, std::memory_order_relaxed);
     wake();
+    stage_.notifyStarted();
 }
 
 void DecoderStream::pause()

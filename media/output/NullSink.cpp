@@ -30,8 +30,12 @@ void NullSink::start()
 void NullSink::stop()
 {
     running_.store(false);
-    if (thread_.joinable())
+    if (thread_.joinable()) {
+        // At the fast pace the thread may sleep until something plays.
+        if (pace_ == Pace::Fast)
+            renderer_->wakeSink();
         thread_.join();
+    }
     // A decoder may be rendering a block; the next one sees running_ false.
     std::lock_guard lock(renderMutex_);
     finish();

@@ -242,12 +242,34 @@ int OutputStage::framesReady(int maxFrames, int minFrames)
     return std::max(ready, 0);
 }
 
+bool OutputStage::anyPlaying()
+{
+    std::lock_guard lock(controlMutex_);
+    for (auto& slot : streams_) {
+        DecoderStream* stream = slot.load();
+        if (stream && !stream->paused() && !stream->finished())
+            return true;
+    }
+    return false;
+}
+
 void OutputStage::notifyData()
 {
     if (!unpaced_)
         return;
     if (sink_->renderNow())
         return;
+    wakeSink();
+}
+
+void OutputStage::notifyStarted()
+{
+    if (unpaced_)
+        wakeSink();
+}
+
+void OutputStage::wakeSink()
+{
     {
         std::lock_guard lock(dataMutex_);
         dataPending_ = true;
@@ -257,8 +279,18 @@ void OutputStage::notifyData()
 
 void OutputStage::waitForData(std::chrono::microseconds timeout)
 {
+    // With nothing playing, nothing becomes ready until a stream starts
+    // (notifyStarted) or its decoder publishes a seek or an end
+    // (notifyData), and each of those leaves the flag set: the sink sleeps
+    // until then instead of looking every few milliseconds, which for a
+    // stage that stays open costs more than a playing stream. A stream
+    // that starts between the look and the wait has set the flag already.
+    const bool idle = !anyPlaying();
     std::unique_lock lock(dataMutex_);
-    dataReady_.wait_for(lock, timeout, [&] { return dataPending_; });
+    if (idle)
+        dataReady_.wait(lock, [&] { return dataPending_; });
+    else
+        dataReady_.wait_for(lock, timeout, [&] { return dataPending_; });
     dataPending_ = false;
 }
 

@@ -97,16 +97,23 @@ public:
     int framesReady(int maxFrames, int minFrames) override;
     void wakeDecoders() override;
     void waitForData(std::chrono::microseconds timeout) override;
+    void wakeSink() override;
 
     // Called by decoder threads after they delivered audio; wakes an unpaced
     // sink that waits for it (does nothing for paced sinks).
     void notifyData();
+    // Called by a stream that starts to play; wakes an unpaced sink that
+    // sleeps because nothing played, without rendering on the caller's
+    // thread.
+    void notifyStarted();
 
 private:
     void waitForCallbackToPass();
     // renderAudio and renderTo: with a receiver, hands it the frames and may
     // pass them through; returns the frames rendered.
     int render(float* out, int frames, std::int64_t dueNs, BlockReceiver* receiver);
+    // Whether any attached stream plays and has not finished.
+    bool anyPlaying();
 
     std::unique_ptr<AudioSink> sink_;
     bool unpaced_ = false;

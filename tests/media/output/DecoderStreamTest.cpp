@@ -123,6 +123,25 @@ TEST(DecoderStream, SeekOutsideTheStreamIsClamped)
     EXPECT_EQ(stream.position(), 5000);
 }
 
+TEST(DecoderStream, AFastSinkThatSleptWhileNothingPlayedWakesForPlay)
+{
+    // The whole stream is decoded while paused, so its decoder has nothing
+    // left to announce: only the play request can wake the sink.
+    auto stage = FastStage();
+    std::atomic<std::int64_t> decoded{0};
+    DecoderStream stream(std::make_unique<CountingSource>(3000, 44100, -1, &decoded), *stage);
+    ASSERT_TRUE(WaitUntil([&] { return decoded.load() >= 3000; }));
+    RecordingTap tap;
+    stage->addTap(&tap);
+    stream.play();
+    ASSERT_TRUE(WaitUntil([&] { return stream.finished(); }, 10000));
+    stage->removeTap(&tap);
+    const auto left = LeftChannel(tap.samples());
+    ASSERT_GE(left.size(), std::size_t(3000));
+    for (std::int64_t n = 0; n < 3000; ++n)
+        ASSERT_EQ(left[std::size_t(n)], CountingSource::valueOf(n)) << "frame " << n;
+}
+
 TEST(DecoderStream, PauseFreezesThePositionAndResumeGoesOn)
 {
     OutputStage stage(RealTimeNullSink());
