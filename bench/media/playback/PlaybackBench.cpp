@@ -516,13 +516,22 @@ void BM_FfmpegLibraryAlone(benchmark::State& state)
 // request; from then on it follows the clock. At 10 s the playback pauses
 // for a second, at 20 s it jumps to 5 s, and the position is held against
 // the clock since the last of these requests.
-void BM_Mp3RealTime30s(benchmark::State& state)
+//
+// cpu_percent is every thread of the process, the bench's own polling
+// included; player_cpu_percent leaves out the thread that polls (ten
+// positions a second, as a player's display would, parsed from text) and
+// bench_poll_cpu_percent is that thread alone. wakeups_per_s counts the
+// process's voluntary context switches.
+void Mp3RealTime30s(benchmark::State& state,
+                    const std::function<std::unique_ptr<AudioSink>()>& sink,
+                    const QString& wantedSink)
 {
     const QString path = Files::get().mp3;
     if (path.isEmpty()) {
         state.SkipWithError("no encoder");
         return;
     }
+    double pollCpu = 0, switchesPerSecond = 0;
     double ourCpu = 0, worstMs = 0, worstClockMs = 0, mpvCpu = -1;
     double lowMs = 1e9, highMs = -1e9;
     double worstAfterRequestMs = 0; // after a pause, resume or seek only
@@ -530,12 +539,18 @@ void BM_Mp3RealTime30s(benchmark::State& state)
     int interruptedPolls = 0, polls = 0;
     double sinkLateLow = 1e9, sinkLateHigh = -1e9;
     for (auto _ : state) {
-        OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
+        OutputStage stage(sink());
+        if (!stage.sinkName().startsWith(wantedSink)) {
+            state.SkipWithError(("no " + wantedSink + " sink: " + stage.takeNotice()).toUtf8());
+            return;
+        }
         const double latencyMs = stage.latencyFrames() * 1000.0 / stage.sampleRate();
         Mp3Library lib(stage);
         lib.openmp3(path);
         QThread::msleep(200); // ring filled, idle
         const double cpu0 = CpuSeconds(RUSAGE_SELF);
+        const double poll0 = CpuSeconds(RUSAGE_THREAD);
+        const long switches0 = Lap::Switches();
         QElapsedTimer wall;
         wall.start();
         const auto rendered0 = std::int64_t(stage.framesRendered());
@@ -613,7 +628,10 @@ void BM_Mp3RealTime30s(benchmark::State& state)
             if (seeked)
                 worstAfterSeekMs = std::max(worstAfterSeekMs, std::fabs(offset));
         }
-        ourCpu = (CpuSeconds(RUSAGE_SELF) - cpu0) / (double(wall.elapsed()) / 1000.0) * 100.0;
+        const double seconds = double(wall.elapsed()) / 1000.0;
+        ourCpu = (CpuSeconds(RUSAGE_SELF) - cpu0) / seconds * 100.0;
+        pollCpu = (CpuSeconds(RUSAGE_THREAD) - poll0) / seconds * 100.0;
+        switchesPerSecond = double(Lap::Switches() - switches0) / seconds;
         lib.closemp3(stream);
 
         const QString mpv = QStandardPaths::findExecutable(QStringLiteral("mpv"));
@@ -631,6 +649,9 @@ void BM_Mp3RealTime30s(benchmark::State& state)
         }
     }
     state.counters["cpu_percent"] = ourCpu;
+    state.counters["player_cpu_percent"] = ourCpu - pollCpu;
+    state.counters["bench_poll_cpu_percent"] = pollCpu;
+    state.counters["wakeups_per_s"] = switchesPerSecond;
     state.counters["mpv_cpu_percent"] = mpvCpu;
     state.counters["position_error_ms_max"] = worstMs;
     state.counters["position_vs_clock_ms_max"] = worstClockMs;
@@ -646,6 +667,24 @@ void BM_Mp3RealTime30s(benchmark::State& state)
     // machine holding its thread back.
     state.counters["sink_lateness_spread_ms"] = sinkLateHigh - sinkLateLow;
     state.counters["polls_interrupted"] = interruptedPolls;
+}
+
+void BM_Mp3RealTime30s(benchmark::State& state)
+{
+    Mp3RealTime30s(
+        state, [] { return std::make_unique<NullSink>(NullSink::Pace::RealTime); },
+        QStringLiteral("null"));
+}
+
+// The same through the sound card's path as users run it: SDL's own thread
+// asks for blocks of 1024 frames, four times as often as the null sink.
+// SDL's dummy driver keeps the time of a device without one.
+void BM_Mp3RealTime30sSdl(benchmark::State& state)
+{
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    Mp3RealTime30s(
+        state, [] { return CreateAudioSink(QStringLiteral("sdl")); }, QStringLiteral("sdl:dummy"));
+    qunsetenv("SDL_AUDIODRIVER");
 }
 
 } // namespace
@@ -674,6 +713,7 @@ BENCHMARK(BM_PipelineAgainstLibrary)
     ->UseManualTime()
     ->Iterations(21);
 BENCHMARK(BM_Mp3RealTime30s)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Mp3RealTime30sSdl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 int main(int argc, char** argv)
 {
