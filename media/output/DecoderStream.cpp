@@ -186,14 +186,17 @@ void DecoderStream::decoderLoop()
     std::unique_ptr<Resampler> converter;
     if (sourceRate_ != outputRate_)
         converter = std::make_unique<Resampler>(sourceRate_, outputRate_, 2);
-    std::vector<float> converted;
 
     // Source frames per round, so that one round gives about one chunk.
     const long sourceChunk = std::max<long>(
         256, static_cast<long>(std::int64_t(kChunkFrames) * sourceRate_ / outputRate_));
     std::vector<float> decoded(converter ? static_cast<std::size_t>(sourceChunk) * 2 : 0);
-    std::vector<StereoFrame> pending;
+    // Converted frames on their way to the ring, from frame pendingAt on:
+    // the converter writes them here and they are copied once, into the
+    // ring. The decoder converts only once the ring has taken them all.
+    std::vector<float> pending;
     std::size_t pendingAt = 0;
+    auto pendingFrames = [&] { return pending.size() / 2; };
     std::uint64_t generation = 0;
     bool sourceEnded = false; // no more render() for this generation
     bool endPublished = false;
@@ -211,12 +214,7 @@ void DecoderStream::decoderLoop()
             clipUntil_.store(endItem, std::memory_order_release);
     };
     auto takeConverted = [&] {
-        markClipping(converted.data(), converted.size() / 2,
-                     ring_.writeCount() + (pending.size() - pendingAt) + converted.size() / 2,
-                     false);
-        const auto* asFrames = reinterpret_cast<const StereoFrame*>(converted.data());
-        pending.insert(pending.end(), asFrames, asFrames + converted.size() / 2);
-        converted.clear();
+        markClipping(pending.data(), pendingFrames(), ring_.writeCount() + pendingFrames(), false);
     };
 
     // How long to sleep with the ring full. An unpaced sink empties it in
@@ -268,13 +266,14 @@ void DecoderStream::decoderLoop()
             continue;
         }
 
-        if (pendingAt < pending.size()) {
+        if (pendingAt < pendingFrames()) {
             const std::size_t wrote =
-                ring_.write(pending.data() + pendingAt, pending.size() - pendingAt);
+                ring_.write(reinterpret_cast<const StereoFrame*>(pending.data()) + pendingAt,
+                            pendingFrames() - pendingAt);
             pendingAt += wrote;
             if (wrote > 0 && ring_.writeAvailable() + kNotifyFrames <= ring_.capacity())
                 stage_.notifyData();
-            if (pendingAt < pending.size()) {
+            if (pendingAt < pendingFrames()) {
                 if (!paused_.load(std::memory_order_relaxed)) {
                     stage_.notifyData();
                     if (ring_.writeAvailable() > 0)
@@ -344,14 +343,14 @@ void DecoderStream::decoderLoop()
                 error_ = QString::fromLocal8Bit(source_->errorText());
             }
             if (converter) {
-                converter->flush(converted);
+                converter->flush(pending);
                 takeConverted();
             }
             sourceEnded = true;
             continue;
         }
         if (converter) {
-            converter->convert(decoded.data(), frames, converted);
+            converter->convert(decoded.data(), frames, pending);
             takeConverted();
             seeked = false; // written whole by the ring, wrapping or not
         } else {
