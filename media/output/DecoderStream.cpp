@@ -218,20 +218,22 @@ void DecoderStream::decoderLoop()
     };
 
     // How long to sleep with the ring full. An unpaced sink empties it in
-    // a moment. A device takes it at its rate: the decoder sleeps until a
-    // quarter of the ring is free and refills it in one go, a few wake-ups a
-    // second instead of one for every chunk (each costs more than decoding
-    // the chunk). play(), seek() and quitting wake it at once.
+    // a moment. A device takes it at its rate: the decoder sleeps until half
+    // the ring is free and refills it in one go, about once a second instead
+    // of once for every chunk (a wake-up costs more than decoding the chunk,
+    // and the decoder's code and tables are cold after each sleep); 0.65 s
+    // of sound is still held when it wakes. play(), seek() and quitting wake
+    // it at once.
     auto roomWait = [&] {
         // Until the device drops the audio from before a seek, the room it
         // frees is not known: look again soon, or the ring runs dry.
         if (!interpolate_ || adoptedGenShared_.load() != generation)
             return std::chrono::milliseconds(std::clamp(kChunkFrames * 500 / outputRate_, 2, 20));
-        const std::size_t refill = ring_.capacity() / 4 + std::size_t(kChunkFrames);
+        const std::size_t refill = ring_.capacity() / 2 + std::size_t(kChunkFrames);
         const std::size_t free = ring_.writeAvailable();
         const std::size_t needed = refill > free ? refill - free : 0;
         return std::chrono::milliseconds(
-            std::clamp<std::int64_t>(std::int64_t(needed) * 1000 / outputRate_ + 1, 2, 500));
+            std::clamp<std::int64_t>(std::int64_t(needed) * 1000 / outputRate_ + 1, 2, 1000));
     };
 
     auto wait = [&](std::chrono::milliseconds timeout) {
