@@ -1,5 +1,12 @@
-// The VU meter's processor time while music plays through a real-time null
-// sink, against the same music with the meter stopped, in one run.
+// The VU meter's processor time while music plays, against the same music
+// with the meter stopped, in one run: through the real-time null sink
+// (BM_VuMeterWhileMusicPlays), and through a sink on the same clock that
+// takes blocks of a sound card's size (BM_VuMeterAtSoundCardPace).
+//
+// The null sink takes 4096 frames a block, so the meter sees about 11 new
+// spectra a second there; through SDL a sound card takes 1024, about 43 a
+// second, and a frame with a new spectrum costs more than one without. The
+// second figure is what the meter costs on a machine with sound.
 //
 // Each case plays 5 s of a synthetic tune (notes over four octaves, a new
 // one every 150 ms, decaying, the two voices panned apart) and counts:
@@ -12,8 +19,12 @@
 //   transforms_per_s     spectra the analyser transformed per second (a
 //                        frame with no new sound since the last reuses it)
 //   repaint_px_per_frame the pixels repainted per frame (the meter has 2232)
+//   gui_wakeups_per_s    times the main thread went to sleep and woke again
+//                        (voluntary context switches): on an idle machine
+//                        each costs more than the little work it wakes for
 // The meter's cost is the difference to the "stopped" case.
 #include "media/output/AudioAnalyser.h"
+#include "media/output/AudioSink.h"
 #include "media/output/DecoderStream.h"
 #include "media/output/NullSink.h"
 #include "media/output/OutputStage.h"
@@ -28,8 +39,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 namespace sonolux {
@@ -48,6 +64,70 @@ double ProcessCpuSeconds()
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
+
+double ThreadWakeups()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_nvcsw);
+}
+
+// Plays to nowhere on the steady clock in blocks of 1024 frames, the size
+// the sound card sink asks SDL for: the pace at which a machine with sound
+// hands the analyser new audio.
+class SoundCardPacedSink : public AudioSink
+{
+public:
+    static constexpr int kBlockFrames = 1024;
+
+    ~SoundCardPacedSink() override { SoundCardPacedSink::stop(); }
+    bool open(int wantedRate, AudioRenderer* renderer, QString* /*errorText*/) override
+    {
+        rate_ = wantedRate > 0 ? wantedRate : 44100;
+        renderer_ = renderer;
+        block_.assign(std::size_t(kBlockFrames) * 2, 0.0f);
+        return true;
+    }
+    void start() override
+    {
+        if (running_.exchange(true))
+            return;
+        thread_ = std::thread([this] { run(); });
+    }
+    void stop() override
+    {
+        running_.store(false);
+        if (thread_.joinable())
+            thread_.join();
+    }
+    int sampleRate() const override { return rate_; }
+    int latencyFrames() const override { return kBlockFrames; }
+    bool paced() const override { return true; }
+    QString name() const override { return QStringLiteral("card-paced"); }
+
+private:
+    void run()
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto blockTime = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(double(kBlockFrames) / rate_));
+        auto next = Clock::now();
+        while (running_.load()) {
+            renderer_->renderAudio(
+                block_.data(), kBlockFrames,
+                std::chrono::duration_cast<std::chrono::nanoseconds>(next.time_since_epoch())
+                    .count());
+            next += blockTime;
+            std::this_thread::sleep_until(next);
+        }
+    }
+
+    int rate_ = 44100;
+    AudioRenderer* renderer_ = nullptr;
+    std::atomic<bool> running_{false};
+    std::thread thread_;
+    std::vector<float> block_;
+};
 
 class Tune : public AudioSource
 {
@@ -88,10 +168,10 @@ void RunEventLoop(int ms)
 }
 
 // Argument: -1 the meter stopped, else the kind (0 Mono, 1 Stereo, 2 Image).
-void BM_VuMeterWhileMusicPlays(benchmark::State& state)
+void MeasureMeterWhileMusicPlays(benchmark::State& state, std::unique_ptr<AudioSink> sink)
 {
     const int kind = int(state.range(0));
-    OutputStage stage(std::make_unique<NullSink>(NullSink::Pace::RealTime));
+    OutputStage stage(std::move(sink));
     SoundTools tools(stage, SoundTools::Mixer::StageGain);
     QWidget window;
     auto* meter = new VuMeterView(tools, &window);
@@ -107,12 +187,13 @@ void BM_VuMeterWhileMusicPlays(benchmark::State& state)
     tune.play();
     RunEventLoop(500); // the output running, the first frames drawn
 
-    double gui = 0, process = 0, fps = 0, pixels = 0, transforms = 0;
+    double gui = 0, process = 0, fps = 0, pixels = 0, transforms = 0, wakeups = 0;
     for (auto _ : state) {
         meter->takeRepaintedPixels();
         const quint64 frames0 = meter->framesComputed();
         const std::uint64_t transforms0 = stage.analyser().transforms();
         const double gui0 = ThreadCpuSeconds(), process0 = ProcessCpuSeconds();
+        const double wakeups0 = ThreadWakeups();
         QElapsedTimer wall;
         wall.start();
         RunEventLoop(5000);
@@ -123,6 +204,7 @@ void BM_VuMeterWhileMusicPlays(benchmark::State& state)
         fps = frames / seconds;
         transforms = double(stage.analyser().transforms() - transforms0) / seconds;
         pixels = frames > 0 ? meter->takeRepaintedPixels() / frames : 0;
+        wakeups = (ThreadWakeups() - wakeups0) / seconds;
         state.SetIterationTime(seconds);
     }
     state.counters["gui_cpu_percent"] = gui;
@@ -130,6 +212,17 @@ void BM_VuMeterWhileMusicPlays(benchmark::State& state)
     state.counters["fps"] = fps;
     state.counters["transforms_per_s"] = transforms;
     state.counters["repaint_px_per_frame"] = pixels;
+    state.counters["gui_wakeups_per_s"] = wakeups;
+}
+
+void BM_VuMeterWhileMusicPlays(benchmark::State& state)
+{
+    MeasureMeterWhileMusicPlays(state, std::make_unique<NullSink>(NullSink::Pace::RealTime));
+}
+
+void BM_VuMeterAtSoundCardPace(benchmark::State& state)
+{
+    MeasureMeterWhileMusicPlays(state, std::make_unique<SoundCardPacedSink>());
 }
 
 // What a frame with new sound costs the analyser: one block of 1024 frames
@@ -159,6 +252,16 @@ void BM_VuSpectrumOfANewBlock(benchmark::State& state)
 BENCHMARK(sonolux::BM_VuSpectrumOfANewBlock)->ArgName("stereo")->Arg(0)->Arg(1);
 
 BENCHMARK(sonolux::BM_VuMeterWhileMusicPlays)
+    ->ArgName("kind")
+    ->Arg(-1)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+BENCHMARK(sonolux::BM_VuMeterAtSoundCardPace)
     ->ArgName("kind")
     ->Arg(-1)
     ->Arg(0)
