@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <utility>
 
 namespace sonolux {
 namespace {
@@ -21,6 +22,10 @@ constexpr int kIdlePollMs = 250;
 // Frame intervals outside this range are taken for a screen reporting
 // nonsense rather than a real refresh rate.
 constexpr qint64 kShortestFrameNs = 4000000, kLongestFrameNs = 100000000;
+// How long the bars hold still before the backing store catches up with
+// what went to the screen directly: longer than the gap between two spectra
+// of music, so that playing costs no repaint through it.
+constexpr int kSettleMs = 200;
 
 // The program's own picture for the Image kind: the colours of the
 // spectrum from left to right, bright at the top, dark at the bottom.
@@ -66,6 +71,12 @@ VuMeterView::VuMeterView(SoundTools& tools, QWidget* parent) : QWidget(parent), 
     timer_.setSingleShot(true);
     clock_.start();
     connect(&timer_, &QTimer::timeout, this, &VuMeterView::frame);
+    settle_.setSingleShot(true);
+    settle_.setInterval(kSettleMs);
+    connect(&settle_, &QTimer::timeout, this, [this] {
+        if (std::exchange(storeBehind_, false))
+            update();
+    });
 }
 
 void VuMeterView::drawBarGradient(int colour)
@@ -110,8 +121,17 @@ void VuMeterView::showBars(const std::vector<int>& left, const std::vector<int>&
     shownRight_ = right;
     shownLeft_.resize(std::size_t(std::max<qint16>(shownSettings_.bands, 0)), 0);
     shownRight_.resize(shownLeft_.size(), 0);
-    if (!changed.isEmpty())
-        repaint(changed);
+    if (changed.isEmpty())
+        return;
+    if (writer_ && writer_->put(canvas_.image(), changed)) {
+        for (const QRect& r : changed)
+            repaintedPixels_ += qint64(r.width()) * r.height();
+        storeBehind_ = true;
+        settle_.start();
+        return;
+    }
+    writer_.reset();
+    repaint(changed);
 }
 
 void VuMeterView::StartVuMeter()
@@ -293,6 +313,7 @@ void VuMeterView::mouseReleaseEvent(QMouseEvent* event)
 void VuMeterView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    writer_ = VuMeterScreenWriter::create(this);
     if (QScreen* s = screen(); s && s->refreshRate() > 1)
         framePeriodNs_ =
             std::clamp(qint64(1e9 / s->refreshRate()), kShortestFrameNs, kLongestFrameNs);

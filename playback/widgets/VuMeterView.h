@@ -2,6 +2,7 @@
 
 #include "playback/VuMeterCanvas.h"
 #include "playback/VuMeterSetup.h"
+#include "playback/widgets/VuMeterScreenWriter.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -21,7 +22,9 @@ class SoundTools;
 // It animates at the display's refresh rate while the meter runs, the meter
 // is visible and its window is not minimised. A frame in which no bar moved
 // paints nothing; one in which some did repaints the rows of the bars that
-// moved, copied from a picture kept up to date bar by bar. A running
+// moved, copied from a picture kept up to date bar by bar. On X11 those rows
+// go to the server without the window's backing store (VuMeterScreenWriter),
+// which catches up by an ordinary repaint once the bars hold still. A running
 // meter is paused while its window is minimised and resumed when it comes
 // back.
 //
@@ -100,7 +103,10 @@ private:
     QImage perso_;       // the user's picture as loaded
     QImage persoScaled_; // the same at the meter's size
     VuMeterCanvas canvas_;
-    QTimer timer_; // single shot, set again for each frame
+    QTimer timer_;                                // single shot, set again for each frame
+    std::unique_ptr<VuMeterScreenWriter> writer_; // null: paint the Qt way
+    QTimer settle_;            // brings the backing store up to date after direct writes
+    bool storeBehind_ = false; // the backing store shows older bars than the screen
     Pace pace_ = Pace::Off;
     QElapsedTimer clock_;
     qint64 framePeriodNs_ = 1000000000 / 60;
