@@ -1,6 +1,7 @@
 #include "media/output/AudioAnalyser.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
 
@@ -38,6 +39,11 @@ void AudioAnalyser::feed(const float* in, int frames)
     rmsLeft_.store(frames > 0 ? float(std::sqrt(sumL / frames)) : 0.0f, std::memory_order_relaxed);
     rmsRight_.store(frames > 0 ? float(std::sqrt(sumR / frames)) : 0.0f, std::memory_order_relaxed);
     ring_.write(reinterpret_cast<const StereoFrame*>(in), static_cast<std::size_t>(frames));
+    lastBlockFrames_.store(frames, std::memory_order_relaxed);
+    lastBlockNs_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count(),
+                       std::memory_order_relaxed);
 }
 
 void AudioAnalyser::feedSilence()

@@ -55,6 +55,13 @@ public:
     };
     StereoSpectrum stereoSpectrum(int bands, int sampleRate);
 
+    // When the last block of sound arrived (steady clock, nanoseconds; 0
+    // before the first) and how many frames it held. A reader that shows
+    // each block once can sleep until the next one is due instead of asking
+    // at a pace of its own. Kept only while someone reads.
+    std::int64_t lastBlockNs() const { return lastBlockNs_.load(std::memory_order_relaxed); }
+    int lastBlockFrames() const { return lastBlockFrames_.load(std::memory_order_relaxed); }
+
     // Transforms run so far (for measuring what the meter costs).
     std::uint64_t transforms() const { return transforms_.load(std::memory_order_relaxed); }
 
@@ -84,6 +91,8 @@ private:
 
     std::atomic<float> peakLeft_{0}, peakRight_{0}, rmsLeft_{0}, rmsRight_{0};
     mutable std::atomic<bool> wanted_{false};
+    std::atomic<std::int64_t> lastBlockNs_{0};
+    std::atomic<int> lastBlockFrames_{0};
     SpscRing<StereoFrame> ring_;
 
     std::mutex readerMutex_;           // everything below: readers only
