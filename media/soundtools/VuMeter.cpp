@@ -64,6 +64,15 @@ void VuMeter::resetBars()
     stereo_.right.assign(bands, 0);
 }
 
+std::int64_t VuMeter::nextSoundDueNs() const
+{
+    const std::int64_t last = analyser_.lastBlockNs();
+    const int frames = analyser_.lastBlockFrames();
+    if (last == 0 || frames <= 0 || rate_ <= 0)
+        return 0;
+    return last + std::int64_t(frames) * 1000000000 / rate_;
+}
+
 int VuMeter::HeightOf(float magnitude, float gain, int height)
 {
     const float amplified = magnitude * gain;

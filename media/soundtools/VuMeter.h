@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <cstdint>
 #include <vector>
 
 namespace sonolux {
@@ -74,6 +75,10 @@ public:
     };
     StereoBars stereoBars();
     const VuSettings& settings() const { return settings_; }
+    // When the analyser's next block of sound is due (steady clock,
+    // nanoseconds), judging by the last one: no new bars can come before.
+    // 0 while nothing has arrived.
+    std::int64_t nextSoundDueNs() const;
 
 private:
     static bool valid(const VuSettings& settings);

@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace sonolux {
@@ -26,6 +27,18 @@ constexpr qint64 kShortestFrameNs = 4000000, kLongestFrameNs = 100000000;
 // what went to the screen directly: longer than the gap between two spectra
 // of music, so that playing costs no repaint through it.
 constexpr int kSettleMs = 200;
+// A block of sound is waited for this long after it was due before the
+// frames go back to every refresh: the sound card's thread may run late.
+constexpr qint64 kBlockSlackNs = 1000000;
+// Longer gaps between blocks than this are not waited for.
+constexpr qint64 kLongestBlockWaitNs = 250000000;
+
+qint64 NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // The program's own picture for the Image kind: the colours of the
 // spectrum from left to right, bright at the top, dark at the bottom.
@@ -69,7 +82,6 @@ VuMeterView::VuMeterView(SoundTools& tools, QWidget* parent) : QWidget(parent), 
     setPersoPicture(QString());
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setSingleShot(true);
-    clock_.start();
     connect(&timer_, &QTimer::timeout, this, &VuMeterView::frame);
     settle_.setSingleShot(true);
     settle_.setInterval(kSettleMs);
@@ -205,7 +217,7 @@ void VuMeterView::refreshTimer()
         timer_.start(kIdlePollMs);
         break;
     case Pace::Frames:
-        nextFrameNs_ = clock_.nsecsElapsed();
+        nextFrameNs_ = NowNs();
         scheduleNextFrame();
         break;
     }
@@ -217,10 +229,17 @@ void VuMeterView::scheduleNextFrame()
     // not after it ran: the timer counts whole milliseconds, and a 17 ms
     // interval instead of 16.7 would show 59 frames a second, not 60. A frame
     // more than an interval late is not made up for.
-    const qint64 now = clock_.nsecsElapsed();
+    const qint64 now = NowNs();
     nextFrameNs_ += framePeriodNs_;
     if (nextFrameNs_ <= now)
         nextFrameNs_ = now + framePeriodNs_ - (now - nextFrameNs_) % framePeriodNs_;
+    // The first refresh after the next block of sound is due: the ones
+    // before it would wake the program to find the bars unchanged. A block
+    // that is late leaves the frames at every refresh until it comes.
+    const qint64 soundDue = tools_.vuMeter().nextSoundDueNs() + kBlockSlackNs;
+    if (soundDue > nextFrameNs_ && soundDue - now < kLongestBlockWaitNs)
+        nextFrameNs_ +=
+            (soundDue - nextFrameNs_ + framePeriodNs_ - 1) / framePeriodNs_ * framePeriodNs_;
     timer_.start(int(std::max<qint64>(1, (nextFrameNs_ - now + 500000) / 1000000)));
 }
 

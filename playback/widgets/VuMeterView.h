@@ -4,7 +4,6 @@
 #include "playback/VuMeterSetup.h"
 #include "playback/widgets/VuMeterScreenWriter.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -20,7 +19,10 @@ class SoundTools;
 // the bar picture the settings record names.
 //
 // It animates at the display's refresh rate while the meter runs, the meter
-// is visible and its window is not minimised. A frame in which no bar moved
+// is visible and its window is not minimised; the refreshes before the next
+// block of sound is due are skipped, as they could only find the bars as
+// they are (a sound card hands over a block about 43 times a second, the
+// display refreshes 60 times). A frame in which no bar moved
 // paints nothing; one in which some did repaints the rows of the bars that
 // moved, copied from a picture kept up to date bar by bar. On X11 those rows
 // go to the server without the window's backing store (VuMeterScreenWriter),
@@ -108,9 +110,8 @@ private:
     QTimer settle_;            // brings the backing store up to date after direct writes
     bool storeBehind_ = false; // the backing store shows older bars than the screen
     Pace pace_ = Pace::Off;
-    QElapsedTimer clock_;
     qint64 framePeriodNs_ = 1000000000 / 60;
-    qint64 nextFrameNs_ = 0; // when the next frame is due, on clock_
+    qint64 nextFrameNs_ = 0; // when the next frame is due, on the steady clock
     // What is on screen now: Mono and Image use shownLeft_ alone.
     std::vector<int> shownLeft_, shownRight_;
     VuSettings shownSettings_; // the record the bars on screen were drawn by
