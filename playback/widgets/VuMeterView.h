@@ -58,6 +58,8 @@ public:
     const QImage& persoPicture() const { return perso_; }
     // True while the frame timer runs at the display's rate.
     bool animating() const;
+    // True when frames go to the X server past the backing store.
+    bool writesToScreen() const { return writer_ != nullptr; }
     // The display's refresh interval, in whole milliseconds.
     int frameInterval() const;
     // The pixels repainted since the last call, and the frames computed so
