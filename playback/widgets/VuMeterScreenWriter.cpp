@@ -61,7 +61,9 @@ std::unique_ptr<VuMeterScreenWriter> VuMeterScreenWriter::create(QWidget* meter)
         return nullptr;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    const WId id = meter->window()->internalWinId();
+    // The nearest window of its own the meter lies in: drawing into the
+    // top-level window would go under a native child that covers the meter.
+    const WId id = meter->nativeParentWidget() ? meter->nativeParentWidget()->internalWinId() : 0;
     if (!c || id == 0)
         return nullptr;
     const xcb_setup_t* setup = xcb_get_setup(c);
@@ -103,10 +105,11 @@ VuMeterScreenWriter::~VuMeterScreenWriter()
 
 bool VuMeterScreenWriter::put(const QImage& picture, const QRegion& region)
 {
-    if (meter_->window()->internalWinId() != WId(x_->window) ||
-        meter_->devicePixelRatioF() != 1.0 || picture.format() != QImage::Format_RGB32)
+    QWidget* host = meter_->nativeParentWidget();
+    if (!host || host->internalWinId() != WId(x_->window) || meter_->devicePixelRatioF() != 1.0 ||
+        picture.format() != QImage::Format_RGB32)
         return false;
-    const QPoint at = meter_->mapTo(meter_->window(), QPoint(0, 0));
+    const QPoint at = meter_->mapTo(host, QPoint(0, 0));
     const QRegion shown = region & meter_->visibleRegion() & picture.rect();
     for (const QRect& r : shown) {
         const std::size_t pixels = std::size_t(r.width()) * std::size_t(r.height());

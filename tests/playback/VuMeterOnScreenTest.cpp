@@ -55,8 +55,11 @@ protected:
     VuMeterOnScreenTest()
     {
         RegistryStore::resetInstance(registry.path());
-        auto* layout = new QVBoxLayout(&window);
-        layout->addWidget(view);
+        // The meter inside a native child window, as on the main window.
+        auto* inner = new QWidget;
+        inner->setAttribute(Qt::WA_NativeWindow);
+        (new QVBoxLayout(inner))->addWidget(view);
+        (new QVBoxLayout(&window))->addWidget(inner);
         window.setGeometry(100, 100, 200, 120);
         window.show();
     }
@@ -89,8 +92,11 @@ TEST_F(VuMeterOnScreenTest, TheServerShowsThePictureAfterDirectFramesAndAnExpose
     const QImage silent = picture();
     DecoderStream tone(std::make_unique<Tone>(), stage);
     tone.play();
-    // Frames with bars reach the server.
-    ASSERT_TRUE(WaitUntil([&] { return picture() != silent; }));
+    // Frames with bars reach the server while the music plays.
+    ASSERT_TRUE(WaitUntil([&] {
+        const QImage shown = picture();
+        return shown != silent && onScreen() == shown;
+    }));
     tools.vu_metre_pause();
     const QImage held = picture();
     ASSERT_NE(held, silent);
