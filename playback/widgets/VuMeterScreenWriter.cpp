@@ -53,6 +53,15 @@ bool Has32BitPixels(const xcb_setup_t* setup, quint8 depth)
     return false;
 }
 
+// The window the meter's pixels land in: its own once it has one (a widget
+// beside one whose native handle was asked for gets one too), else the
+// nearest ancestor's. Drawing into any other would go under the window that
+// covers the meter.
+QWidget* NativeHost(QWidget* meter)
+{
+    return meter->internalWinId() ? meter : meter->nativeParentWidget();
+}
+
 } // namespace
 
 std::unique_ptr<VuMeterScreenWriter> VuMeterScreenWriter::create(QWidget* meter)
@@ -61,9 +70,8 @@ std::unique_ptr<VuMeterScreenWriter> VuMeterScreenWriter::create(QWidget* meter)
         return nullptr;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-    // The nearest window of its own the meter lies in: drawing into the
-    // top-level window would go under a native child that covers the meter.
-    const WId id = meter->nativeParentWidget() ? meter->nativeParentWidget()->internalWinId() : 0;
+    QWidget* host = NativeHost(meter);
+    const WId id = host ? host->internalWinId() : 0;
     if (!c || id == 0)
         return nullptr;
     const xcb_setup_t* setup = xcb_get_setup(c);
@@ -105,7 +113,7 @@ VuMeterScreenWriter::~VuMeterScreenWriter()
 
 bool VuMeterScreenWriter::put(const QImage& picture, const QRegion& region)
 {
-    QWidget* host = meter_->nativeParentWidget();
+    QWidget* host = NativeHost(meter_);
     if (!host || host->internalWinId() != WId(x_->window) || meter_->devicePixelRatioF() != 1.0 ||
         picture.format() != QImage::Format_RGB32)
         return false;

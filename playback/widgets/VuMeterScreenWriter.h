@@ -38,10 +38,10 @@ public:
     VuMeterScreenWriter& operator=(const VuMeterScreenWriter&) = delete;
 
     // Puts `region` (the meter's coordinates) of `picture` (the meter's
-    // size, Format_RGB32) where the meter is in the nearest native window
-    // it lies in (a native child covers its top-level window), except what
-    // other widgets cover. False when it could not (the window changed):
-    // the caller repaints instead.
+    // size, Format_RGB32) where the meter is in its own native window, else
+    // the nearest one it lies in (a native child covers its top-level
+    // window), except what other widgets cover. False when it could not
+    // (the window changed): the caller repaints instead.
     bool put(const QImage& picture, const QRegion& region);
 
 private:

@@ -49,15 +49,25 @@ private:
     std::int64_t at_ = 0;
 };
 
-class VuMeterOnScreenTest : public ::testing::Test
+// Where the meter's pixels have to go on the server.
+enum class Placing
+{
+    InsideNativeChild,    // as on the main window
+    NativeItself,         // a window of its own from the start
+    MadeNativeWhileShown, // a neighbour's handle was asked for after the show
+};
+
+class VuMeterOnScreenTest : public ::testing::TestWithParam<Placing>
 {
 protected:
     VuMeterOnScreenTest()
     {
         RegistryStore::resetInstance(registry.path());
-        // The meter inside a native child window, as on the main window.
         auto* inner = new QWidget;
-        inner->setAttribute(Qt::WA_NativeWindow);
+        if (GetParam() == Placing::InsideNativeChild)
+            inner->setAttribute(Qt::WA_NativeWindow);
+        if (GetParam() == Placing::NativeItself)
+            view->setAttribute(Qt::WA_NativeWindow);
         (new QVBoxLayout(inner))->addWidget(view);
         (new QVBoxLayout(&window))->addWidget(inner);
         window.setGeometry(100, 100, 200, 120);
@@ -83,10 +93,12 @@ protected:
     VuMeterView* view = new VuMeterView(tools);
 };
 
-TEST_F(VuMeterOnScreenTest, TheServerShowsThePictureAfterDirectFramesAndAnExpose)
+TEST_P(VuMeterOnScreenTest, TheServerShowsThePictureAfterDirectFramesAndAnExpose)
 {
     ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
     ASSERT_TRUE(WaitUntil([&] { return view->writesToScreen(); }));
+    if (GetParam() == Placing::MadeNativeWhileShown)
+        view->winId();
     WritePrefInt(QStringLiteral("VuType"), 0);
     view->StartVuMeter();
     const QImage silent = picture();
@@ -116,6 +128,10 @@ TEST_F(VuMeterOnScreenTest, TheServerShowsThePictureAfterDirectFramesAndAnExpose
     }
     EXPECT_TRUE(WaitUntil([&] { return onScreen() == held; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Placings, VuMeterOnScreenTest,
+                         ::testing::Values(Placing::InsideNativeChild, Placing::NativeItself,
+                                           Placing::MadeNativeWhileShown));
 
 } // namespace
 } // namespace sonolux
