@@ -18,8 +18,8 @@ std::unique_ptr<CdAudioSource> CdAudioSource::open(const CdToc& toc)
     s->toc_ = toc;
     const bool image = toc.source.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive) ||
                        !toc.source.startsWith(QLatin1String("/dev/"));
-    s->cdio_ =
-        cdio_open(QFile::encodeName(toc.source).constData(), image ? DRIVER_BINCUE : DRIVER_DEVICE);
+    s->cdio_ = image ? OpenCdImage(toc.source)
+                     : cdio_open(QFile::encodeName(toc.source).constData(), DRIVER_DEVICE);
     if (!s->cdio_)
         return nullptr;
     s->drive_ = cdio_cddap_identify_cdio(s->cdio_, CDDA_MESSAGE_FORGETIT, nullptr);

@@ -9,7 +9,9 @@
 #include <cdio/cdio.h>
 #include <cdio/logging.h>
 
+#include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace sonolux {
 
@@ -32,18 +34,71 @@ int digitSum(int n)
     return sum;
 }
 
-// libcdio crashes on a cue sheet whose track numbers go back or repeat
-// (it indexes its table by them): such a sheet describes no real disc, so it
-// is refused before the library sees it. Numbers may skip ahead.
-bool cueTrackNumbersAscend(const QString& cuePath)
+// The cue sheet libcdio reads for an image: the image itself when its name
+// ends in "cue" or "CUE", else its "bin" or "BIN" name with that ending
+// changed. Other names it does not open at all.
+QString cueSheetLibcdioReads(const QString& image)
+{
+    if (image.size() <= 3)
+        return QString();
+    const QStringView ending = QStringView(image).right(3);
+    const QString stem = image.left(image.size() - 3);
+    if (ending == u"cue" || ending == u"CUE")
+        return image;
+    if (ending == u"bin")
+        return stem + QStringLiteral("cue");
+    if (ending == u"BIN")
+        return stem + QStringLiteral("CUE");
+    return QString();
+}
+
+// A cue sheet's lines and words as libcdio splits them: fgets into a buffer
+// of 4096 bytes, then strtok on space, tab, CR and LF, which ends at a NUL.
+QList<QByteArray> cueSheetLineWords(const QByteArray& text, qsizetype& at)
+{
+    constexpr qsizetype kLongestLine = 4095;
+    const qsizetype newline = text.indexOf('\n', at);
+    const qsizetype end = std::min(newline < 0 ? text.size() : newline + 1, at + kLongestLine);
+    QByteArray line = text.mid(at, end - at);
+    at = end;
+    const qsizetype nul = line.indexOf('\0');
+    if (nul >= 0)
+        line.truncate(nul);
+    QList<QByteArray> words;
+    QByteArray word;
+    for (const char c : std::as_const(line)) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (!word.isEmpty())
+                words.push_back(std::exchange(word, QByteArray()));
+        } else {
+            word.append(c);
+        }
+    }
+    if (!word.isEmpty())
+        words.push_back(word);
+    return words;
+}
+
+// libcdio 2.1 crashes or writes outside its own track table on some sheets:
+// track numbers that go back or repeat, and a first track numbered above
+// the number of tracks (it takes the last track's entry as count - first).
+// Such a sheet describes no real disc, so it is refused before the library
+// sees it. Numbers may skip ahead. A sheet that does not exist is left to
+// the library, which then opens nothing.
+bool cueSheetIsSafeForLibcdio(const QString& cuePath)
 {
     constexpr qint64 kLargestCueSheet = 1 << 20;
     QFile file(cuePath);
+    if (!file.exists())
+        return true;
     if (file.size() > kLargestCueSheet || !file.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray text = file.readAll();
     int previous = 0;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QList<QByteArray> words = line.simplified().split(' ');
+    int first = 0;
+    int tracks = 0;
+    for (qsizetype at = 0; at < text.size();) {
+        const QList<QByteArray> words = cueSheetLineWords(text, at);
         if (words.size() < 2 || words.front().toUpper() != "TRACK")
             continue;
         bool ok = false;
@@ -51,8 +106,12 @@ bool cueTrackNumbersAscend(const QString& cuePath)
         if (!ok || number <= previous || number > 99)
             return false;
         previous = number;
+        // The library counts a track only with its mode, and takes the
+        // first track's number from the first one it counts.
+        if (words.size() >= 3 && words.front() == "TRACK" && tracks++ == 0)
+            first = number;
     }
-    return true;
+    return first <= tracks;
 }
 
 } // namespace
@@ -99,6 +158,14 @@ QString CdDrivePath()
     return path;
 }
 
+CdIo_t* OpenCdImage(const QString& image)
+{
+    quietCdioLog();
+    if (!cueSheetIsSafeForLibcdio(cueSheetLibcdioReads(image)))
+        return nullptr;
+    return cdio_open(QFile::encodeName(image).constData(), DRIVER_BINCUE);
+}
+
 std::optional<CdToc> ReadCdToc()
 {
     quietCdioLog();
@@ -108,14 +175,7 @@ std::optional<CdToc> ReadCdToc()
     if (!image.isEmpty()) {
         if (!QFileInfo(image).isFile())
             return std::nullopt;
-        // A data file given instead of its sheet is read through the sheet
-        // beside it.
-        QString cue = image;
-        if (!cue.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive))
-            cue = cue.left(cue.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".cue");
-        if (QFileInfo(cue).isFile() && !cueTrackNumbersAscend(cue))
-            return std::nullopt;
-        cdio = cdio_open(QFile::encodeName(image).constData(), DRIVER_BINCUE);
+        cdio = OpenCdImage(image);
         toc.source = image;
     } else {
         const QString drive = CdDrivePath();

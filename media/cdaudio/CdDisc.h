@@ -5,6 +5,8 @@
 
 #include <optional>
 
+typedef struct _CdIo CdIo_t;
+
 namespace sonolux {
 
 // Sectors of an audio CD: 75 per second, 588 stereo frames each. The disc's
@@ -54,6 +56,11 @@ QString CdImagePath();
 
 // The device of the real CD drive, or empty when the machine has none.
 QString CdDrivePath();
+
+// Opens a disc image (its CUE sheet, or the BIN file beside one) through
+// libcdio; null when it cannot be read or its sheet is one the library
+// would misread. The caller destroys it.
+CdIo_t* OpenCdImage(const QString& image);
 
 // Reads the table of contents of the image (when one is named) or of the
 // disc in the drive. Empty when there is no readable disc: no drive, an

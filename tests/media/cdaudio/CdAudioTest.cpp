@@ -146,9 +146,13 @@ TEST_F(CdAudio, TrackFilesFollowTheDiscAndOpenOnTheDevice)
 }
 
 // Cue sheets that place a track before the first sector of the disc are
-// refused where the disc is read, not later by the track files.
+// refused where the disc is read, not later by the track files. So are the
+// sheets the disc library misreads; it is never handed one, whether the
+// image is named by its sheet or by the BIN file beside it.
 TEST_F(CdAudio, CueSheetsWithTracksBeforeTheDiscAreRefused)
 {
+    const QByteArray trackHiddenPastALongLine =
+        "REM " + QByteArray(4091, 'x') + "TRACK 82 AUDIO\n    INDEX 01 00:00:00\n";
     const struct
     {
         const char* what;
@@ -161,7 +165,8 @@ TEST_F(CdAudio, CueSheetsWithTracksBeforeTheDiscAreRefused)
          "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 00:00:-3\n"
          "  TRACK 03 AUDIO\n    INDEX 01 00:02:00\n",
          false},
-        // The disc library itself crashes on these: they never reach it.
+        // The disc library itself crashes on these, or writes outside its
+        // track table: they never reach it.
         {"track numbers going back",
          "  TRACK 81 AUDIO\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    INDEX 01 00:00:10\n",
          false},
@@ -169,9 +174,20 @@ TEST_F(CdAudio, CueSheetsWithTracksBeforeTheDiscAreRefused)
          "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  track 01 AUDIO\n    INDEX 01 00:01:00\n",
          false},
         {"track number out of range", "  TRACK 100 AUDIO\n    INDEX 01 00:00:00\n", false},
+        {"first track numbered above the track count", "  TRACK 82 AUDIO\n    INDEX 00 00:00:00\n",
+         false},
+        {"two tracks from number 3",
+         "  TRACK 03 AUDIO\n    INDEX 01 00:00:00\n  TRACK 07 AUDIO\n    INDEX 01 00:01:00\n",
+         false},
+        {"a track without its mode before the first counted one",
+         "  TRACK 01\n  TRACK 05 AUDIO\n    INDEX 01 00:00:00\n", false},
+        {"a track the library finds past a line of 4095 bytes", trackHiddenPastALongLine, false},
         {"numbers that skip ahead",
-         "  TRACK 03 AUDIO\n    INDEX 01 00:00:00\n  TRACK 07 AUDIO\n"
+         "  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n  TRACK 07 AUDIO\n"
          "    INDEX 01 00:01:00\n",
+         true},
+        {"two tracks from number 2",
+         "  TRACK 02 AUDIO\n    INDEX 01 00:00:00\n  TRACK 03 AUDIO\n    INDEX 01 00:01:00\n",
          true},
     };
     int n = 0;
@@ -183,13 +199,36 @@ TEST_F(CdAudio, CueSheetsWithTracksBeforeTheDiscAreRefused)
         cue.write("FILE \"" + QFile::encodeName(QFileInfo(disc.binPath).fileName()) +
                   "\" BINARY\n" + c.tracks);
         cue.close();
-        qputenv("SONOLUX_CD_IMAGE", QFile::encodeName(disc.cuePath));
-        const auto toc = ReadCdToc();
-        EXPECT_EQ(toc.has_value(), c.reads);
-        if (toc) {
-            EXPECT_EQ(toc->tracks.front().startSector, 0);
+        for (const QString& image : {disc.cuePath, disc.binPath}) {
+            qputenv("SONOLUX_CD_IMAGE", QFile::encodeName(image));
+            const auto toc = ReadCdToc();
+            EXPECT_EQ(toc.has_value(), c.reads) << image.toStdString();
+            if (toc) {
+                EXPECT_EQ(toc->tracks.front().startSector, 0);
+            }
         }
     }
+}
+
+// The library pairs an upper-case BIN file with an upper-case sheet; that
+// sheet is the one checked.
+TEST_F(CdAudio, AnUpperCaseImageIsCheckedThroughItsOwnSheet)
+{
+    const DiscImage disc = WriteDiscImage(folder.file(QStringLiteral("upper")), {4.0});
+    const QString bin = folder.file(QStringLiteral("upper/DISC.BIN"));
+    const QString cue = folder.file(QStringLiteral("upper/DISC.CUE"));
+    ASSERT_TRUE(QFile::rename(disc.binPath, bin));
+    QFile sheet(cue);
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("FILE \"DISC.BIN\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+    sheet.close();
+    qputenv("SONOLUX_CD_IMAGE", QFile::encodeName(bin));
+    EXPECT_TRUE(ReadCdToc().has_value());
+
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    sheet.write("FILE \"DISC.BIN\" BINARY\n  TRACK 82 AUDIO\n    INDEX 01 00:00:00\n");
+    sheet.close();
+    EXPECT_FALSE(ReadCdToc().has_value());
 }
 
 TEST_F(CdAudio, DamagedTrackFilesAndMissingDiscs)
