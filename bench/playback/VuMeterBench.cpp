@@ -251,25 +251,15 @@ void BM_VuSpectrumOfANewBlock(benchmark::State& state)
 
 BENCHMARK(sonolux::BM_VuSpectrumOfANewBlock)->ArgName("stereo")->Arg(0)->Arg(1);
 
-BENCHMARK(sonolux::BM_VuMeterWhileMusicPlays)
-    ->ArgName("kind")
-    ->Arg(-1)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+// Both meter benches: the meter stopped (-1), then each kind, 5 s twice.
+static void EveryMeterKind(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("kind")->Arg(-1)->Arg(0)->Arg(1)->Arg(2);
+    bench->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+}
 
-BENCHMARK(sonolux::BM_VuMeterAtSoundCardPace)
-    ->ArgName("kind")
-    ->Arg(-1)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+BENCHMARK(sonolux::BM_VuMeterWhileMusicPlays)->Apply(EveryMeterKind);
+BENCHMARK(sonolux::BM_VuMeterAtSoundCardPace)->Apply(EveryMeterKind);
 
 int main(int argc, char** argv)
 {
