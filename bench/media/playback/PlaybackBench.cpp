@@ -678,7 +678,13 @@ void BM_Mp3RealTime30s(benchmark::State& state)
 
 // The same through the sound card's path as users run it: SDL's own thread
 // asks for blocks of 1024 frames, four times as often as the null sink.
-// SDL's dummy driver keeps the time of a device without one.
+// SDL's dummy driver stands in for the card, and its clock is not the
+// machine's: it waits whole milliseconds per block (23 ms for 23.2 ms of
+// sound), so it takes the sound 0.5-1 % faster than a card would. The
+// position follows what the device took, so this variant's position against
+// the clock grows with that drift after each request (about 50 ms over the
+// 10 s after the seek); the real-time null sink, paced on the machine's
+// clock, is the one that measures the position.
 void BM_Mp3RealTime30sSdl(benchmark::State& state)
 {
     qputenv("SDL_AUDIODRIVER", "dummy");
