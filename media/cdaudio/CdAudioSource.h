@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-typedef struct _CdIo CdIo_t;
 typedef struct cdrom_drive_s cdrom_drive_t;
 typedef struct cdrom_paranoia_s cdrom_paranoia_t;
 
