@@ -14,6 +14,11 @@ deps:
 	bash scripts/install-deps.sh
 
 # A compiler cache, when installed, makes rebuilds in a second checkout cheap.
+# Paths inside the checkout are hashed relative to it, and the build folder's
+# own path is left out of the hash, so a clone in another folder (CI's) hits
+# what this one compiled.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= true
 CCACHE_FLAGS = $(if $(shell command -v ccache),-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 configure: deps
