@@ -101,8 +101,12 @@ bool FfmpegAudioSource::setUpConverter(const AVChannelLayout& layout, int format
     else if (av_channel_layout_copy(&swrLayout_, &layout) < 0)
         return false;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    // One channel goes to both sides at its own level: libswresample's own
+    // matrix takes it for a centre speaker and mixes it in 3 dB down.
+    static const double kMonoToBoth[2] = {1.0, 1.0};
     if (swr_alloc_set_opts2(&swr_, &stereo, AV_SAMPLE_FMT_FLT, rate_, &swrLayout_,
                             AVSampleFormat(format), rate, 0, nullptr) < 0 ||
+        (swrLayout_.nb_channels == 1 && swr_set_matrix(swr_, kMonoToBoth, 1) < 0) ||
         swr_init(swr_) < 0) {
         swr_free(&swr_);
         return false;

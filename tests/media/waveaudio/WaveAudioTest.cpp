@@ -1,3 +1,4 @@
+#include "media/output/OutputTap.h"
 #include "media/waveaudio/FfmpegAudioSource.h"
 #include "tests/media/mci/MciTestSupport.h"
 #include "tests/support/TestOutput.h"
@@ -8,10 +9,12 @@
 #include "tests/support/fixtures/WaveFixture.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 
 using namespace sonolux;
@@ -368,9 +371,9 @@ TEST_F(WaveAudio, OnlyWholeNumberSamplesArePromisedWithinRange)
         const char* file;
         bool promised;
         float peakAbove; // loud enough to have found an overshoot
-    } cases[] = {        // one channel reaches both sides 3 dB down
-                 {"mono8.wav", true, 0.65f},    {"stereo16.wav", true, 0.9f},
-                 {"stereo.flac", true, 0.05f},   {"float.wav", false, 0.0f},
+    } cases[] = {        // one channel reaches both sides at its own level
+                 {"mono8.wav", true, 0.9f},     {"stereo16.wav", true, 0.9f},
+                 {"stereo.flac", true, 0.05f},  {"float.wav", false, 0.0f},
                  {"surround.wav", false, 0.0f}, {"tone.ogg", false, 0.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -386,5 +389,93 @@ TEST_F(WaveAudio, OnlyWholeNumberSamplesArePromisedWithinRange)
             EXPECT_LE(*high, 1.0f);
             EXPECT_GT(*high, c.peakAbove);
         }
+    }
+}
+
+namespace {
+
+// `from` re-encoded by the ffmpeg program into the format of `to`'s extension.
+bool ConvertWithFfmpeg(const QString& from, const QString& to)
+{
+    QProcess ffmpeg;
+    ffmpeg.setProcessChannelMode(QProcess::MergedChannels);
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                  QStringLiteral("-y"), QStringLiteral("-i"), from, to});
+    return ffmpeg.waitForFinished(120000) && ffmpeg.exitStatus() == QProcess::NormalExit &&
+           ffmpeg.exitCode() == 0;
+}
+
+// The loudest sample of each side of the final mix.
+class PeakTap : public OutputTap
+{
+public:
+    void consume(const float* interleavedStereo, int frames, int) override
+    {
+        float left = left_.load(), right = right_.load();
+        for (int i = 0; i < frames; ++i) {
+            left = std::max(left, std::abs(interleavedStereo[2 * i]));
+            right = std::max(right, std::abs(interleavedStereo[2 * i + 1]));
+        }
+        left_.store(left);
+        right_.store(right);
+    }
+    float left() const { return left_.load(); }
+    float right() const { return right_.load(); }
+
+private:
+    std::atomic<float> left_{0}, right_{0};
+};
+
+} // namespace
+
+// A file of one channel is heard at its own level on both sides, whatever
+// holds it and whatever rate it has; the mix would otherwise take it for a
+// centre speaker, 3 dB down on each side.
+TEST_F(WaveAudio, MonoPlaysAtItsOwnLevelOnBothSides)
+{
+    WaveTone mono;
+    mono.channels = 1;
+    mono.seconds = 1.0;
+    WaveTone mono8 = mono;
+    mono8.bits = 8;
+    WaveTone mono22k = mono;
+    mono22k.rate = 22050;
+    const QString source = folder.write("mono source.wav", MakeWave(mono));
+    const QString source22k = folder.write("mono source 22k.wav", MakeWave(mono22k));
+    const struct
+    {
+        const char* name;
+        QString from; // encoded with ffmpeg from this file; empty: written here
+        WaveTone tone;
+        double tolerance; // lossy codecs move the peak a little
+    } cases[] = {
+        {"mono16.wav", {}, mono, 0.02},    {"mono8.wav", {}, mono8, 0.02},
+        {"mono.flac", source, mono, 0.02}, {"mono 22k.ogg", source22k, mono22k, 0.08},
+        {"mono.mp3", {}, mono, 0.08},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.file(QString::fromLatin1(c.name));
+        if (path.endsWith(QLatin1String(".mp3"))) {
+            MpegTone mpeg;
+            mpeg.tone = c.tone;
+            ASSERT_EQ(WriteMpeg(folder.path(), QString::fromLatin1(c.name), mpeg), path);
+        } else if (c.from.isEmpty()) {
+            folder.write(QString::fromLatin1(c.name), MakeWave(c.tone));
+        } else {
+            ASSERT_TRUE(ConvertWithFfmpeg(c.from, path));
+        }
+        PeakTap tap;
+        ASSERT_TRUE(OutputStage::instance().addTap(&tap));
+        ASSERT_EQ(MciCode("open " + Quoted(path) + " alias GoMci"), 0);
+        ASSERT_EQ(MciCode("play GoMci"), 0);
+        ASSERT_TRUE(WaitForStop("GoMci"));
+        EXPECT_EQ(MciCode("close GoMci"), 0);
+        // Every frame the sink took has passed the tap once the next mix runs.
+        OutputStage::instance().waitForRunningMix();
+        OutputStage::instance().removeTap(&tap);
+        EXPECT_NEAR(tap.left(), c.tone.amplitude, c.tone.amplitude * c.tolerance);
+        EXPECT_NEAR(tap.right(), c.tone.amplitude, c.tone.amplitude * c.tolerance);
     }
 }
