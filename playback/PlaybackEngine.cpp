@@ -160,13 +160,6 @@ void PlaybackEngine::OpenCurrent()
         setCurrentPath(playlist_.fullPath(1));
     }
 
-    karaokePath_.clear();
-    karaokeKind_.clear();
-    if (SyncFileFinder* finder = Seam<SyncFileFinder>::provider()) {
-        const SyncFileChoice sync = finder->findSyncFile(CurrentPath());
-        karaokePath_ = sync.path;
-        karaokeKind_ = sync.kind;
-    }
     shortPath_ = ShortPathOf(CurrentPath());
     const QString e = currentExtension();
 
@@ -179,6 +172,16 @@ void PlaybackEngine::OpenCurrent()
     markCaption(outcome.failed);
     if (outcome.timeline)
         showTimeline(outcome);
+
+    // A CD track's synchronisation file goes by the track's title, which
+    // the open has just read from the CD database.
+    karaokePath_.clear();
+    karaokeKind_.clear();
+    if (SyncFileFinder* finder = Seam<SyncFileFinder>::provider()) {
+        const SyncFileChoice sync = finder->findSyncFile(CurrentPath());
+        karaokePath_ = sync.path;
+        karaokeKind_ = sync.kind;
+    }
 
     applyProcessPriority(e);
     if (speed_ != 0)

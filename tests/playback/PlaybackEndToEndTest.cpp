@@ -2,8 +2,10 @@
 // audio sink: every device kind plays, follows the play order, seeks and
 // pauses. Deadlines are generous; nothing here measures speed.
 #include "core/AppState.h"
+#include "core/CdTrackLookup.h"
 #include "core/KaraokeFollower.h"
 #include "core/Seam.h"
+#include "core/SyncFileFinder.h"
 #include "core/TagReader.h"
 #include "core/TextTable.h"
 #include "media/mci/MciApi.h"
@@ -451,6 +453,45 @@ TEST_F(PlaybackEndToEnd, PropertiesPanelByDeviceKind)
     EXPECT_EQ(display_.position().maximum,
               engine_->trackInfo().cdTrackStart + engine_->trackInfo().cdTrackLength);
     EXPECT_GT(engine_->trackInfo().cdTrackStart, 2000);
+}
+
+// A CD track's synchronisation file is named after the track's title from
+// the CD database; the lookup must see the title of the track that opens,
+// not that of the track before it.
+TEST_F(PlaybackEndToEnd, ACdTrackLooksUpTheSyncFileUnderItsOwnTitle)
+{
+    add(cdTrack(1));
+    add(cdTrack(2));
+    struct Names : CdTrackLookup
+    {
+        CdTrackNames lookUp(const QString&, int trackIndex) override
+        {
+            return {QStringLiteral("Artist"), QStringLiteral("Album"),
+                    QStringLiteral("Song %1").arg(trackIndex + 1)};
+        }
+    } names;
+    struct TitleAtLookup : SyncFileFinder
+    {
+        TrackDisplay* display = nullptr;
+        QStringList titles;
+        SyncFileChoice findSyncFile(const QString&) override
+        {
+            titles << display->title();
+            return {};
+        }
+    } finder;
+    finder.display = &display_;
+    const SeamProvision<CdTrackLookup> database(&names);
+    const SeamProvision<SyncFileFinder> sync(&finder);
+    for (int position : {1, 2, 1}) {
+        engine_->setCurrentIndex(position);
+        engine_->setCurrentPath(playlistStore().fullPath(position));
+        engine_->OpenCurrent();
+        ASSERT_FALSE(engine_->lastOpenFailed());
+    }
+    EXPECT_EQ(finder.titles,
+              (QStringList{QStringLiteral("[Artist] - Song 1"), QStringLiteral("[Artist] - Song 2"),
+                           QStringLiteral("[Artist] - Song 1")}));
 }
 
 TEST_F(PlaybackEndToEnd, KaraokeWindowsSetTheTickAndTheMakerHoldsTheTrack)
