@@ -1,6 +1,6 @@
 #include "media/mp3/Mp3Source.h"
 
-#include "media/mp3/MpegFrameSync.h"
+#include "media/mp3/MpegAudioFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,28 +32,6 @@ QString ChannelModeText(int mode)
     default:
         return QStringLiteral("Mono");
     }
-}
-
-// Where the audio begins: past the ID3v2 tags (read tag by tag, so that
-// large cover pictures are skipped, not read) and any stray bytes after them.
-qint64 AudioStart(QFile& file)
-{
-    qint64 tags = 0;
-    for (;;) {
-        if (!file.seek(tags))
-            return -1;
-        const QByteArray header = file.read(10);
-        const qint64 size = Id3v2TagsSize(header);
-        if (size <= 0)
-            break;
-        tags += size;
-    }
-    constexpr qint64 kSearched = 1024 * 1024;
-    if (!file.seek(tags))
-        return -1;
-    const QByteArray head = file.read(kSearched);
-    const qint64 start = FindMpegAudioStart(head, tags + head.size() >= file.size());
-    return start < 0 ? -1 : tags + start;
 }
 
 // The file as libmpg123 reads it: from the first frame on.
@@ -109,7 +87,7 @@ std::unique_ptr<Mp3Source> Mp3Source::open(const QString& path, QString* errorTe
     // libmpg123 takes the first header-like bytes for the stream, and stray
     // bytes after a tag then decode as noise at a rate of their own. It is
     // given the file from the first of several frames that agree.
-    input->base = AudioStart(input->file);
+    input->base = MpegAudioStartOf(input->file);
     if (input->base < 0)
         return fail(QStringLiteral("No MPEG audio found in %1").arg(path));
     if (!input->file.seek(input->base))

@@ -26,6 +26,53 @@ bool sameStream(const MpegFrameHeader& a, const MpegFrameHeader& b)
     return a.version == b.version && a.layer == b.layer && a.sampleRate == b.sampleRate;
 }
 
+quint32 littleEndian32(const QByteArray& bytes, qint64 at)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData() + at);
+    return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
+}
+
+// The size of the tag block that ends at `end`, as other programs leave them
+// behind the audio: an ID3v1 tag, an APE tag (told by its footer), a Lyrics3
+// block of either version. 0 when none ends there.
+qint64 trailingTagSize(const QByteArray& whole, qint64 end)
+{
+    if (end >= 128 && whole.mid(end - 128, 3) == "TAG")
+        return 128;
+    if (end >= 32 && whole.mid(end - 32, 8) == "APETAGEX") {
+        // The size counts the items and the footer; a header may stand before them.
+        const qint64 size = littleEndian32(whole, end - 32 + 12);
+        const bool header = littleEndian32(whole, end - 32 + 20) & 0x80000000u;
+        const qint64 total = size + (header ? 32 : 0);
+        if (size >= 32 && total <= end)
+            return total;
+    }
+    if (end >= 15 && whole.mid(end - 9, 9) == "LYRICS200") {
+        // Six digits give the size from "LYRICSBEGIN" up to themselves.
+        bool ok = false;
+        const qint64 size = whole.mid(end - 15, 6).toLongLong(&ok);
+        if (ok && size >= 11 && size + 15 <= end && whole.mid(end - 15 - size, 11) == "LYRICSBEGIN")
+            return size + 15;
+    }
+    if (end >= 20 && whole.mid(end - 9, 9) == "LYRICSEND") {
+        // No size: "LYRICSBEGIN" lies within the 5,100 bytes of text before.
+        const qint64 begin = whole.lastIndexOf("LYRICSBEGIN", end - 20);
+        if (begin >= 0 && end - 9 - (begin + 11) <= 5100)
+            return end - begin;
+    }
+    return 0;
+}
+
+// Where the audio of a whole file ends: before the tags behind it, stacked
+// in whatever order their writers chose.
+qint64 audioEnd(const QByteArray& whole)
+{
+    qint64 end = whole.size();
+    for (qint64 tag; (tag = trailingTagSize(whole, end)) > 0;)
+        end -= tag;
+    return end;
+}
+
 } // namespace
 
 std::optional<MpegFrameHeader> ParseMpegFrameHeader(const unsigned char* p)
@@ -77,23 +124,33 @@ qint64 FindMpegAudioStart(const QByteArray& head, bool wholeFile, int framesNeed
 {
     const auto* bytes = reinterpret_cast<const unsigned char*>(head.constData());
     const qint64 size = head.size();
-    for (qint64 start = Id3v2TagsSize(head); start + 4 <= size; ++start) {
+    const qint64 end = wholeFile ? audioEnd(head) : size;
+    for (qint64 start = Id3v2TagsSize(head); start + 4 <= end; ++start) {
         const auto first = ParseMpegFrameHeader(bytes + start);
         if (!first)
             continue;
         qint64 at = start + first->frameBytes;
         int found = 1;
-        while (found < framesNeeded && at + 4 <= size) {
+        while (found < framesNeeded && at + 4 <= end) {
             const auto next = ParseMpegFrameHeader(bytes + at);
             if (!next || !sameStream(*first, *next))
                 break;
             at += next->frameBytes;
             ++found;
         }
-        // A short file whose frames end exactly at its end, or at the
-        // ID3v1 tag behind them, is a stream too.
-        const bool endsThere = wholeFile && (at == size || head.mid(at, 3) == "TAG");
-        if (found >= framesNeeded || (found >= 2 && endsThere))
+        if (found >= framesNeeded)
+            return start;
+        if (!wholeFile || found < 2)
+            continue;
+        // A short file is a stream too when its frames end where its audio
+        // does (before the tags behind it), also when one last frame of
+        // another kind closes it. A last frame cut short counts after a run
+        // of three, which stray bytes hardly make.
+        const auto closes = [&](qint64 frameEnd) {
+            return frameEnd == end || (frameEnd > end && found >= 3);
+        };
+        const auto odd = at + 4 <= end ? ParseMpegFrameHeader(bytes + at) : std::nullopt;
+        if (closes(at) || (odd && closes(at + odd->frameBytes)))
             return start;
     }
     return -1;

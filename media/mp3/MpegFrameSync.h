@@ -23,11 +23,13 @@ std::optional<MpegFrameHeader> ParseMpegFrameHeader(const unsigned char* p);
 
 // Where the MPEG audio of a file begins: after any ID3v2 tags, the first
 // offset from which `framesNeeded` frame headers follow one another, each
-// where the one before it ends and all of the same version, layer and rate
-// (when `head` is the whole file, a stream that ends sooner counts if its
-// frames end at the file's end or its ID3v1 tag). Stray bytes between a tag
-// and the audio are passed over; a few header-like patterns inside them are
-// not taken for the stream. -1 when the bytes hold no such stream.
+// where the one before it ends and all of the same version, layer and rate.
+// When `head` is the whole file, a shorter stream counts if its frames end
+// where the audio ends, before the ID3v1, APE and Lyrics3 tags behind it, or
+// if one last frame of another kind or a last frame cut short closes it.
+// Stray bytes between a tag and the audio are passed over; a few
+// header-like patterns inside them are not taken for the stream. -1 when the
+// bytes hold no such stream.
 qint64 FindMpegAudioStart(const QByteArray& head, bool wholeFile, int framesNeeded = 4);
 
 // The size of the ID3v2 tags at the start of the bytes (0 without one).
