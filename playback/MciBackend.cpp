@@ -13,6 +13,7 @@
 #include "playback/VideoWindowPort.h"
 
 #include "media/mci/MciErrors.h"
+#include "media/mp3/MpegAudioFile.h"
 
 #include <QStringList>
 
@@ -82,8 +83,9 @@ OpenOutcome MciBackend::openDevice(BackendHost& host)
     if (options_ & ShowTag) {
         const std::optional<TagFields> tag = ReadTrackTag(host.currentPath());
         info_.tagText = tag ? tag->rawText : QString();
+        tagEditable_ = HoldsMpegAudio(host.currentPath());
         host.display().setProperties(
-            WithTagLines(host.display().properties(), host.currentPath(), tag));
+            WithTagLines(host.display().properties(), host.currentPath(), tag, tagEditable_));
     }
     return outcome;
 }

@@ -53,6 +53,7 @@ public:
     qint64 lengthMs() const override;
     long send(const QString& command, const QString& parameters) override;
     QString query(const QString& command, const QString& item) override;
+    bool offersTagEditing() const override { return tagEditable_; }
 
 private:
     void fillProperties(BackendHost& host);
@@ -73,6 +74,8 @@ private:
     QString kind_ = kDeviceAudio;
     bool animation_ = false; // the device plays in its own window
     bool failed_ = false;
+    // An MPEG file that holds MPEG audio: its tag can be edited whatever plays it.
+    bool tagEditable_ = false;
     QTimer readyPoll_;
     QDeadlineTimer readyDeadline_;
     std::function<void()> start_;

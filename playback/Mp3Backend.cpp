@@ -79,7 +79,13 @@ OpenOutcome Mp3Backend::open(BackendHost& host)
     outcome.timeline = true;
     outcome.length = lengthMs();
     outcome.totalMs = mpeg.SampleRate > 0 ? (mpeg.TotalSamples / mpeg.SampleRate) * 1000 : 0;
-    host.display().setProperties(MpegTrackProperties(host.currentPath(), mpeg, tag));
+    TrackProperties properties = MpegTrackProperties(host.currentPath(), mpeg, tag);
+    if (!ok) {
+        // No MPEG audio in it: no tag to edit either.
+        properties.captions[8].clear();
+        properties.hints[8].clear();
+    }
+    host.display().setProperties(properties);
     return outcome;
 }
 

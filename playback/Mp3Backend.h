@@ -22,7 +22,8 @@ public:
     PositionReading read(bool playing) override;
     qint64 positionMs() const override;
     qint64 lengthMs() const override;
-    bool offersTagEditing() const override { return true; }
+    // A file the library found MPEG audio in has room for a tag.
+    bool offersTagEditing() const override { return open_; }
 
     // The sample the library seeks to for a slider value: whole seconds.
     static qint64 SeekSample(qint64 sliderValue, int sampleRate);

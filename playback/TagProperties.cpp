@@ -44,11 +44,15 @@ TrackProperties MpegTrackProperties(const QString& path, const MpegInfo& mpeg,
 }
 
 TrackProperties WithTagLines(TrackProperties p, const QString& path,
-                             const std::optional<TagFields>& tag)
+                             const std::optional<TagFields>& tag, bool editable)
 {
     const TrackProperties mpeg = MpegTrackProperties(path, MpegInfo(), tag);
     for (int i : {1, 2, 6, 7})
         p.captions[i] = mpeg.captions[i];
+    if (editable) {
+        p.captions[8] = mpeg.captions[8];
+        p.hints[8] = mpeg.hints[8];
+    }
     p.hints[0] = LoadText(Text::HintFilePath);
     p.hints[1] = LoadText(Text::HintTrackOrFileName);
     p.hints[2] = LoadText(Text::HintArtistName);

@@ -19,8 +19,9 @@ TrackProperties MpegTrackProperties(const QString& path, const MpegInfo& mpeg,
                                     const std::optional<TagFields>& tag);
 
 // An MPEG file played by an MCI device keeps the device's properties but
-// shows the tag's title, artist, album and genre lines.
+// shows the tag's title, artist, album and genre lines, and, when the file
+// holds MPEG audio (`editable`), the tag editor item.
 TrackProperties WithTagLines(TrackProperties device, const QString& path,
-                             const std::optional<TagFields>& tag);
+                             const std::optional<TagFields>& tag, bool editable);
 
 } // namespace sonolux

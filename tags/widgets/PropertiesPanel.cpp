@@ -136,7 +136,7 @@ void PropertiesPanel::clickLabel(int index)
     if (kind == kMp3) {
         if (index == 3)
             port_.openPlayerSetup(0);
-        else if (index == 8)
+        else if (index == 8 && !caption(8).isEmpty()) // empty: no MPEG audio to tag
             emit tagEditorRequested();
         return;
     }

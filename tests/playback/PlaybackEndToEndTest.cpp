@@ -9,6 +9,7 @@
 #include "core/TagReader.h"
 #include "core/TextTable.h"
 #include "media/mci/MciApi.h"
+#include "media/mp3/MpegFrameSync.h"
 #include "media/output/OutputStage.h"
 #include "platform/Folders.h"
 #include "platform/PathHelpers.h"
@@ -32,6 +33,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 
@@ -570,6 +573,121 @@ TEST_F(PlaybackEndToEnd, AnMp3TheLibraryRefusesPlaysThroughTheWaveDevice)
     EXPECT_NEAR(double(range.maximum - range.minimum), 1000.0, 50.0);
     engine_->Play();
     EXPECT_TRUE(WaitUntil([&] { return !engine_->isOpen(); })) << "never ended";
+    EXPECT_TRUE(libraryErrors_.empty());
+}
+
+namespace {
+
+// The first `count` frames of an MP3 that ffmpeg encodes from a tone at
+// `rate`: no Info frame, no bit reservoir, so each frame stands alone.
+QByteArray Mp3Frames(const FixtureFolder& folder, int count, int rate)
+{
+    WaveTone tone;
+    tone.rate = rate;
+    const QString wave = folder.write(QStringLiteral("frames %1.wav").arg(rate), MakeWave(tone));
+    const QString mp3 = folder.file(QStringLiteral("frames %1.mp3").arg(rate));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"),
+                  QStringLiteral("-y"), QStringLiteral("-i"), wave, QStringLiteral("-c:a"),
+                  QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("128k"),
+                  QStringLiteral("-reservoir"), QStringLiteral("0"), QStringLiteral("-write_xing"),
+                  QStringLiteral("0"), QStringLiteral("-id3v2_version"), QStringLiteral("0"), mp3});
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
+        return {};
+    QFile file(mp3);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = file.readAll();
+    qint64 at = 0;
+    for (int i = 0; i < count && at + 4 <= all.size(); ++i) {
+        const auto header =
+            ParseMpegFrameHeader(reinterpret_cast<const unsigned char*>(all.constData()) + at);
+        if (!header)
+            return {};
+        at += header->frameBytes;
+    }
+    return at <= all.size() ? all.left(at) : QByteArray();
+}
+
+// An ID3v1 tag with a title.
+QByteArray Id3v1Tag(const char* title)
+{
+    return QByteArray("TAG") + QByteArray(title).leftJustified(30, '\0') +
+           QByteArray(125 - 30, '\0');
+}
+
+// An APE tag (version 2, with header and footer) of one item.
+QByteArray ApeTag()
+{
+    QByteArray item(8, '\0');
+    qToLittleEndian<quint32>(5, item.data());
+    item += QByteArray("Title\0Hello", 11);
+    auto block = [&](quint32 flags) {
+        QByteArray b = QByteArray("APETAGEX") + QByteArray(24, '\0');
+        qToLittleEndian<quint32>(2000, b.data() + 8);
+        qToLittleEndian<quint32>(quint32(item.size() + 32), b.data() + 12);
+        qToLittleEndian<quint32>(1, b.data() + 16);
+        qToLittleEndian<quint32>(flags, b.data() + 20);
+        return b;
+    };
+    return block(0xA0000000u) + item + block(0x80000000u);
+}
+
+} // namespace
+
+// Short MP3s as other programs leave them, three frames and an APE tag, or
+// three frames and a last one at another rate, each with its ID3v1 tag, are
+// MPEG audio: the library plays them with their MPEG properties, and their
+// tag can be edited. With the library switched off the wave device plays
+// them and the tag still can be edited; a file with no MPEG audio in it
+// offers no tag editing, whatever its name.
+TEST_F(PlaybackEndToEnd, ShortMp3sKeepTheTagEditorWhateverPlaysThem)
+{
+    const QByteArray three = Mp3Frames(*folder_, 3, 44100);
+    const QByteArray odd = Mp3Frames(*folder_, 1, 48000);
+    ASSERT_FALSE(three.isEmpty());
+    ASSERT_FALSE(odd.isEmpty());
+    WaveTone tone;
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        bool mpeg;
+    } cases[] = {
+        {"three frames and APE.mp3", three + ApeTag() + Id3v1Tag("Ape"), true},
+        {"three frames and one odd.mp3", three + odd + Id3v1Tag("Odd"), true},
+        {"wave within.mp3", MakeWave(tone) + Id3v1Tag("Wave"), false},
+    };
+    bool id3Edit = false;
+    QObject::connect(engine_.get(), &PlaybackEngine::trackMenusChanged,
+                     [&](bool, bool offered, bool) { id3Edit = offered; });
+    const QString editItem = QStringLiteral("<< ID3 TAG Edit >>");
+    for (const auto& c : cases) {
+        const QString path = folder_->write(QString::fromLatin1(c.name), c.bytes);
+        playlistStore().clear();
+        add(path);
+        for (const bool library : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (library ? ", library" : ", wave device"));
+            appState().Mp3Dll = library;
+            engine_->setCurrentIndex(1);
+            engine_->setCurrentPath(path);
+            engine_->OpenCurrent();
+            ASSERT_TRUE(engine_->isOpen());
+            EXPECT_EQ(id3Edit, c.mpeg);
+            EXPECT_EQ(display_.properties().captions[8] == editItem, c.mpeg);
+            if (library && c.mpeg) {
+                EXPECT_EQ(engine_->deviceKind(), kDeviceMp3);
+                EXPECT_EQ(display_.properties().captions[4], QStringLiteral("MPEG 1 - Layer 3"));
+                engine_->Play();
+                EXPECT_TRUE(WaitUntil([&] { return !engine_->isOpen(); })) << "never ended";
+            } else {
+                EXPECT_EQ(engine_->deviceKind(), kDeviceAudio);
+            }
+            engine_->CloseAll();
+        }
+    }
+    appState().Mp3Dll = true;
     EXPECT_TRUE(libraryErrors_.empty());
 }
 

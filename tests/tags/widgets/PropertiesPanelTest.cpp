@@ -84,6 +84,12 @@ TEST(PropertiesPanel, ClicksPerDeviceKind)
         rig.panel->clickLabel(c.label);
         EXPECT_EQ(rig.events, c.events) << c.kind << " " << c.label;
     }
+    // A file the MPEG library found no audio in has no tag editor item.
+    Rig noAudio;
+    noAudio.kind = QStringLiteral("mp3dll");
+    noAudio.panel->setCaption(8, QString());
+    noAudio.panel->clickLabel(8);
+    EXPECT_TRUE(noAudio.events.isEmpty());
 }
 
 TEST(PropertiesPanel, CdLabelsStoreTheirAnswers)
