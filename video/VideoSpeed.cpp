@@ -31,8 +31,9 @@ std::optional<int> MainSpeedItemOf(int videoItem)
 
 int SteppedVideoSpeed(int speed, int direction)
 {
-    const int step = direction < 0 ? -kVideoSpeedStep : kVideoSpeedStep;
-    return std::clamp(speed + step, kVideoSpeedSlowest, kVideoSpeedFastest);
+    if (direction < 0)
+        return std::max(kVideoSpeedMinimum, speed - kVideoSpeedStep);
+    return speed + kVideoSpeedStep;
 }
 
 QString VideoSpeedParameters(int speed)

@@ -165,7 +165,7 @@ TEST(FrmVideoTest, TheMenuHoldsEveryItemWithItsKey)
         EXPECT_FALSE(video.toolBar()->widgetForAction(b)->accessibleName().isEmpty());
 }
 
-TEST(FrmVideoTest, SpeedsReachTheEngineWithinTheirBounds)
+TEST(FrmVideoTest, SpeedsReachTheEngineAndStepAsTheMainWindowsDo)
 {
     PlayingClip p;
     ASSERT_EQ(p.engine.deviceKind(), QStringLiteral("video"));
@@ -185,10 +185,26 @@ TEST(FrmVideoTest, SpeedsReachTheEngineWithinTheirBounds)
         ASSERT_FALSE(mainItems.isEmpty());
         EXPECT_EQ(mainItems.takeLast().at(0).toInt(), c.mainItem);
     }
-    // "Plus vite" at the fastest stays there and unchecks every item.
+    // "Plus vite" goes past the fastest item, as the main window's does,
+    // and unchecks every item.
     p.video.stepSpeed(+1);
-    EXPECT_EQ(p.engine.speed(), 4000);
+    EXPECT_EQ(p.engine.speed(), 4020);
     EXPECT_FALSE(p.video.item(QStringLiteral("mnuSpeed2_4"))->isChecked());
+    EXPECT_EQ(p.engine.QueryCommand(QStringLiteral("status"), QStringLiteral("speed")),
+              QStringLiteral("4020"));
+    // Both windows' steps agree from any speed: the window's "Moins vite"
+    // and "Plus vite" give what the main window's give.
+    for (const int from : {1, 15, 21, 50, 60, 1000, 4000, 5000}) {
+        for (const int direction : {-1, +1}) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(from).arg(direction).toStdString());
+            p.engine.setSpeed(from);
+            p.video.stepSpeed(direction);
+            const SpeedAction main =
+                ApplySpeedCommand(direction < 0 ? SpeedCommand::Slower : SpeedCommand::Faster, from,
+                                  QStringLiteral("digitalvideo"));
+            EXPECT_EQ(p.engine.speed(), main.speed);
+        }
+    }
     p.video.chooseSpeed(2);
     p.video.stepSpeed(-1);
     EXPECT_EQ(p.engine.speed(), 980);

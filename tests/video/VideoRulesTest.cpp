@@ -146,7 +146,7 @@ TEST(ScreenshotNameTest, ANameThatCanNoLongerGrowGivesNoPath)
     EXPECT_TRUE(got.isEmpty());
 }
 
-TEST(VideoSpeedTest, FixedSpeedsAndStepsStayWithinTheBounds)
+TEST(VideoSpeedTest, FixedSpeedsAndStepsNeverGoBelowOne)
 {
     const int items[] = {50, 500, 1000, 2000, 4000};
     for (int i = 0; i < kVideoSpeedItems; ++i) {
@@ -163,8 +163,10 @@ TEST(VideoSpeedTest, FixedSpeedsAndStepsStayWithinTheBounds)
     {
         int from, direction, to;
     };
-    const Step steps[] = {{1000, +1, 1020}, {1000, -1, 980},  {60, -1, 50}, {50, -1, 50},
-                          {3990, +1, 4000}, {4000, +1, 4000}, {1, +1, 50},  {9000, -1, 4000}};
+    // Beyond the fixed items the steps go on, as the main window's do.
+    const Step steps[] = {{1000, +1, 1020}, {1000, -1, 980},  {60, -1, 40},    {50, -1, 30},
+                          {21, -1, 1},      {10, -1, 1},      {1, -1, 1},      {1, +1, 21},
+                          {3990, +1, 4010}, {4000, +1, 4020}, {9000, -1, 8980}};
     for (const Step& s : steps)
         EXPECT_EQ(SteppedVideoSpeed(s.from, s.direction), s.to) << s.from << " " << s.direction;
     EXPECT_EQ(VideoSpeedParameters(2000), QStringLiteral("speed 2000"));
