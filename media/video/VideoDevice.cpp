@@ -2,6 +2,8 @@
 
 #include "media/mci/MciDeviceTable.h"
 #include "media/video/FlicHeader.h"
+#include "media/video/SurfaceWatch.h"
+#include "media/video/XErrorHandlerKeeper.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace sonolux {
@@ -46,6 +49,18 @@ constexpr const char* kFullScreenBindings =
     "F12 script-message sonolux leave-fullscreen\n"
     "MBTN_LEFT_DBL script-message sonolux leave-fullscreen\n"
     "CLOSE_WIN script-message sonolux leave-fullscreen\n";
+
+// The program's window with this X11 id, a surface inside another window
+// included; nullptr for a window of another program.
+QWindow* ownWindow(quint64 id)
+{
+    if (!id || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && quint64(w->winId()) == id)
+            return w;
+    return nullptr;
+}
 
 } // namespace
 
@@ -93,6 +108,8 @@ long VideoDevice::startPlayer(bool fullscreen)
 {
     const qint64 at = mpv_ ? playerPositionMs() : pendingMs_;
     stopPlayer();
+    if (haveDisplay())
+        xErrorHandler_ = CurrentXErrorHandler();
     mpv_ = mpv_create();
     if (!mpv_)
         return MCIERR_OUT_OF_MEMORY;
@@ -232,6 +249,10 @@ void VideoDevice::stopPlayer()
         mpv_set_wakeup_callback(mpv_, nullptr, nullptr);
         mpv_terminate_destroy(mpv_);
         mpv_ = nullptr;
+        // Its X11 output leaves Xlib's own handler behind, which ends the
+        // process at the next error of any display: the one the program
+        // had before comes back.
+        RestoreXErrorHandler(std::exchange(xErrorHandler_, nullptr));
     }
     playerFullscreen_ = false;
     leaveAsked_ = false;
@@ -540,6 +561,7 @@ long VideoDevice::setWindowHandle(std::optional<quint64> handle)
     if (handle == window_)
         return MCI_NO_ERROR;
     window_ = handle;
+    watchWindow();
     if (window_ && defaultWindow_)
         defaultWindow_->hide();
     if (mpv_) {
@@ -555,6 +577,34 @@ long VideoDevice::setWindowHandle(std::optional<quint64> handle)
         }
     }
     return MCI_NO_ERROR;
+}
+
+void VideoDevice::watchWindow()
+{
+    // The watch may be the caller (windowGoing): it goes once it is done.
+    if (surfaceWatch_) {
+        surfaceWatch_->stop();
+        surfaceWatch_.release()->deleteLater();
+    }
+    if (QWindow* window = window_ ? ownWindow(*window_) : nullptr)
+        surfaceWatch_ = std::make_unique<SurfaceWatch>(window, [this] { windowGoing(); });
+}
+
+void VideoDevice::windowGoing()
+{
+    // The player's output draws into a window of its own inside the given
+    // one, and the X server takes that one away with it. The player lets go
+    // first: it would go on using a window that is no more, and the X
+    // errors would come when it closes (Xlib's handler then ends the
+    // process). The play goes on without a picture.
+    if (playerFullscreen_) {
+        // Full screen is the player's own window; only the next play in the
+        // window is affected.
+        window_ = 0;
+        watchWindow();
+        return;
+    }
+    setWindowHandle(0);
 }
 
 long VideoDevice::setWindowState(bool show)

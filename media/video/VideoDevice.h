@@ -17,6 +17,8 @@ struct mpv_event;
 
 namespace sonolux {
 
+class SurfaceWatch;
+
 // The video devices "MPEGVideo", "avivideo" and "Animation1": files with a
 // picture stream, and still pictures (length 0, shown until closed), played
 // by libmpv. Opening a file without a picture hands it to the waveaudio
@@ -28,11 +30,12 @@ namespace sonolux {
 // "play" and "window ... state show", whose id "status window handle"
 // answers (the program restyles an animation's window through it). Without
 // a display the picture is decoded without being shown (vo=null), which
-// keeps positions and the end of the play right. The
-// size, length and kind of the file come from FFmpeg at open, so "where
-// source" and "status length" answer at once; the libmpv player starts on
-// the first "play" (or "seek"), embedded in the window known then, and
-// starts again in place when the window changes.
+// keeps positions and the end of the play right. A given window of the
+// program's that is about to go is let go of first: the play goes on
+// without a picture. The size, length and kind of the file come from FFmpeg
+// at open, so "where source" and "status length" answer at once; the libmpv
+// player starts on the first "play" (or "seek"), embedded in the window
+// known then, and starts again in place when the window changes.
 //
 // A full screen play is libmpv's own top-level window, which takes the
 // keyboard and the mouse: there Escape, F12, a double click or closing the
@@ -97,6 +100,10 @@ private:
     void checkEnd() const;
     void applySpeed();
     qint64 playerPositionMs() const;
+    // Follows the given window, when it is one of the program's: the
+    // player lets go of it before it goes (windowGoing).
+    void watchWindow();
+    void windowGoing();
     // The window mpv draws into: the given one, else the default window
     // (created on first need); 0 without a display.
     quint64 targetWindow();
@@ -111,7 +118,10 @@ private:
     bool leaveAsked_ = false; // the full screen window asked to be left
     bool leftByUser_ = false; // the last play ended that way
     std::optional<quint64> window_;
+    std::unique_ptr<SurfaceWatch> surfaceWatch_;
     std::unique_ptr<QWindow> defaultWindow_;
+    // The process's Xlib error handler from before the player started.
+    void* xErrorHandler_ = nullptr;
     std::optional<QRect> destination_;
     long speed_ = 1000;
     // "slow" and "fast" of the last play on a digital video device (an

@@ -15,6 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+
+#include <X11/Xlib.h>
+
 using namespace sonolux;
 using namespace sonolux::test;
 
@@ -265,4 +270,62 @@ TEST(VideoEmbedded, LeavingAPausedFullScreenPlayKeepsItPausedInTheWindow)
     EXPECT_TRUE(WaitUntil([&] { return MciNumber("status GoMci position") > paused + 300; }));
     EXPECT_EQ(log.flags.size(), 1);
     EXPECT_EQ(MciCode("close all"), 0);
+}
+
+namespace {
+
+int xlibErrors = 0;
+
+int countXlibError(Display*, XErrorEvent* event)
+{
+    ++xlibErrors;
+    std::fprintf(stderr, "X error %d on request %d\n", int(event->error_code),
+                 int(event->request_code));
+    return 0;
+}
+
+} // namespace
+
+// The widget the picture is drawn into can go while the video plays (its
+// window closed for good, the program quitting): the player lets go of it
+// first and plays on without a picture. Had it gone on using the window,
+// the X errors would come when it closes, with Xlib's own handler, which
+// ends the process, put back in place by the player; and that handler must
+// not stay behind either.
+TEST(VideoEmbedded, TheWindowCanGoWhileTheVideoPlays)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs an X server";
+    FixtureFolder folder;
+    const QString path = folder.file("clip.mp4");
+    VideoClip clip;
+    clip.seconds = 20;
+    ASSERT_TRUE(WriteTestVideo(path, clip));
+    XErrorHandler before = XSetErrorHandler(countXlibError);
+    xlibErrors = 0;
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        auto window = std::make_unique<QWidget>();
+        window->setGeometry(100, 100, 360, 280);
+        auto* screen = new QWidget(window.get());
+        screen->setGeometry(20, 20, 320, 240);
+        screen->setAttribute(Qt::WA_NativeWindow);
+        window->show();
+        ASSERT_TRUE(WaitUntil([&] { return window->isVisible(); }));
+
+        ASSERT_EQ(MciCode("open " + path + " alias GoMci"), 0);
+        ASSERT_EQ(MciCode(QStringLiteral("window GoMci handle %1").arg(screen->winId())), 0);
+        ASSERT_EQ(MciCode("play GoMci"), 0);
+        ASSERT_TRUE(WaitUntil([] { return MciNumber("status GoMci position") > 500; }));
+        window.reset();
+        const qint64 at = MciNumber("status GoMci position");
+        EXPECT_TRUE(WaitUntil([&] { return MciNumber("status GoMci position") > at + 300; }));
+        EXPECT_EQ(Mci("status GoMci mode"), QStringLiteral("playing"));
+        EXPECT_EQ(MciCode("close all"), 0);
+        EXPECT_EQ(xlibErrors, 0);
+        // The program's handler is in place again.
+        XErrorHandler now = XSetErrorHandler(countXlibError);
+        EXPECT_EQ(now, &countXlibError);
+    }
+    XSetErrorHandler(before);
 }
