@@ -33,6 +33,13 @@ private:
     bool failed_ = false;
 };
 
+// Removes what interrupted saves of `path` left behind: the temporary files
+// "NAME.XXXXXX" beside the file (the link's target when `path` is a symbolic
+// link). Only regular files of this user whose six-letter suffix mixes upper
+// and lower case are taken: a user's own "NAME.backup" never looks like ours.
+// open() does this before each save.
+void RemoveLeftoverSaveFiles(const QString& path);
+
 // The whole file in one go, as above.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
 

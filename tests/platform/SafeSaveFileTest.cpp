@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace sonolux;
 using sonolux::test::FixtureFolder;
@@ -63,6 +65,48 @@ TEST(SafeSaveFile, SettingsAndProfilesSurviveAFullDisk)
         << "the store file is whole";
     EXPECT_EQ(contents(ini), QByteArray("[mci extensions]\nmid=Sequencer\n"));
     RegistryStore::resetInstance();
+}
+
+// What an interrupted save left beside a file ("NAME.XXXXXX", six letters
+// from Qt's temporary names) goes at the next save of that file; nothing
+// else does, whatever it is called.
+TEST(SafeSaveFile, TheNextSaveRemovesWhatAnInterruptedOneLeft)
+{
+    FixtureFolder folder;
+    const QString path = folder.write(QStringLiteral("[Mr. X] list.slx"), "old\n");
+    const struct
+    {
+        const char* name;
+        bool removed;
+    } cases[] = {
+        {"[Mr. X] list.slx.QwErTy", true},
+        {"[Mr. X] list.slx.aBcdef", true},
+        {"[Mr. X] list.slx.backup", false}, // a user's own copy: one case only
+        {"[Mr. X] list.slx.BACKUP", false},
+        {"[Mr. X] list.slx.QwErTy1", false},
+        {"[Mr. X] list.slx.QwEr12", false},
+        {"[Mr. X] list.slxQwErTy", false},
+        {"list.slx.QwErTy", false}, // another file's
+        {"[Mr. X] list.slx.QwErTy.slx", false},
+    };
+    for (const auto& c : cases)
+        folder.write(QString::fromUtf8(c.name), "left");
+    // Links and folders of that shape are not ours either.
+    ASSERT_TRUE(QFile::link(folder.file(QStringLiteral("[Mr. X] list.slx.QwErTy")),
+                            folder.file(QStringLiteral("[Mr. X] list.slx.LiNkEd"))));
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("[Mr. X] list.slx.FoLder")));
+
+    ASSERT_TRUE(WriteFileAtomically(path, "new\n"));
+    EXPECT_EQ(contents(path), QByteArray("new\n"));
+    for (const auto& c : cases)
+        EXPECT_EQ(QFileInfo::exists(folder.file(QString::fromUtf8(c.name))), !c.removed) << c.name;
+    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("[Mr. X] list.slx.LiNkEd"))).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder.file(QStringLiteral("[Mr. X] list.slx.FoLder"))).isDir());
+    EXPECT_EQ(QDir(folder.path())
+                  .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System)
+                  .size(),
+              1 + 7 + 2)
+        << "the save left nothing of its own";
 }
 
 } // namespace
