@@ -1,6 +1,6 @@
 #include "karaoke/LrcFile.h"
 
-#include <QRegularExpression>
+#include "platform/SafeSaveFile.h"
 
 #include <algorithm>
 
@@ -36,68 +36,110 @@ QString WriteLrc(const KaraokeSong& song)
     return out;
 }
 
+bool WriteLrcFile(const QString& path, const KaraokeSong& song)
+{
+    return WriteFileAtomically(path, WriteLrc(song).toUtf8());
+}
+
 namespace {
 
-// "mm:ss", "mm:ss.x", "mm:ss.xx" or "mm:ss.xxx" in milliseconds; -1 when not a time.
-qint64 parseTime(const QString& text)
+// The number of up to `maxDigits` digits at `pos`, moving past them; -1 when
+// there is no digit there.
+qint64 digitsAt(QStringView text, qsizetype& pos, int maxDigits, int* count = nullptr)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{1,4}):(\\d{1,2})(?:[.:](\\d{1,3}))?$"));
-    const QRegularExpressionMatch m = re.match(text.trimmed());
-    if (!m.hasMatch())
-        return -1;
-    qint64 ms = m.captured(1).toLongLong() * 60000 + m.captured(2).toLongLong() * 1000;
-    QString fraction = m.captured(3);
-    if (!fraction.isEmpty()) {
-        fraction = fraction.leftJustified(3, QLatin1Char('0'));
-        ms += fraction.toLongLong();
+    qint64 value = 0;
+    int n = 0;
+    while (pos < text.size() && n < maxDigits && text[pos] >= u'0' && text[pos] <= u'9') {
+        value = value * 10 + (text[pos].unicode() - u'0');
+        ++pos;
+        ++n;
     }
-    return ms;
+    if (count)
+        *count = n;
+    return n == 0 ? -1 : value;
+}
+
+// "mm:ss", "mm:ss.x", "mm:ss.xx" or "mm:ss.xxx" in milliseconds; -1 when not a time.
+qint64 parseTime(QStringView text)
+{
+    text = text.trimmed();
+    qsizetype pos = 0;
+    const qint64 minutes = digitsAt(text, pos, 4);
+    if (minutes < 0 || pos >= text.size() || text[pos] != u':')
+        return -1;
+    ++pos;
+    const qint64 seconds = digitsAt(text, pos, 2);
+    if (seconds < 0)
+        return -1;
+    qint64 ms = minutes * 60000 + seconds * 1000;
+    if (pos < text.size() && (text[pos] == u'.' || text[pos] == u':')) {
+        ++pos;
+        int count = 0;
+        const qint64 fraction = digitsAt(text, pos, 3, &count);
+        if (fraction < 0)
+            return -1;
+        // ".5" is half a second, ".05" five hundredths.
+        ms += fraction * (count == 1 ? 100 : count == 2 ? 10 : 1);
+    }
+    return pos == text.size() ? ms : -1;
 }
 
 struct TimedLine
 {
     qint64 ms;
     int order;
-    QString body; // the text after the line's time tags
+    QStringView body; // the text after the line's time tags
 };
 
 } // namespace
 
+// One pass over the text: every search starts where the last one ended, so
+// a line of a million time tags costs no more than a million short lines.
 std::optional<KaraokeSong> ReadLrc(const QString& text)
 {
-    static const QRegularExpression tagRe(QStringLiteral("^\\[([^\\]]*)\\]"));
-    static const QRegularExpression wordRe(QStringLiteral("<([^>]*)>"));
     KaraokeSong song;
     song.Kind = QStringLiteral("LRC");
     qint64 offset = 0;
     QVector<TimedLine> lines;
     int order = 0;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
+    const QStringView all(text);
+    qsizetype lineStart = 0;
+    while (lineStart <= all.size()) {
+        qsizetype lineEnd = all.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = all.size();
+        QStringView line = all.sliced(lineStart, lineEnd - lineStart);
+        lineStart = lineEnd + 1;
+        if (line.endsWith(u'\r'))
             line.chop(1);
-        QVector<qint64> times;
-        QRegularExpressionMatch m;
-        while ((m = tagRe.match(line)).hasMatch()) {
-            const QString tag = m.captured(1);
+        const qsizetype firstTime = lines.size();
+        qsizetype pos = 0;
+        while (pos < line.size() && line[pos] == u'[') {
+            const qsizetype close = line.indexOf(u']', pos + 1);
+            if (close < 0)
+                break;
+            const QStringView tag = line.sliced(pos + 1, close - pos - 1);
+            pos = close + 1;
             const qint64 t = parseTime(tag);
             if (t >= 0) {
-                times.push_back(t);
-            } else {
-                const qsizetype colon = tag.indexOf(QLatin1Char(':'));
-                const QString key = tag.left(colon).trimmed().toLower();
-                const QString value = colon < 0 ? QString() : tag.mid(colon + 1).trimmed();
-                if (key == QLatin1String("ti"))
-                    song.Title = value;
-                else if (key == QLatin1String("ar"))
-                    song.Artist = value;
-                else if (key == QLatin1String("offset"))
-                    offset = value.toLongLong();
+                lines.push_back({t, 0, {}});
+                continue;
             }
-            line.remove(0, m.capturedLength());
+            const qsizetype colon = tag.indexOf(u':');
+            const QString key = (colon < 0 ? tag : tag.left(colon)).trimmed().toString().toLower();
+            const QString value = colon < 0 ? QString() : tag.mid(colon + 1).trimmed().toString();
+            if (key == QLatin1String("ti"))
+                song.Title = value;
+            else if (key == QLatin1String("ar"))
+                song.Artist = value;
+            else if (key == QLatin1String("offset"))
+                offset = value.toLongLong();
         }
-        for (qint64 t : times)
-            lines.push_back({t, order++, line});
+        const QStringView body = line.sliced(pos);
+        for (qsizetype i = firstTime; i < lines.size(); ++i) {
+            lines[i].order = order++;
+            lines[i].body = body;
+        }
     }
     if (lines.isEmpty())
         return std::nullopt;
@@ -109,21 +151,26 @@ std::optional<KaraokeSong> ReadLrc(const QString& text)
         KaraokeLine line;
         line.ParagraphStart = paragraph;
         qint64 syllableStart = l.ms;
+        const auto add = [&](QStringView piece) {
+            if (!piece.isEmpty())
+                line.Syllables.push_back(
+                    {std::max<qint64>(0, syllableStart - offset), piece.toString()});
+        };
+        // Text before the first syllable tag (or the whole line) is sung at
+        // the line's time; "<" without a closing ">" is text.
         qsizetype pos = 0;
-        // Text before the first syllable tag (or the whole line) is sung at the line's time.
-        for (QRegularExpressionMatchIterator it = wordRe.globalMatch(l.body); it.hasNext();) {
-            const QRegularExpressionMatch w = it.next();
-            const QString before = l.body.mid(pos, w.capturedStart() - pos);
-            if (!before.isEmpty())
-                line.Syllables.push_back({std::max<qint64>(0, syllableStart - offset), before});
-            const qint64 t = parseTime(w.captured(1));
+        for (;;) {
+            const qsizetype open = l.body.indexOf(u'<', pos);
+            const qsizetype close = open < 0 ? -1 : l.body.indexOf(u'>', open + 1);
+            if (close < 0)
+                break;
+            add(l.body.sliced(pos, open - pos));
+            const qint64 t = parseTime(l.body.sliced(open + 1, close - open - 1));
             if (t >= 0)
                 syllableStart = t;
-            pos = w.capturedEnd();
+            pos = close + 1;
         }
-        const QString rest = l.body.mid(pos);
-        if (!rest.isEmpty())
-            line.Syllables.push_back({std::max<qint64>(0, syllableStart - offset), rest});
+        add(l.body.sliced(pos));
         if (line.Syllables.isEmpty() || line.Text().trimmed().isEmpty()) {
             paragraph = !song.Lines.isEmpty();
             continue;

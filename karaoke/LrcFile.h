@@ -12,6 +12,8 @@ namespace sonolux::karaoke {
 // each syllable, "[ti:]" and "[ar:]" for title and artist. A paragraph break
 // is written as an empty timed line.
 QString WriteLrc(const KaraokeSong& song);
+// The same into a UTF-8 file, replaced whole in one atomic write.
+bool WriteLrcFile(const QString& path, const KaraokeSong& song);
 
 // Reads plain and enhanced LRC: a line without syllable times is one
 // syllable; a line with several time tags is sung at each of them; "[offset:]"
