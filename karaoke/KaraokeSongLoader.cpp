@@ -40,6 +40,12 @@ bool isLyricsTrack(const QString& name)
     return n == QLatin1String("words") || n == QLatin1String("paroles");
 }
 
+// Soft Karaoke marks a new paragraph with "\" and a new line with "/".
+bool carriesLineMark(const QString& text)
+{
+    return text.startsWith(QLatin1Char('\\')) || text.startsWith(QLatin1Char('/'));
+}
+
 struct TimedText
 {
     qint64 tick;
@@ -57,19 +63,43 @@ std::optional<KaraokeSong> SongFromMidi(const QByteArray& bytes)
         return std::nullopt;
     const midi::TempoMap tempo(*file);
 
+    // Where the syllables are, by falling certainty: the text events of a
+    // track named as Soft Karaoke names its words, else those of any track
+    // whose texts carry its line marks (many karaoke editors leave that track
+    // unnamed), else the lyric events.
+    const auto& tracks = file->tracks();
+    QVector<bool> named(tracks.size());
+    QVector<bool> marked(tracks.size());
+    bool anyNamed = false;
+    for (int t = 0; t < tracks.size(); ++t) {
+        named[t] = isLyricsTrack(tracks[t].name);
+        anyNamed = anyNamed || named[t];
+        for (const MidiEvent& e : tracks[t].events)
+            if (e.isMeta() && e.metaType == midi::MetaText &&
+                carriesLineMark(MidiFile::metaText(e))) {
+                marked[t] = true;
+                break;
+            }
+    }
+    const QVector<bool>& wordTracks = anyNamed ? named : marked;
+
     QVector<TimedText> words;
     QVector<TimedText> lyrics;
     QVector<TimedText> information;
     int order = 0;
-    for (int t = 0; t < file->tracks().size(); ++t) {
-        const midi::MidiTrack& track = file->tracks()[t];
-        const bool lyricsTrack = isLyricsTrack(track.name);
+    for (int t = 0; t < tracks.size(); ++t) {
+        const midi::MidiTrack& track = tracks[t];
+        const bool lyricsTrack = wordTracks[t];
+        // In a track found by its marks, the texts before the first mark
+        // describe the track ("notes/lyric track"); they are not sung.
+        bool sung = anyNamed;
         for (const MidiEvent& e : track.events) {
             if (!e.isMeta())
                 continue;
             if (e.metaType == midi::MetaText) {
                 const QString text = MidiFile::metaText(e);
-                if (lyricsTrack)
+                sung = sung || carriesLineMark(text);
+                if (lyricsTrack && (sung || text.startsWith(QLatin1Char('@'))))
                     words.push_back({qint64(e.tick), t, order++, text});
                 else if (text.startsWith(QLatin1Char('@')))
                     information.push_back({qint64(e.tick), t, order++, text});

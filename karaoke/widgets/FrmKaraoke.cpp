@@ -313,6 +313,12 @@ FrmKaraoke::FrmKaraoke(KaraokePlayerPort& port, QWidget* parent)
     refused_->setAlignment(Qt::AlignCenter);
     refused_->setStyleSheet(QStringLiteral("color: white; font-size: 16px;"));
     refused_->hide();
+    // A large file is read on a worker: its information, or its refusal,
+    // shows once it has been read.
+    connect(&view_, &KaraokeView::loaded, this, [this](bool accepted) {
+        fillInformation(accepted);
+        showRefusal(!accepted);
+    });
 
     setPicturePartShown(false);
     setInfoPartShown(false);
@@ -409,11 +415,17 @@ bool FrmKaraoke::StartKaraokeDisplay()
     fillInformation(accepted);
     const QString track = port_.currentPath();
     setWindowTitle(QStringLiteral("Karaoke : ") + FileNameOf(track));
-    refused_->setVisible(!accepted && !track.isEmpty());
+    showRefusal(!accepted);
+    return accepted;
+}
+
+void FrmKaraoke::showRefusal(bool refused)
+{
+    const QString track = port_.currentPath();
+    refused_->setVisible(refused && !track.isEmpty());
     refused_->setText(FileNameOf(track) + QLatin1Char('\n') + LoadText(Text::UnknownKaraokeFormat));
     refused_->setGeometry(karDest_->rect());
     karDest_->update();
-    return accepted;
 }
 
 void FrmKaraoke::fillInformation(bool accepted)

@@ -59,6 +59,8 @@ private:
     void backgroundChanged(int mode);
     void associatePicture();
     void fillInformation(bool accepted);
+    // The track's name and "unknown format" over the drawing area, or nothing.
+    void showRefusal(bool refused);
     void layoutPanel();
 
     KaraokePlayerPort& port_;

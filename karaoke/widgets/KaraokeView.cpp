@@ -5,13 +5,16 @@
 #include "platform/PathHelpers.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 
 #include <cmath>
+#include <memory>
 
 namespace sonolux::karaoke {
 namespace {
@@ -34,20 +37,33 @@ KaraokeView::~KaraokeView()
 {
     if (dest_)
         dest_->removeEventFilter(this);
+    // A reading worker only touches its own result; it ends with the file.
+    for (QThread* loader : loaders_) {
+        loader->wait();
+        delete loader;
+    }
 }
 
 bool KaraokeView::init_kar(KarSettings& settings, const QString& path, const QString& fontName)
 {
     stop_kar();
+    // The surfaces are taken even for a file that is refused: the drawing
+    // area is then repainted with its background, not left with whatever
+    // was drawn there before.
+    apply(settings, fontName);
+    Rafraichir();
     if (ExtensionOf(path).toLower() == QLatin1String("kok") && !IsSyncFile(path))
         return false;
-    const std::optional<KaraokeSong> song = LoadKaraokeSong(path);
-    if (!song)
-        return false;
-    renderer_.SetSong(*song);
+    if (QFileInfo(path).size() > kBackgroundLoadBytes) {
+        loadInBackground(path);
+    } else {
+        const std::optional<KaraokeSong> song = LoadKaraokeSong(path);
+        if (!song)
+            return false;
+        renderer_.SetSong(*song);
+    }
     clock_.Reset();
     running_ = true;
-    apply(settings, fontName);
     // The display follows the screen's frame rate, so the highlight moves
     // smoothly between the player's position reports.
     const QScreen* screen =
@@ -58,8 +74,38 @@ bool KaraokeView::init_kar(KarSettings& settings, const QString& path, const QSt
     return true;
 }
 
+void KaraokeView::loadInBackground(const QString& path)
+{
+    loading_ = true;
+    const int generation = generation_;
+    auto result = std::make_shared<std::optional<KaraokeSong>>();
+    QThread* loader = QThread::create([path, result] { *result = LoadKaraokeSong(path); });
+    loaders_.push_back(loader);
+    connect(loader, &QThread::finished, this, [this, loader, result, generation] {
+        loaders_.removeOne(loader);
+        loader->deleteLater();
+        if (generation != generation_)
+            return;
+        loading_ = false;
+        if (!*result) {
+            frameTimer_.stop();
+            running_ = false;
+            Rafraichir();
+            emit loaded(false);
+            return;
+        }
+        renderer_.SetSong(**result);
+        lastDrawn_ = -1;
+        Rafraichir();
+        emit loaded(true);
+    });
+    loader->start();
+}
+
 void KaraokeView::stop_kar()
 {
+    ++generation_;
+    loading_ = false;
     frameTimer_.stop();
     running_ = false;
     renderer_.SetSong({});

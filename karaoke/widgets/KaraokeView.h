@@ -4,9 +4,12 @@
 #include "karaoke/KaraokeRenderer.h"
 #include "karaoke/widgets/KarSettings.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+
+class QThread;
 
 namespace sonolux::karaoke {
 
@@ -24,7 +27,8 @@ public:
     ~KaraokeView() override;
 
     // Starts showing `path`; false (and nothing shown) when the file is not
-    // one the component reads.
+    // one the component reads. A large file is read on a worker thread: the
+    // answer is then true at once and loaded() tells how it went.
     bool init_kar(KarSettings& settings, const QString& path, const QString& fontName);
     void stop_kar();
     // An information text, the title, the artist and the kind of file
@@ -40,8 +44,18 @@ public:
     void SendPos(qint32 position);
 
     bool IsRunning() const { return running_; }
+    // A file read on a worker is being read.
+    bool IsLoading() const { return loading_; }
+
+    // Files larger than this are read off the user interface thread.
+    static constexpr qint64 kBackgroundLoadBytes = 256 * 1024;
+
     double Position() const { return clock_.Position(); }
     const KaraokeRenderer& Renderer() const { return renderer_; }
+
+signals:
+    // A file read on a worker is shown now (accepted), or was refused after all.
+    void loaded(bool accepted);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +63,7 @@ protected:
 private:
     void apply(const KarSettings& settings, const QString& fontName);
     void frame();
+    void loadInBackground(const QString& path);
 
     KaraokeRenderer renderer_;
     KaraokeClock clock_;
@@ -56,6 +71,11 @@ private:
     QImage* fond_ = nullptr;
     QTimer frameTimer_;
     bool running_ = false;
+    bool loading_ = false;
+    // Which init_kar a worker's result belongs to; a later start or stop
+    // makes an older result stale.
+    int generation_ = 0;
+    QList<QThread*> loaders_;
     double lastDrawn_ = -1;
 };
 

@@ -1,6 +1,7 @@
 #include "karaoke/widgets/FrmKaraoke.h"
 #include "core/AppState.h"
 #include "core/Preferences.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/fixtures/MidiFixture.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +22,8 @@
 
 using namespace sonolux;
 using namespace sonolux::karaoke;
+using sonolux::test::MidiWriter;
+using sonolux::test::WaitUntil;
 
 namespace {
 
@@ -129,6 +133,61 @@ TEST(FrmKaraoke, ShowsTheSongWithItsInformationAndRefusesOthers)
     EXPECT_FALSE(refused.window->view().IsRunning());
     EXPECT_TRUE(refused.child<QLabel>("lblRefused")->isVisible());
     EXPECT_TRUE(refused.child<QLabel>("lblRefused")->text().contains("notes.kar"));
+}
+
+// As abc2midi and many karaoke editors write a Soft Karaoke file: the @K
+// header in the first track, the syllables as text events with their line
+// marks in a track without a name.
+TEST(FrmKaraoke, SingsASoftKaraokeFileWhoseWordsTrackHasNoName)
+{
+    MidiWriter w(480);
+    const int info = w.addTrack();
+    w.meta(info, 0, 0x03, "Au clair de la lune");
+    w.meta(info, 0, 0x01, "@KMIDI KARAOKE FILE");
+    w.tempo(info, 0, 120);
+    const int words = w.addTrack();
+    w.meta(words, 0, 0x01, "notes/lyric track");
+    quint32 tick = 480;
+    for (const char* s : {"/Au", " clair", " de", " la", " lu", "ne,", "\\ mon", " a", "mi"}) {
+        w.meta(words, tick, 0x01, s);
+        w.note(words, tick, 0, 60, 90, 400);
+        tick += 480;
+    }
+    Player p(w.bytes(), "abc.kar");
+    EXPECT_TRUE(p.window->view().IsRunning());
+    EXPECT_FALSE(p.child<QLabel>("lblRefused")->isVisible());
+    EXPECT_EQ(p.child<QLineEdit>("txtTitle")->text(), "Au clair de la lune");
+    EXPECT_EQ(p.window->view().Renderer().Song().SyllableCount(), 9);
+}
+
+// A refused track's name is drawn on a clean area, not over the name of the
+// track refused before it.
+TEST(FrmKaraoke, ARefusedTracksNameIsDrawnOnACleanArea)
+{
+    const auto drawn = [](Player& p) {
+        QWidget* area = p.window->drawingArea();
+        const QRect rect(area->mapTo(p.window.get(), QPoint(0, 0)), area->size());
+        return p.window->screen()
+            ->grabWindow(p.window->winId(), rect.x(), rect.y(), rect.width(), rect.height())
+            .toImage();
+    };
+    Player changed("not a karaoke file", "Une toute premiere chanson.kar");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(changed.window.get()));
+    ASSERT_TRUE(WaitUntil([&] { return !drawn(changed).isNull(); }));
+    const QString second = changed.dir.filePath("Autre.kar");
+    QFile f(second);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a karaoke file either");
+    f.close();
+    changed.port.track = second;
+    EXPECT_FALSE(changed.window->StartKaraokeDisplay());
+
+    Player fresh("not a karaoke file", "Autre.kar");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fresh.window.get()));
+    EXPECT_TRUE(WaitUntil([&] {
+        const QImage a = drawn(changed);
+        return !a.isNull() && a == drawn(fresh);
+    })) << "the first name still shows under the second";
 }
 
 TEST(FrmKaraoke, TheWallpaperBackgroundTilesTheMainWindowsPicture)

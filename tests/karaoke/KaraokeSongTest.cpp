@@ -90,6 +90,91 @@ TEST(KaraokeSong, LyricEventsWhenThereIsNoWordsTrack)
     EXPECT_FALSE(SongFromMidi("not a midi file"));
 }
 
+namespace {
+
+// Where the syllables of a file are, as karaoke writers put them. 120 BPM,
+// one text or lyric event every half beat (250 ms) from beat 1.
+struct KarLayout
+{
+    const char* what;
+    QByteArray wordsTrackName; // the track of the text syllables ("" unnamed)
+    bool marks;                // the text syllables carry "\" and "/"
+    bool lyricEvents;          // lyric events in a track of their own
+    QStringList expected;
+};
+
+QByteArray karOf(const KarLayout& layout)
+{
+    MidiWriter w(480);
+    const int info = w.addTrack();
+    // As abc2midi writes: the @ lines in the first track, named after the song.
+    w.meta(info, 0, 0x03, "Au clair de la lune");
+    w.meta(info, 0, 0x01, "@KMIDI KARAOKE FILE");
+    w.meta(info, 0, 0x01, "@ITraditionnel");
+    w.meta(info, 0, 0x01, "note track");
+    w.tempo(info, 0, 120);
+    const int words = w.addTrack();
+    if (layout.wordsTrackName.isEmpty())
+        w.meta(words, 0, 0x01, "notes/lyric track"); // abc2midi's, before the syllables
+    else
+        w.meta(words, 0, 0x03, layout.wordsTrackName);
+    const QVector<QByteArray> marked = {"/Au", " clair", " de", "\\ Mon", " a", "mi"};
+    const QVector<QByteArray> plain = {"Au", " clair", " de", " Mon", " a", "mi"};
+    quint32 tick = 480;
+    for (const QByteArray& s : layout.marks ? marked : plain) {
+        w.meta(words, tick, 0x01, s);
+        tick += 240;
+    }
+    if (layout.lyricEvents) {
+        const int sung = w.addTrack();
+        tick = 480;
+        for (const char* s : {"Sung ", "lyr", "ics"}) {
+            w.meta(sung, tick, 0x05, s);
+            tick += 240;
+        }
+    }
+    return w.bytes();
+}
+
+} // namespace
+
+// The syllables are found where the lyrics tab finds lyrics: the track
+// Soft Karaoke names, then a track whose texts carry its line marks (which
+// abc2midi and many editors leave unnamed), then the lyric events.
+TEST(KaraokeSong, SoftKaraokeSyllablesAreFoundWhereverTheyLie)
+{
+    const KarLayout layouts[] = {
+        {"an unnamed track with marks, as abc2midi writes",
+         "",
+         true,
+         false,
+         {"Au clair de|500,750,1000", QStringLiteral("¶ Mon ami|1250,1500,1750")}},
+        {"marks win over lyric events",
+         "",
+         true,
+         true,
+         {"Au clair de|500,750,1000", QStringLiteral("¶ Mon ami|1250,1500,1750")}},
+        {"a track named Words, marks or not",
+         "Words",
+         false,
+         true,
+         {"Au clair de Mon ami|500,750,1000,1250,1500,1750"}},
+        {"texts without marks are not syllables: the lyric events are",
+         "",
+         false,
+         true,
+         {"Sung lyrics|500,750,1000"}},
+    };
+    for (const KarLayout& layout : layouts) {
+        SCOPED_TRACE(layout.what);
+        const auto song = SongFromMidi(karOf(layout));
+        ASSERT_TRUE(song);
+        EXPECT_EQ(describe(*song), layout.expected);
+        EXPECT_EQ(song->Title, "Au clair de la lune");
+        EXPECT_EQ(song->InfoLines, (QStringList{"MIDI KARAOKE FILE", "Traditionnel"}));
+    }
+}
+
 TEST(KaraokeSong, SyncFileLinesParagraphsAndTag)
 {
     SyncFile table;

@@ -1,7 +1,9 @@
 #include "karaoke/widgets/KaraokeView.h"
 #include "karaoke/KaraokeClock.h"
 #include "karaoke/KaraokeFontHeight.h"
+#include "karaoke/LrcFile.h"
 #include "karaoke/SyncFile.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/fixtures/MidiFixture.h"
 
 #include <QDir>
@@ -16,7 +18,9 @@
 #include <set>
 
 using namespace sonolux::karaoke;
+using sonolux::test::HoldsStill;
 using sonolux::test::MidiWriter;
+using sonolux::test::WaitUntil;
 
 namespace {
 
@@ -206,6 +210,52 @@ TEST(KaraokeView, AcceptsKaraokeFilesAndRefusesOthers)
     f.view.GetKarInfos(&info, &title, &artist, &kind);
     EXPECT_TRUE(title.isEmpty() && kind.isEmpty());
     EXPECT_FALSE(f.view.Modification(f.settings, "Arial"));
+}
+
+// A large file is read on a worker, so the window goes on answering: the
+// component accepts it at once and shows the song once read, or refuses it
+// then. A window closed while its file is read waits for the worker.
+TEST(KaraokeView, ALargeFileIsReadOffTheUserInterfaceThread)
+{
+    Fixture f(0);
+    QString lrc;
+    for (qint64 ms = 0; lrc.size() <= KaraokeView::kBackgroundLoadBytes; ms += 1000)
+        lrc += QStringLiteral("[%1]<%1>la <%2>la\n").arg(LrcTime(ms), LrcTime(ms + 500));
+    const QString big = f.dir.filePath("big.lrc");
+    write(big, lrc.toUtf8());
+    const QString junk = f.dir.filePath("junk.lrc");
+    write(junk, QByteArray(KaraokeView::kBackgroundLoadBytes + 1, 'x'));
+
+    QVector<bool> answers;
+    QObject::connect(&f.view, &KaraokeView::loaded, [&answers](bool a) { answers << a; });
+    ASSERT_TRUE(f.view.init_kar(f.settings, big, "Arial"));
+    EXPECT_TRUE(f.view.IsLoading());
+    EXPECT_TRUE(f.view.Renderer().Song().IsEmpty()) << "read here, not on a worker";
+    ASSERT_TRUE(WaitUntil([&] { return !answers.isEmpty(); }));
+    EXPECT_EQ(answers, QVector<bool>{true});
+    EXPECT_TRUE(f.view.IsRunning());
+    EXPECT_FALSE(f.view.IsLoading());
+    EXPECT_EQ(f.view.Renderer().Song().SyllableCount(), 2 * (lrc.count('\n')));
+
+    answers.clear();
+    ASSERT_TRUE(f.view.init_kar(f.settings, junk, "Arial")) << "answered before it is read";
+    ASSERT_TRUE(WaitUntil([&] { return !answers.isEmpty(); }));
+    EXPECT_EQ(answers, QVector<bool>{false});
+    EXPECT_FALSE(f.view.IsRunning());
+
+    // A stop while the file is read drops what the worker brings back.
+    answers.clear();
+    ASSERT_TRUE(f.view.init_kar(f.settings, big, "Arial"));
+    f.view.stop_kar();
+    ASSERT_TRUE(f.view.init_kar(f.settings, f.kar, "Arial"));
+    const int syllables = f.view.Renderer().Song().SyllableCount();
+    EXPECT_TRUE(HoldsStill([&] {
+        return answers.size() * 100000LL + f.view.Renderer().Song().SyllableCount();
+    })) << "the stale song replaced the new one";
+    EXPECT_EQ(f.view.Renderer().Song().SyllableCount(), syllables);
+
+    KaraokeView closing;
+    ASSERT_TRUE(closing.init_kar(f.settings, big, "Arial"));
 }
 
 TEST(KaraokeView, DisplayTypesHaveNamesInBothLanguages)
