@@ -32,9 +32,42 @@ void KaraokeMaker::resetStrip()
     stripEnded_ = true;
 }
 
-void KaraokeMaker::Prepare(const QString& lyrics)
+QString KaraokeMaker::Load(const QString& syncPath)
 {
-    syllables_ = SplitSyllables(lyrics, table_);
+    SyncFile loaded;
+    const QString text = JoinSyllables(syncPath, loaded);
+    table_ = loaded;
+    syllables_.clear();
+    for (int k = 1; k <= table_.Count(); ++k)
+        syllables_ << table_.Entries().at(k).Text;
+    previous_.clear();
+    resetStrip();
+    controls_ = MakerControls{};
+    controls_.Test = true;
+    return text;
+}
+
+qsizetype KaraokeMaker::TableBytes(const QString& lyrics)
+{
+    SyncFile table;
+    SplitSyllables(lyrics, table);
+    return table.ArrayBytes();
+}
+
+bool KaraokeMaker::Prepare(const QString& lyrics)
+{
+    SyncFile fresh;
+    QStringList syllables = SplitSyllables(lyrics, fresh);
+    // The whole array is one record of at most 32767 bytes and the format
+    // has no way to continue it: a longer song must be refused now, not
+    // after the user has marked it.
+    if (fresh.ArrayBytes() > SyncFile::kMaxArrayBytes)
+        return false;
+    for (int k = 1; k <= fresh.Count() && k <= table_.Count(); ++k)
+        if (fresh.Entries().at(k).Text == table_.Entries().at(k).Text)
+            fresh.SetTime(k, table_.Entries().at(k).Time);
+    table_ = std::move(fresh);
+    syllables_ = std::move(syllables);
     selected_ = 0;
     stripEnded_ = syllables_.isEmpty();
     previous_.clear();
@@ -43,6 +76,7 @@ void KaraokeMaker::Prepare(const QString& lyrics)
     controls_.Click = false;
     controls_.Stop = false;
     controls_.Import = true;
+    return true;
 }
 
 void KaraokeMaker::StartPlaying()

@@ -32,8 +32,17 @@ public:
     // The window opens; `hasSyncFile` tells whether the track has one to test.
     explicit KaraokeMaker(bool hasSyncFile = false);
 
-    // 1. Cuts the lyrics into syllables, all times 0.
-    void Prepare(const QString& lyrics);
+    // The track's synchronisation file: its syllables and times become the
+    // table (ready to save again, export or test) and the editable text is
+    // returned, empty when the file cannot be read.
+    QString Load(const QString& syncPath);
+    // 1. Cuts the lyrics into syllables. A syllable that is where it was, with
+    // the same text, keeps its time, so a song is corrected without marking
+    // it all again; the others start at 0. Refused (false, nothing changes)
+    // when the table would not fit in a synchronisation file.
+    bool Prepare(const QString& lyrics);
+    // The bytes the table of `lyrics` would take in a synchronisation file.
+    static qsizetype TableBytes(const QString& lyrics);
     // 2. The song starts.
     void StartPlaying();
     // 3. Marks the syllable to be sung with the position; true when it was

@@ -16,6 +16,8 @@ const QString SyncFile::kWriteError =
 namespace {
 
 const QByteArray kMark("KDT");
+// An array this short takes no tag block.
+constexpr int kTagBytes = 128;
 
 // Reads one record at `pos`; false when it runs past the end.
 bool readRecord(const QByteArray& bytes, qsizetype& pos, qint32* time, QByteArray* text)
@@ -134,14 +136,26 @@ QByteArray SyncFile::Serialize() const
     return out;
 }
 
-bool SyncFile::WriteSyncFile(const QString& path)
+qsizetype SyncFile::ArrayBytes() const
+{
+    qsizetype bytes = kHeaderBytes;
+    for (int k = 0; k < entries_.size(); ++k)
+        bytes += 6 + (k == 0 ? kMark.size() : EncodeWindows1252(entries_[k].Text).size());
+    return bytes;
+}
+
+bool SyncFile::WriteSyncFile(const QString& path, const QByteArray& tagBlock)
 {
     if (path.isEmpty()) {
         lastError_ = kEmptyPathError;
         return false;
     }
     entries_[0] = {qint32(count_), QString::fromLatin1(kMark)};
-    const QByteArray bytes = Serialize();
+    QByteArray bytes = Serialize();
+    // The tag goes in with the array: written apart, a crash between the two
+    // writes would leave the song without its title and artist.
+    if (bytes.size() > kTagBytes)
+        bytes += tagBlock;
     if (bytes.isEmpty() || !WriteFileAtomically(path, bytes)) {
         lastError_ = kWriteError;
         return false;

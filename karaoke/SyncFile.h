@@ -43,14 +43,18 @@ public:
     bool ReadSyncFile(const QString& path);
     // The same from the file's bytes (at most kMaxArrayBytes + 128 are looked at).
     bool ReadSyncData(const QByteArray& bytes);
-    // Replaces the file with the table (atomically); on failure the old file
-    // stays and LastError() says why.
-    bool WriteSyncFile(const QString& path);
+    // Replaces the file with the table, and the tag block after it when one
+    // is given and the array is longer than 128 bytes, in one atomic write
+    // (a symbolic link stays and its target is replaced). On failure the old
+    // file stays and LastError() says why.
+    bool WriteSyncFile(const QString& path, const QByteArray& tagBlock = {});
     QString LastError() const { return lastError_; }
 
     // The bytes WriteSyncFile stores, or empty when the array would exceed
     // kMaxArrayBytes.
     QByteArray Serialize() const;
+    // The array's size in bytes, whether or not it fits; times do not change it.
+    qsizetype ArrayBytes() const;
 
     static const QString kEmptyPathError; // "nom de fichier vide"
     static const QString kReadError;      // "erreur dans la lecture du fichier kok"

@@ -7,13 +7,14 @@
 #include "karaoke/LrcFile.h"
 #include "karaoke/Syllables.h"
 #include "karaoke/SyncFileLookup.h"
+#include "karaoke/SyncFileTag.h"
 #include "platform/PathHelpers.h"
-#include "platform/SafeSaveFile.h"
 #include "platform/TextCodec.h"
 #include "resources/SkinArt.h"
 #include "tags/GenreTable.h"
 #include "tags/LyricsLookup.h"
 #include "tags/TagBlock.h"
+#include "tags/widgets/LyricsFileDialog.h"
 
 #include <QBoxLayout>
 #include <QCloseEvent>
@@ -182,7 +183,15 @@ FrmKOK::FrmKOK(KaraokeMakerPort& port, QWidget* parent) : QWidget(parent, Qt::Wi
     karDest_->hide();
 
     connect(command2_, &QPushButton::clicked, this, [this] {
-        maker_.Prepare(text1_->toPlainText());
+        const QString lyrics = text1_->toPlainText();
+        if (!maker_.Prepare(lyrics))
+            QMessageBox::warning(
+                this, windowTitle(),
+                QStringLiteral("Ces paroles sont trop longues pour un fichier de synchronisation "
+                               "(%1 octets, %2 au plus). Raccourcissez-les ou faites des "
+                               "syllabes plus longues.")
+                    .arg(KaraokeMaker::TableBytes(lyrics))
+                    .arg(SyncFile::kMaxArrayBytes));
         refresh();
     });
     connect(command4_, &QPushButton::clicked, this, [this] {
@@ -199,13 +208,20 @@ FrmKOK::FrmKOK(KaraokeMakerPort& port, QWidget* parent) : QWidget(parent, Qt::Wi
     });
     connect(import_, &QToolButton::clicked, this, [this] {
         const QString chosen = QFileDialog::getOpenFileName(
-            this, text(Text::ImportLyricsTitle, "Importer des paroles"), port_.lyricsFolder());
+            this, text(Text::ImportLyricsTitle, "Importer des paroles"), port_.lyricsFolder(),
+            DialogFilterOf(text(Text::LyricsFileFilter,
+                                "Paroles (*.rtf;*.doc;*.txt;*.diz;*.nfo;*.txk)|"
+                                "*.rtf;*.doc;*.txt;*.diz;*.nfo;*.txk")));
         if (!chosen.isEmpty())
             ImportLyrics(chosen);
     });
     connect(save_, &QToolButton::clicked, this, [this] {
-        SaveSyncFile();
-        maker_.Saved();
+        // A failed save keeps the marks and says why; only a written file
+        // counts as saved.
+        if (SaveSyncFile())
+            maker_.Saved();
+        else if (!lastSaveError_.isEmpty())
+            QMessageBox::warning(this, windowTitle(), lastSaveError_);
         refresh();
     });
     connect(test_, &QToolButton::clicked, this, &FrmKOK::Test);
@@ -224,17 +240,19 @@ FrmKOK::FrmKOK(KaraokeMakerPort& port, QWidget* parent) : QWidget(parent, Qt::Wi
             QMessageBox::information(
                 this, windowTitle(),
                 text(Text::SyncFileNotFound, "Fichier de synchronisation introuvable"));
-        else
-            WriteTagFromFields(found.Path);
+        else if (!WriteTagFromFields(found.Path))
+            QMessageBox::warning(this, windowTitle(),
+                                 QStringLiteral("Les informations n'ont pas pu être écrites "
+                                                "dans %1.")
+                                     .arg(QDir::toNativeSeparators(found.Path)));
     });
 
     // What is there already: the track's synchronisation file joined back
     // into text, else the lyrics tab's text.
     const SyncFileLocation found = findSyncFile();
     if (found.Path.endsWith(QLatin1String("kok"))) {
-        text1_->setPlainText(JoinSyllables(found.Path, maker_.Table())
-                                 .replace(QLatin1String("\r\n"), QLatin1String("\n")));
-        maker_ = KaraokeMaker(true);
+        text1_->setPlainText(
+            maker_.Load(found.Path).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     } else {
         text1_->setPlainText(port_.lyricsText());
     }
@@ -317,6 +335,7 @@ QString FrmKOK::SyncFilePath() const
 
 bool FrmKOK::SaveSyncFile()
 {
+    lastSaveError_.clear();
     QString name = port_.displayName();
     if (isCdTrack()) {
         // A CD track has no file name to lend: it is named after its artist
@@ -327,21 +346,36 @@ bool FrmKOK::SaveSyncFile()
         setWindowTitle(QStringLiteral("Deravuded Adurave Revur = ") + name);
     }
     const QString path = syncFilePathFor(name);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    // The new file replaces the old one whole, so no old bytes remain.
-    if (!maker_.Table().WriteSyncFile(path))
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        lastSaveError_ = QStringLiteral("Le dossier des paroles %1 n'a pas pu être créé : "
+                                        "le fichier de synchronisation n'est pas enregistré.")
+                             .arg(QDir::toNativeSeparators(folder));
         return false;
-    WriteTagFromFields(path);
+    }
+    // One write, tag included, replaces the old file whole: no old bytes
+    // remain, and no crash can leave the syllables without their tag.
+    if (!maker_.Table().WriteSyncFile(path, tagFromFields())) {
+        lastSaveError_ =
+            maker_.Table().LastError() + QStringLiteral(" :\n") + QDir::toNativeSeparators(path);
+        if (maker_.Table().ArrayBytes() > SyncFile::kMaxArrayBytes)
+            lastSaveError_ += QStringLiteral("\n%1 octets, %2 au plus.")
+                                  .arg(maker_.Table().ArrayBytes())
+                                  .arg(SyncFile::kMaxArrayBytes);
+        return false;
+    }
     return true;
+}
+
+QByteArray FrmKOK::tagFromFields() const
+{
+    return BuildTagBlock(txtTitle_->text(), txtArtist_->text(), txtAlbum_->text(), txtYear_->text(),
+                         txtComment_->text(), combo1_->currentText());
 }
 
 bool FrmKOK::WriteTagFromFields(const QString& path)
 {
-    const QByteArray block =
-        BuildTagBlock(txtTitle_->text(), txtArtist_->text(), txtAlbum_->text(), txtYear_->text(),
-                      txtComment_->text(), combo1_->currentText());
-    const bool tagged = !ReadTagBlock(path).isEmpty();
-    return WriteTagBlock(path, tagged ? kTagBlockSize : 0, block);
+    return WriteSyncFileTag(path, tagFromFields());
 }
 
 bool FrmKOK::ExportLrc(const QString& path)
@@ -349,7 +383,7 @@ bool FrmKOK::ExportLrc(const QString& path)
     KaraokeSong song = SongFromSyncFile(maker_.Table());
     song.Title = txtTitle_->text().trimmed();
     song.Artist = txtArtist_->text().trimmed();
-    return WriteFileAtomically(path, WriteLrc(song).toUtf8());
+    return WriteLrcFile(path, song);
 }
 
 void FrmKOK::ImportLyrics(const QString& path)

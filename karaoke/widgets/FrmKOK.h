@@ -36,12 +36,15 @@ public:
     // The synchronisation file of the current track in the lyrics folder,
     // named after its display name.
     QString SyncFilePath() const;
-    // Writes the table and the tag; false when the file could not be written.
-    // A CD track is first named after its artist and title, which the port
-    // asks for when the CD information lacks them.
+    // Writes the table and the tag in one go; false when the file could not
+    // be written, with LastSaveError() telling why (empty when the user gave
+    // a CD track no name). A CD track is first named after its artist and
+    // title, which the port asks for when the CD information lacks them.
     bool SaveSyncFile();
+    QString LastSaveError() const { return lastSaveError_; }
     // Writes the tag of the information fields into `path` (appended, or over
-    // the old one); files of 128 bytes or less are left alone.
+    // the old one) by replacing the file whole; files of 128 bytes or less
+    // are left alone.
     bool WriteTagFromFields(const QString& path);
     bool ExportLrc(const QString& path);
     void ImportLyrics(const QString& path);
@@ -58,6 +61,7 @@ private:
     bool isCdTrack() const;
     SyncFileLocation findSyncFile() const;
     QString syncFilePathFor(const QString& name) const;
+    QByteArray tagFromFields() const;
 
     KaraokeMakerPort& port_;
     KaraokeMaker maker_;
@@ -81,6 +85,7 @@ private:
     QToolButton* lrc_ = nullptr;
     QWidget* karDest_ = nullptr;
     QImage karFond_;
+    QString lastSaveError_;
 };
 
 } // namespace sonolux::karaoke

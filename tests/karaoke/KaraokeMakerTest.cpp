@@ -4,19 +4,28 @@
 #include "karaoke/SyncFile.h"
 #include "karaoke/widgets/FrmKOK.h"
 #include "tags/TagBlock.h"
+#include "tests/support/fixtures/WriteFailure.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 using namespace sonolux;
 using namespace sonolux::karaoke;
@@ -196,6 +205,10 @@ TEST(FrmKOK, MarksSavesWithOneTagAndExportsLrc)
     EXPECT_EQ(again.findChild<QPlainTextEdit*>("Text1")->toPlainText(), lyrics);
     EXPECT_EQ(again.findChild<QLineEdit*>("txtTitle")->text(), "Bonjour");
     EXPECT_TRUE(again.maker().Controls().Test);
+    // ... and keeps the file's syllables and times: exported, tested or
+    // saved again without marking the song anew.
+    EXPECT_EQ(again.maker().Table().Entries(), table.Entries());
+    EXPECT_TRUE(again.findChild<QToolButton*>("tbrKOK_lrc")->isEnabled());
 
     // A synchronisation file of 128 bytes or less gets no tag.
     SyncFile small;
@@ -243,4 +256,254 @@ TEST(FrmKOK, ACdTrackIsSavedUnderItsArtistAndTitle)
     again.maker().Prepare(port.lyrics);
     EXPECT_FALSE(again.SaveSyncFile());
     EXPECT_TRUE(QDir(port.folder).entryList(QDir::Files).isEmpty());
+}
+
+// Correcting a syllable of a saved song: the syllables that stay where they
+// were keep their times, so only the start of the song is marked again.
+TEST(KaraokeMaker, PreparingAgainKeepsTheTimesOfUnchangedSyllables)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("song.kok");
+    SyncFile saved;
+    saved.SetSyllables({{1000, "KA"}, {1500, "RA"}, {2000, "O"}, {2500, "KE/"}, {3000, "go"}});
+    ASSERT_TRUE(saved.WriteSyncFile(path));
+
+    KaraokeMaker m;
+    EXPECT_EQ(m.Load(path), QStringLiteral("KA²RA²O²KE\r\ngo"));
+    EXPECT_EQ(m.Syllables(), (QStringList{"KA", "RA", "O", "KE/", "go"}));
+    EXPECT_EQ(m.Table().Entries(), saved.Entries());
+    EXPECT_EQ(m.Controls(), controls(true, false, false, false, true, false, true)) << "loaded";
+
+    ASSERT_TRUE(m.Prepare(QStringLiteral("KA²RA²U²KE\ngo")));
+    const auto times = [&m] {
+        QVector<qint32> out;
+        for (int k = 1; k <= m.Table().Count(); ++k)
+            out << m.Table().Entries()[k].Time;
+        return out;
+    };
+    EXPECT_EQ(times(), (QVector<qint32>{1000, 1500, 0, 2500, 3000})) << "the changed one is 0";
+    m.StartPlaying();
+    for (qint64 t : {1010, 1490, 1950})
+        m.Click(t);
+    m.Stop();
+    EXPECT_EQ(times(), (QVector<qint32>{1010, 1490, 1950, 2500, 3000}));
+
+    // A syllable put in shifts the rest: they no longer sit where they were.
+    ASSERT_TRUE(m.Prepare(QStringLiteral("la KA²RA²U²KE\ngo")));
+    EXPECT_EQ(times(), (QVector<qint32>{0, 0, 0, 0, 0, 0}));
+}
+
+// A song whose table cannot fit in a synchronisation file (one record of at
+// most 32767 bytes, no way to continue it) is refused before it is marked.
+TEST(KaraokeMaker, ASongTooLongForTheFileIsRefusedBeforeMarking)
+{
+    // Header and the two fixed records take 25 bytes; "abc " takes 10.
+    const auto lyrics = [](int syllables) {
+        QString text;
+        for (int i = 0; i < syllables; ++i)
+            text += i % 10 == 9 ? QStringLiteral("abc\n") : QStringLiteral("abc ");
+        return text;
+    };
+    const struct
+    {
+        int syllables;
+        bool accepted;
+    } cases[] = {{3274, true}, {3275, false}, {3615, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.syllables);
+        KaraokeMaker m;
+        const QString text = lyrics(c.syllables);
+        EXPECT_EQ(KaraokeMaker::TableBytes(text) <= SyncFile::kMaxArrayBytes, c.accepted);
+        EXPECT_EQ(m.Prepare(text), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(m.Table().Serialize().size(), KaraokeMaker::TableBytes(text));
+            continue;
+        }
+        EXPECT_EQ(m.Controls(), controls(true, false, false, false, true, false, false))
+            << "still as opened: nothing to play or mark";
+        EXPECT_EQ(m.Table().Count(), 0);
+    }
+}
+
+namespace {
+
+// Answers every message box that opens and keeps its text.
+struct MessageBoxes
+{
+    QStringList texts;
+    QTimer watcher;
+    MessageBoxes()
+    {
+        QObject::connect(&watcher, &QTimer::timeout, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        watcher.start(20);
+    }
+};
+
+// A maker window on "Ma chanson.mp3", its syllables all marked unless said.
+struct MarkedMaker
+{
+    QTemporaryDir dir;
+    FakeMakerPort port;
+    std::unique_ptr<FrmKOK> window;
+
+    explicit MarkedMaker(const QString& lyricsFolder = {}, bool marked = true)
+    {
+        port.track = dir.filePath("Ma chanson.mp3");
+        port.display = QStringLiteral("Ma chanson.mp3");
+        port.lyrics = QStringLiteral("Bon²jour les a²mis, c'est u²ne chan²son pour vous");
+        port.folder = lyricsFolder.isEmpty() ? dir.filePath("lyrics") : lyricsFolder;
+        window = std::make_unique<FrmKOK>(port);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->findChild<QLineEdit*>("txtTitle")->setText("Bonjour");
+        window->findChild<QLineEdit*>("txtArtist")->setText("Moi");
+        window->show();
+        if (!marked)
+            return;
+        const auto click = [this](const char* name) {
+            QTest::mouseClick(window->findChild<QPushButton*>(QString::fromLatin1(name)),
+                              Qt::LeftButton);
+        };
+        click("Command2");
+        click("Command4");
+        for (int k = 0; k < window->maker().Table().Count(); ++k) {
+            port.at = 1000 + 250 * k;
+            click("Command3");
+        }
+    }
+    QString kok() const { return QDir(port.folder).filePath("Ma chanson.kok"); }
+    QToolButton* button(const char* name) const
+    {
+        return window->findChild<QToolButton*>(QString::fromLatin1(name));
+    }
+    QByteArray tag() const
+    {
+        return BuildTagBlock("Bonjour", "Moi", "", "", "",
+                             window->findChild<QComboBox*>("combo1")->currentText());
+    }
+};
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// A save that fails says what failed, and the marks stay unsaved in the window.
+TEST(FrmKOK, AFailedSaveSaysWhatFailedAndKeepsTheWork)
+{
+    const struct
+    {
+        const char* what;
+        bool blockFolder;  // a file stands where the lyrics folder should be made
+        rlim_t writeLimit; // 0: none
+        const char* message;
+    } cases[] = {
+        {"a lyrics folder that cannot be made", true, 0, "blocked"},
+        {"a disk that fills up", false, 64, "Ma chanson.kok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir outer;
+        QString folder;
+        if (c.blockFolder) {
+            QFile blocker(outer.filePath("blocked"));
+            ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+            folder = outer.filePath("blocked/lyrics");
+        }
+        MarkedMaker m(folder);
+        ASSERT_TRUE(m.window->maker().Unsaved());
+        MessageBoxes boxes;
+        {
+            std::optional<test::WritesFailBeyond> full;
+            if (c.writeLimit)
+                full.emplace(c.writeLimit);
+            QTest::mouseClick(m.button("tbrKOK_save"), Qt::LeftButton);
+        }
+        ASSERT_EQ(boxes.texts.size(), 1);
+        EXPECT_TRUE(boxes.texts[0].contains(QString::fromUtf8(c.message)))
+            << boxes.texts[0].toStdString();
+        EXPECT_TRUE(m.window->maker().Unsaved());
+        EXPECT_TRUE(m.button("tbrKOK_save")->isEnabled()) << "the work is still to be saved";
+        EXPECT_FALSE(m.button("tbrKOK_test")->isEnabled());
+        EXPECT_FALSE(QFileInfo::exists(m.kok()));
+
+        // Once the cause is gone, the same marks are saved.
+        if (c.blockFolder)
+            QFile::remove(outer.filePath("blocked"));
+        QTest::mouseClick(m.button("tbrKOK_save"), Qt::LeftButton);
+        EXPECT_EQ(boxes.texts.size(), 1);
+        EXPECT_FALSE(m.window->maker().Unsaved());
+        SyncFile back;
+        ASSERT_TRUE(back.ReadSyncFile(m.kok()));
+        EXPECT_EQ(back.Entries(), m.window->maker().Table().Entries());
+        m.window->close();
+    }
+}
+
+// The file is written once, its tag inside that one write. A synchronisation
+// file that is a link to another place stays a link, and the file it points
+// to gets the syllables and the tag; what an interrupted save left beside
+// that file goes, the user's own files stay.
+TEST(FrmKOK, ALinkedSyncFileStaysALinkAndGetsItsTag)
+{
+    MarkedMaker m;
+    ASSERT_TRUE(QDir().mkpath(m.port.folder));
+    const QString elsewhere = m.dir.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString target = elsewhere + "/real.kok";
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(300, 'o'));
+    }
+    ASSERT_TRUE(QFile::link("../elsewhere/real.kok", m.kok()));
+    for (const char* name : {"real.kok.QwErTy", "real.kok.backup"}) {
+        QFile f(elsewhere + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("leftover");
+    }
+
+    ASSERT_TRUE(m.window->SaveSyncFile()) << m.window->LastSaveError().toStdString();
+    EXPECT_TRUE(QFileInfo(m.kok()).isSymLink());
+    const QByteArray bytes = contents(target);
+    EXPECT_EQ(bytes, m.window->maker().Table().Serialize() + m.tag());
+    EXPECT_FALSE(QFileInfo::exists(elsewhere + "/real.kok.QwErTy")) << "a leftover of ours";
+    EXPECT_TRUE(QFileInfo::exists(elsewhere + "/real.kok.backup")) << "the user's own";
+
+    // "Mettre à jour les informations" rewrites it whole too, over the old tag.
+    m.window->findChild<QLineEdit*>("txtTitle")->setText("Bonsoir");
+    ASSERT_TRUE(m.window->WriteTagFromFields(m.kok()));
+    EXPECT_TRUE(QFileInfo(m.kok()).isSymLink());
+    const QByteArray retagged = contents(target);
+    EXPECT_EQ(retagged.size(), bytes.size());
+    EXPECT_TRUE(retagged.endsWith(BuildTagBlock(
+        "Bonsoir", "Moi", "", "", "", m.window->findChild<QComboBox*>("combo1")->currentText())));
+    m.window->maker().Saved();
+}
+
+// The import dialog lists the kinds of lyrics files the maker reads.
+TEST(FrmKOK, TheImportDialogOffersTheLyricsTypes)
+{
+    MarkedMaker m({}, false);
+    QStringList filters;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&filters] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            filters = dialog->nameFilters();
+            dialog->reject();
+        }
+    });
+    watcher.start(20);
+    QTest::mouseClick(m.button("tbrKOK_import"), Qt::LeftButton);
+    ASSERT_FALSE(filters.isEmpty());
+    for (const char* pattern : {"*.rtf", "*.txt", "*.doc"})
+        EXPECT_TRUE(filters.first().contains(QLatin1String(pattern)))
+            << filters.first().toStdString();
 }
