@@ -22,6 +22,8 @@ public:
     virtual void openCurrentAndPlay() = 0;
     // Stops and closes every device (before an entry goes, at the end of the run).
     virtual void closeAll() = 0;
+    // True while a track plays (not when it is paused or closed).
+    virtual bool isPlaying() const = 0;
     virtual void command(TransportCommand command) = 0;
 };
 

@@ -400,8 +400,11 @@ void FrmFiltre::applyChanges()
     std::array<bool, FormatFilter::kSlotCount> checks{};
     for (int i = 0; i < FormatFilter::kSlotCount; ++i)
         checks[static_cast<std::size_t>(i)] = check2_[static_cast<std::size_t>(i)]->isChecked();
+    // Only a track that plays is closed; a paused one keeps the device it
+    // was opened on until the next track opens.
     filter_.apply(checks, chkMp3Dll_->isChecked(), [] {
-        if (PlaybackControl* playback = Seam<PlaybackControl>::provider())
+        PlaybackControl* playback = Seam<PlaybackControl>::provider();
+        if (playback && playback->isPlaying())
             playback->closeAll();
     });
 }

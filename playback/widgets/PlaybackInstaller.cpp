@@ -37,6 +37,7 @@ public:
         engine_.Play();
     }
     void closeAll() override { engine_.CloseAll(); }
+    bool isPlaying() const override { return engine_.isPlaying(); }
     void command(TransportCommand which) override { transport_.command(which); }
 
 private:

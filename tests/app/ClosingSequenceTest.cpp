@@ -31,6 +31,7 @@ public:
     explicit ClosingPlayback(std::function<void()> onClose) : onClose_(std::move(onClose)) {}
     void openCurrentAndPlay() override {}
     void closeAll() override { onClose_(); }
+    bool isPlaying() const override { return false; }
     void command(TransportCommand) override {}
 
 private:

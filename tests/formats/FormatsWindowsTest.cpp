@@ -12,6 +12,7 @@
 #include "playback/PlaybackFormats.h"
 #include "ui/Sono.h"
 
+#include "tests/support/fakes/RecordingPlayback.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/WaveFixture.h"
 
@@ -125,6 +126,37 @@ TEST(FrmFiltre, ArrowsDoubleClicksMenusAndTheApplyRefusal)
     dialog.button(QStringLiteral("Command1(1)"))->click();
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(texts(dialog.usedList()), filter.AvailableTypes());
+}
+
+// A changed MOD slot closes the open track only while it plays; a paused
+// or stopped one stays as it is, and a change of the MP3 switch alone
+// closes nothing.
+TEST(FrmFiltre, AChangedModSlotClosesOnlyAPlayingTrack)
+{
+    FreshConfiguration config;
+    RegisterMciExtensions();
+    FormatFilter filter;
+    filter.LoadFormatFilter();
+    FrmFiltre dialog(filter);
+    ScriptedDialogs dialogs;
+    const struct
+    {
+        bool playing;
+        bool changeSlot;
+        int closes;
+    } cases[] = {{false, true, 0}, {true, true, 1}, {true, false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "playing " << c.playing << ", slot " << c.changeSlot);
+        test::RecordingPlayback playback;
+        playback.playing = c.playing;
+        dialog.open();
+        if (c.changeSlot)
+            dialog.moduleCheck(3)->toggle();
+        dialog.mp3Check()->toggle();
+        dialog.button(QStringLiteral("Command1(0)"))->click();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(playback.closeAllCalls, c.closes);
+    }
 }
 
 TEST(FrmFiltre, SaveDeleteAndDefaultAskFirst)

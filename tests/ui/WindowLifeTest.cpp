@@ -38,6 +38,7 @@ class FakePlayback : public PlaybackControl
 public:
     void openCurrentAndPlay() override {}
     void closeAll() override {}
+    bool isPlaying() const override { return false; }
     void command(TransportCommand c) override { commands.push_back(c); }
     std::vector<TransportCommand> commands;
     SeamProvision<PlaybackControl> provision{this};
