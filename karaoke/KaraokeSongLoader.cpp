@@ -46,6 +46,32 @@ bool carriesLineMark(const QString& text)
     return text.startsWith(QLatin1Char('\\')) || text.startsWith(QLatin1Char('/'));
 }
 
+// Karaoke files from Windows carry their words in Windows-1252, those of
+// newer tools (abc2midi among them) in UTF-8. One reading holds for the
+// whole file: UTF-8 when every text is valid UTF-8 and some use it.
+bool textsAreUtf8(const MidiFile& file)
+{
+    QByteArray all;
+    for (const midi::MidiTrack& track : file.tracks())
+        for (const MidiEvent& e : track.events)
+            if (e.isMeta() && (e.metaType == midi::MetaText || e.metaType == midi::MetaLyric)) {
+                if (!IsValidUtf8(e.data))
+                    return false;
+                all += e.data;
+            }
+    return std::any_of(all.cbegin(), all.cend(), [](char c) { return (c & 0x80) != 0; });
+}
+
+QString textOf(const MidiEvent& e, bool utf8)
+{
+    if (!utf8)
+        return MidiFile::metaText(e);
+    QByteArray bytes = e.data;
+    while (bytes.endsWith('\0'))
+        bytes.chop(1);
+    return QString::fromUtf8(bytes);
+}
+
 struct TimedText
 {
     qint64 tick;
@@ -62,6 +88,7 @@ std::optional<KaraokeSong> SongFromMidi(const QByteArray& bytes)
     if (!file)
         return std::nullopt;
     const midi::TempoMap tempo(*file);
+    const bool utf8 = textsAreUtf8(*file);
 
     // Where the syllables are, by falling certainty: the text events of a
     // track named as Soft Karaoke names its words, else those of any track
@@ -75,8 +102,7 @@ std::optional<KaraokeSong> SongFromMidi(const QByteArray& bytes)
         named[t] = isLyricsTrack(tracks[t].name);
         anyNamed = anyNamed || named[t];
         for (const MidiEvent& e : tracks[t].events)
-            if (e.isMeta() && e.metaType == midi::MetaText &&
-                carriesLineMark(MidiFile::metaText(e))) {
+            if (e.isMeta() && e.metaType == midi::MetaText && carriesLineMark(textOf(e, utf8))) {
                 marked[t] = true;
                 break;
             }
@@ -97,14 +123,14 @@ std::optional<KaraokeSong> SongFromMidi(const QByteArray& bytes)
             if (!e.isMeta())
                 continue;
             if (e.metaType == midi::MetaText) {
-                const QString text = MidiFile::metaText(e);
+                const QString text = textOf(e, utf8);
                 sung = sung || carriesLineMark(text);
                 if (lyricsTrack && (sung || text.startsWith(QLatin1Char('@'))))
                     words.push_back({qint64(e.tick), t, order++, text});
                 else if (text.startsWith(QLatin1Char('@')))
                     information.push_back({qint64(e.tick), t, order++, text});
             } else if (e.metaType == midi::MetaLyric) {
-                lyrics.push_back({qint64(e.tick), t, order++, MidiFile::metaText(e)});
+                lyrics.push_back({qint64(e.tick), t, order++, textOf(e, utf8)});
             }
         }
     }

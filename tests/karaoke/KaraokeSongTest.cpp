@@ -175,6 +175,43 @@ TEST(KaraokeSong, SoftKaraokeSyllablesAreFoundWhereverTheyLie)
     }
 }
 
+// Words in UTF-8, as abc2midi and other newer tools write them, read as
+// UTF-8; older files' Windows-1252 as before. One reading for the whole file.
+TEST(KaraokeSong, MidiWordsInUtf8OrWindows1252)
+{
+    const struct
+    {
+        const char* what;
+        QVector<QByteArray> syllables;
+        QStringList expected;
+    } cases[] = {
+        {"UTF-8",
+         {"\\Pr\xC3\xAA", "te ", "/\xC3\xA9", "crire"},
+         {QStringLiteral("Prête |500,1000"), QStringLiteral("écrire|1500,2000")}},
+        {"Windows-1252",
+         {"\\Pr\xEA", "te ", "/\xE9", "crire"},
+         {QStringLiteral("Prête |500,1000"), QStringLiteral("écrire|1500,2000")}},
+        {"one text that is not UTF-8 makes the whole file Windows-1252",
+         {"\\Pr\xC3\xAA", "te ", "/\xE9", "crire"},
+         {QStringLiteral("PrÃªte |500,1000"), QStringLiteral("écrire|1500,2000")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MidiWriter w(480);
+        const int words = w.addTrack();
+        w.tempo(words, 0, 120);
+        w.meta(words, 0, 0x03, "Words");
+        quint32 tick = 480;
+        for (const QByteArray& s : c.syllables) {
+            w.meta(words, tick, 0x01, s);
+            tick += 480;
+        }
+        const auto song = SongFromMidi(w.bytes());
+        ASSERT_TRUE(song);
+        EXPECT_EQ(describe(*song), c.expected);
+    }
+}
+
 TEST(KaraokeSong, SyncFileLinesParagraphsAndTag)
 {
     SyncFile table;
