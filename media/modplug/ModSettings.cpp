@@ -22,6 +22,18 @@ ModRenderSettings ModRenderSettings::read()
     return s;
 }
 
+void StoreModPluginDefaults()
+{
+    const RegistryStore& store = RegistryStore::instance();
+    const ModRenderSettings defaults;
+    if (!store.value(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("Quality")))
+        WriteRegDword(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("Quality"),
+                      defaults.quality);
+    if (!store.value(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("Mixing_Rate")))
+        WriteRegDword(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("Mixing_Rate"),
+                      quint32(defaults.mixingRate));
+}
+
 ModSettingsPage LoadModSettings()
 {
     ModSettingsPage page;

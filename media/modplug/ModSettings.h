@@ -46,6 +46,11 @@ struct ModSettingsPage
     bool enabled = false;
 };
 
+// Gives the plug-in's key the plug-in's defaults (ModRenderSettings) for
+// Quality and Mixing_Rate where it holds none, so that what the key shows is
+// what plays; values already there are kept.
+void StoreModPluginDefaults();
+
 // Reads Quality (default 0) and Mixing_Rate (default 0) into the page:
 // Quality is taken apart from the largest bit down, each remainder of 2..7
 // counting as "16 bits" (so 5 ticks "16 bits" and "Stereo"); a value with

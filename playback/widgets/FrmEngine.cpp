@@ -253,6 +253,9 @@ void FrmEngine::load()
     cboMp3_[0]->setCurrentIndex(StoredItem("DecodePriority", 3, 5));
     cboMp3_[1]->setCurrentIndex(StoredItem("OutputPriority", 1, 5));
 
+    // Until the user chooses, the plug-in plays with its own defaults; the
+    // page shows them rather than empty boxes and no rate.
+    StoreModPluginDefaults();
     const ModSettingsPage page = LoadModSettings();
     for (std::size_t i = 0; i < chkMod_.size(); ++i) {
         chkMod_[i]->setChecked(page.ticked[i]);

@@ -110,14 +110,23 @@ TEST_F(FrmEngineTest, LoadsTheStoredSettingsWithNoTabMarked)
     for (auto tab : {PlayerSetupTab::Mp3, PlayerSetupTab::ModPlugin, PlayerSetupTab::VuMeter})
         EXPECT_FALSE(w->marked(tab));
 
-    // Damaged or missing values: the defaults' items.
+    // Damaged or missing values: the defaults' items; the MOD page shows
+    // what the plug-in plays with when nothing was chosen (stereo, 16 bits,
+    // 44100 Hz), and a stored rate that is not in the list selects nothing.
     RemoveAllPreferences();
     WritePref(QStringLiteral("DecodePriority"), QStringLiteral("9"));
+    DeleteRegValue(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("Quality"));
     DeleteRegValue(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("Mixing_Rate"));
     auto fresh = open();
     EXPECT_EQ(fresh->cboMP3(0)->currentIndex(), 3);
     EXPECT_EQ(fresh->cboMP3(1)->currentIndex(), 1);
-    EXPECT_EQ(fresh->cboMODRate()->currentIndex(), -1);
+    EXPECT_EQ(fresh->cboMODRate()->count(), 5);
+    EXPECT_EQ(fresh->cboMODRate()->currentText(), QStringLiteral("44100 Hz"));
+    const bool defaultTicks[] = {true, true, false, false, false};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(fresh->chkMOD(i)->isChecked(), defaultTicks[i]) << i;
+    WriteRegDword(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("Mixing_Rate"), 96000);
+    EXPECT_EQ(open()->cboMODRate()->currentIndex(), -1);
     EXPECT_EQ(fresh->cboVU(0)->currentText(), QStringLiteral("15"));
     EXPECT_EQ(fresh->cboVU(3)->currentText(), QStringLiteral("Image"));
     EXPECT_TRUE(fresh->optVU(1)->isChecked());
@@ -206,8 +215,9 @@ TEST_F(FrmEngineTest, ApplyRunsTheMarkedTabsInTheirOrderAndStoresWhatTheyShow)
     EXPECT_EQ(ReadPrefInt(QStringLiteral("DecodePriority"), -1), 1);
     EXPECT_EQ(ReadPrefInt(QStringLiteral("OutputPriority"), -1), 1);
     EXPECT_EQ(ReadPrefInt(QStringLiteral("VuBand"), -1), 40);
+    // The plug-in's own Stereo and 16 bits were shown ticked, and stay.
     EXPECT_EQ(ReadRegDword(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("Quality"), 99),
-              quint32(kModLoudness));
+              quint32(kModStereo | kMod16Bits | kModLoudness));
 
     // Only the marked tab runs the second time.
     ran.clear();
@@ -215,7 +225,7 @@ TEST_F(FrmEngineTest, ApplyRunsTheMarkedTabsInTheirOrderAndStoresWhatTheyShow)
     w->apply();
     EXPECT_EQ(ran, std::vector<PlayerSetupTab>{PlayerSetupTab::ModPlugin});
     EXPECT_EQ(ReadRegDword(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("Quality"), 99),
-              quint32(kModLoudness | kModStereo));
+              quint32(kMod16Bits | kModLoudness));
 }
 
 TEST_F(FrmEngineTest, ApplyingTheVuTabOfANeverStartedMeterStartsItWithTheNewSettings)

@@ -79,6 +79,36 @@ TEST_F(ModSettingsTest, MixingRateSelectsItsItemOnly)
     EXPECT_EQ(ModSettingsPage::kRateCaptions[1], QStringLiteral("22500 Hz"));
 }
 
+// The plug-in's defaults fill the key where it holds nothing; what the
+// user stored stays, even a value the page cannot show.
+TEST_F(ModSettingsTest, ThePluginsDefaultsFillOnlyMissingValues)
+{
+    const struct
+    {
+        qint64 quality, rate; // -1: nothing stored
+        quint32 wantQuality, wantRate;
+    } cases[] = {
+        {-1, -1, kModStereo | kMod16Bits, 44100},
+        {0, -1, 0, 44100},
+        {-1, 22050, kModStereo | kMod16Bits, 22050},
+        {59, 96000, 59, 96000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.quality << ", " << c.rate);
+        DeleteRegValue(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("Quality"));
+        DeleteRegValue(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("Mixing_Rate"));
+        if (c.quality >= 0)
+            WriteRegDword(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("Quality"),
+                          quint32(c.quality));
+        if (c.rate >= 0)
+            WriteRegDword(RegRoot::CurrentUser, kModPluginKey, QStringLiteral("Mixing_Rate"),
+                          quint32(c.rate));
+        StoreModPluginDefaults();
+        EXPECT_EQ(Stored("Quality"), c.wantQuality);
+        EXPECT_EQ(Stored("Mixing_Rate"), c.wantRate);
+    }
+}
+
 TEST_F(ModSettingsTest, SaveWritesTheTickedBitsAndTheChosenRate)
 {
     OutputStage stage(FastNullSink());
