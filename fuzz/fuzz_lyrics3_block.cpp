@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     sonolux::ReadLyricsBlock(path);
     const QString lyrics = QStringLiteral("Fuzzed\nlyrics");
     const QByteArray tag = sonolux::BuildTagBlock(QStringLiteral("T"), {}, {}, {}, {}, {});
-    const bool written = sonolux::ApplyTagEdit(path, tag, lyrics);
+    const bool written = sonolux::ApplyTagEdit(path, tag, lyrics).ok();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly) || f.size() < bytes.size())
         __builtin_trap();

@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 #include "tags/EndOfFileWriter.h"
+#include "tags/TagApply.h"
 #include "tags/TagBlock.h"
 
 #include <QFile>
@@ -15,30 +16,37 @@ const QByteArray kEnd = "LYRICSEND";
 
 } // namespace
 
-std::optional<QByteArray> FindLyricsBlock(const QString& path)
+std::optional<QByteArray> FindLyricsInTail(const QByteArray& tail)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const qsizetype endMarker = tail.size() - kTagBlockSize - kEnd.size();
+    if (tail.size() <= kTagBlockSize || endMarker < 0)
         return std::nullopt;
-    const qint64 size = file.size();
-    const qint64 endMarker = size - kTagBlockSize - kEnd.size();
-    if (size <= kTagBlockSize || endMarker < 0)
-        return std::nullopt;
-    if (!file.seek(endMarker) || file.read(kEnd.size()) != kEnd)
+    if (!tail.right(kTagBlockSize).startsWith("TAG") || tail.mid(endMarker, kEnd.size()) != kEnd)
         return std::nullopt;
     // A file shorter than a whole window is searched from its first byte.
-    const qint64 windowStart = std::max<qint64>(0, endMarker - kLyricsWindow);
-    if (!file.seek(windowStart))
-        return std::nullopt;
-    const QByteArray window = file.read(endMarker - windowStart);
-    if (window.size() != endMarker - windowStart)
-        return std::nullopt;
+    const qsizetype windowStart = std::max<qsizetype>(0, endMarker - kLyricsWindow);
+    const QByteArray window = tail.mid(windowStart, endMarker - windowStart);
     // The last start marker: whatever lies in the window before it (audio,
     // or an older block another program left in front) is not lyrics.
     const qsizetype begin = window.lastIndexOf(kBegin);
     if (begin < 0)
         return std::nullopt;
     return window.mid(begin + kBegin.size());
+}
+
+std::optional<QByteArray> FindLyricsBlock(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const qint64 size = file.size();
+    const qint64 start = std::max<qint64>(0, size - kLyricsTail);
+    if (!file.seek(start))
+        return std::nullopt;
+    const QByteArray tail = file.read(size - start);
+    if (tail.size() != size - start)
+        return std::nullopt;
+    return FindLyricsInTail(tail);
 }
 
 QString ReadLyricsBlock(const QString& path)
@@ -57,16 +65,25 @@ QByteArray EncodeLyrics(const QString& lyrics)
     return EncodeWindows1252(text).left(kLyricsMaxBytes);
 }
 
+QByteArray LyricsRegion(const QString& lyrics, qint64 bytesFromEnd, const QByteArray& tagBlock)
+{
+    QByteArray text = EncodeLyrics(lyrics);
+    const qint64 covered = bytesFromEnd - kLyricsOverhead;
+    if (text.size() < covered)
+        text.append(covered - text.size(), ' ');
+    return kBegin + text + kEnd + tagBlock;
+}
+
 bool WriteLyricsAndTag(const QString& path, const QString& lyrics, qint64 bytesFromEnd,
                        const QByteArray& tagBlock)
 {
     if (tagBlock.size() != kTagBlockSize || bytesFromEnd > kLyricsMaxBytes + kLyricsOverhead)
         return false;
-    QByteArray text = EncodeLyrics(lyrics);
-    const qint64 covered = bytesFromEnd - kLyricsOverhead;
-    if (text.size() < covered)
-        text.append(covered - text.size(), ' ');
-    return WriteNearEndOfFile(path, bytesFromEnd, kBegin + text + kEnd + tagBlock);
+    EndOfFileWriter file(path);
+    const QByteArray tail = file.tail(kLyricsTail);
+    if (!file.status().ok() || PlanTagWrite(tail, true).bytesFromEnd != bytesFromEnd)
+        return false;
+    return file.replaceEnd(tail, bytesFromEnd, LyricsRegion(lyrics, bytesFromEnd, tagBlock)).ok();
 }
 
 } // namespace sonolux

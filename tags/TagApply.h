@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tags/TagWriteResult.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,10 +17,14 @@ struct TagWritePlan
     qint64 bytesFromEnd = 0;
 };
 
+// The plan for a file, from its last kLyricsTail bytes (the whole file when
+// it is shorter).
+TagWritePlan PlanTagWrite(const QByteArray& tail, bool lyricsBoxHasText);
 TagWritePlan PlanTagWrite(const QString& path, bool lyricsBoxHasText);
 
-// Writes the tag block, and the lyrics when the plan says so, into the file.
-// False when the file was left as it was.
-bool ApplyTagEdit(const QString& path, const QByteArray& tagBlock, const QString& lyrics);
+// Writes the tag block, and the lyrics when the plan says so, into the file:
+// planned and written on one open file, refused when its end changed in
+// between. What failed, or None; a failure leaves the file as it was.
+TagWriteResult ApplyTagEdit(const QString& path, const QByteArray& tagBlock, const QString& lyrics);
 
 } // namespace sonolux

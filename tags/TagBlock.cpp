@@ -3,6 +3,7 @@
 #include "platform/TextCodec.h"
 #include "tags/EndOfFileWriter.h"
 #include "tags/GenreTable.h"
+#include "tags/TagWriteJournal.h"
 
 #include <QFile>
 
@@ -110,9 +111,17 @@ QByteArray BuildTagBlock(const QString& title, const QString& artist, const QStr
 
 bool WriteTagBlock(const QString& path, qint64 bytesFromEnd, const QByteArray& block)
 {
-    if (block.size() != kTagBlockSize)
+    if (block.size() != kTagBlockSize || (bytesFromEnd != 0 && bytesFromEnd != kTagBlockSize))
         return false;
-    return WriteNearEndOfFile(path, bytesFromEnd, block);
+    UndoUnfinishedTagWrites();
+    EndOfFileWriter file(path);
+    const QByteArray tail = file.tail(kTagBlockSize);
+    if (!file.status().ok())
+        return false;
+    // Over a tag only: anything else at the end may be audio.
+    if (bytesFromEnd == kTagBlockSize && !tail.startsWith("TAG"))
+        return false;
+    return file.replaceEnd(tail, bytesFromEnd, block).ok();
 }
 
 } // namespace sonolux

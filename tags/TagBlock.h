@@ -32,8 +32,9 @@ QByteArray BuildTagBlock(const QString& title, const QString& artist, const QStr
                          const QString& year, const QString& comment, const QString& genreName);
 
 // Writes a block at (file length - bytesFromEnd): 128 overwrites the tag that
-// is there, 0 appends one. Never shortens the file, leaves files of 128 bytes
-// or less alone, and leaves the file as it was when the write fails.
+// is there (refused when the file does not end with one), 0 appends one;
+// other distances are refused. Never shortens the file, leaves files of 128
+// bytes or less alone, and leaves the file as it was when the write fails.
 bool WriteTagBlock(const QString& path, qint64 bytesFromEnd, const QByteArray& block);
 
 } // namespace sonolux

@@ -12,6 +12,7 @@
 #include "tags/CdDatabaseFile.h"
 #include "tags/CurrentTag.h"
 #include "tags/TagBlock.h"
+#include "tags/TagWriteJournal.h"
 #include "tags/widgets/FilePropertiesSheet.h"
 #include "tags/widgets/FrmIDTag.h"
 #include "tags/widgets/FrmInfoCD.h"
@@ -147,6 +148,9 @@ void setDisplayCaption(PlaybackEngine* engine, int index, const QString& caption
 InstalledTags InstallTags(Sono& sono, const InstalledPlayback& playback)
 {
     PlaybackEngine* engine = playback.engine;
+    // A tag write the last run did not live to finish is undone before any
+    // file is read or written again.
+    UndoUnfinishedTagWrites();
     new TagSeams(engine);
     // The CD's tracks appear as files while a disc (or the disc image) is there.
     new CdTrackFileWatcher(3000, &sono);
