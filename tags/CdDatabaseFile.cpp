@@ -48,10 +48,10 @@ bool CdDatabaseFile::WriteCdEntry(const QString& section, const QString& key, co
 {
     if (section.isEmpty() || key.isEmpty())
         return false;
-    const bool valueWritten = WriteIniString(file_, section, key, value);
-    const bool countWritten =
-        WriteIniString(file_, section, QStringLiteral("numtracks"), QString::number(trackCount));
-    return valueWritten && countWritten;
+    // One replacement of the file: a title never lands without its disc's
+    // track count, whenever the program stops.
+    return WriteIniStrings(
+        file_, section, {{key, value}, {QStringLiteral("numtracks"), QString::number(trackCount)}});
 }
 
 } // namespace sonolux

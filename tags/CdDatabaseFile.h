@@ -26,8 +26,9 @@ public:
     // The title of a track by its index (track number - 1).
     QString trackTitle(const QString& section, int trackIndex) const;
 
-    // Writes key = value in the disc's section, then "numtracks" with the
-    // disc's number of tracks. False when the file could not be written.
+    // Writes key = value in the disc's section and "numtracks" with the
+    // disc's number of tracks, both in one atomic replacement of the file.
+    // False when the file could not be written.
     bool WriteCdEntry(const QString& section, const QString& key, const QString& value,
                       int trackCount) const;
     // The key of a track title: the track number minus 1.

@@ -2,6 +2,7 @@
 
 #include "platform/Folders.h"
 #include "platform/IniProfile.h"
+#include "tests/support/KillTest.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,12 @@
 
 namespace sonolux {
 namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 TEST(CdDatabaseFile, SectionIsTheIdentityInUpperCaseHex)
 {
@@ -59,6 +66,30 @@ TEST(CdDatabaseFile, WritesAKeyAndTheTrackCount)
     EXPECT_TRUE(f.readAll().startsWith("; shared with other players"));
 
     EXPECT_FALSE(db.WriteCdEntry(QString(), QStringLiteral("artist"), QStringLiteral("x"), 1));
+}
+
+// A title never lands without the disc's track count, wherever the program
+// stops or the disk fills up: the file is the old one or the new one.
+TEST(CdDatabaseFile, AnEntryAndItsTrackCountLandTogether)
+{
+    test::FixtureFolder dir;
+    const QByteArray before = "[1234]\r\ntitle=Other disc\r\n\r\n[FF]\r\nartist=Old\r\n";
+    const QString file = dir.write(QStringLiteral("cdplayer.ini"), before);
+    const CdDatabaseFile db(file);
+    auto write = [&] {
+        return db.WriteCdEntry(QStringLiteral("FF"), QStringLiteral("title"),
+                               QStringLiteral("New album"), 12);
+    };
+    ASSERT_TRUE(write());
+    const QByteArray after = contents(file);
+    ASSERT_TRUE(after.contains("title=New album") && after.contains("numtracks=12"));
+
+    test::KillTest kill([&] { dir.write(QStringLiteral("cdplayer.ini"), before); }, write,
+                        test::OldOrNew(file, before, after));
+    QStringList failures = kill.killAtEverySystemCall();
+    failures += kill.killAtRandomMoments(80, 73);
+    failures += kill.limitFileSize(test::SizeLimits(0, after.size() + 5, 100));
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
