@@ -1,6 +1,8 @@
 #include "tests/support/KillTest.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <chrono>
@@ -308,6 +310,16 @@ RunCheck OldOrNew(const QString& path, const QByteArray& before, const QByteArra
         }
         return {};
     };
+}
+
+void RemoveTemporaryFilesOf(const QString& path)
+{
+    const QFileInfo info(path);
+    const QDir folder = info.dir();
+    const QStringList leftovers =
+        folder.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : leftovers)
+        QFile::remove(folder.filePath(name));
 }
 
 QString AudioUntouched(const QString& path, const QByteArray& audio)

@@ -33,9 +33,12 @@ class KillTest
 {
 public:
     // `prepare` puts the files back in their starting state (in this process,
-    // before each run). `writer` runs in the child: it may only touch files,
-    // since the child is killed or leaves through _exit; its result tells
-    // whether it claims to have written.
+    // before each run), temporary files a killed run left included: every
+    // child starts from this process's random state, so each would pick the
+    // same temporary names and find them taken (RemoveTemporaryFilesOf).
+    // `writer` runs in the child: it may only touch files, since the child
+    // is killed or leaves through _exit; its result tells whether it claims
+    // to have written.
     KillTest(std::function<void()> prepare, std::function<bool()> writer, RunCheck check);
 
     // Whether this system lets a process trace its child (ptrace); without
@@ -73,6 +76,10 @@ private:
 // such as rolling back a half-done write).
 RunCheck OldOrNew(const QString& path, const QByteArray& before, const QByteArray& after,
                   std::function<void()> settle = {});
+
+// Removes what an interrupted atomic save of `path` leaves beside it: the
+// files named after it with a suffix ("name.XXXXXX").
+void RemoveTemporaryFilesOf(const QString& path);
 
 // The file still begins with `audio`, byte for byte; empty when it does.
 QString AudioUntouched(const QString& path, const QByteArray& audio);

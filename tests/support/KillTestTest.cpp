@@ -47,8 +47,12 @@ TEST(KillTest, TellsAWholeSaveFromACarelessOne)
     for (const Writer& w : writers) {
         FixtureFolder dir;
         const QString path = dir.file(QStringLiteral("saved.txt"));
-        KillTest test([&] { dir.write(QStringLiteral("saved.txt"), kOld); },
-                      [&] { return w.write(path); }, OldOrNew(path, kOld, kNew));
+        KillTest test(
+            [&] {
+                RemoveTemporaryFilesOf(path);
+                dir.write(QStringLiteral("saved.txt"), kOld);
+            },
+            [&] { return w.write(path); }, OldOrNew(path, kOld, kNew));
         QStringList failures = test.killAtRandomMoments(40, 7);
         failures += test.limitFileSize(SizeLimits(0, kNew.size() + 10, 60));
         if (KillTest::canTraceSystemCalls())

@@ -84,8 +84,12 @@ TEST(CdDatabaseFile, AnEntryAndItsTrackCountLandTogether)
     const QByteArray after = contents(file);
     ASSERT_TRUE(after.contains("title=New album") && after.contains("numtracks=12"));
 
-    test::KillTest kill([&] { dir.write(QStringLiteral("cdplayer.ini"), before); }, write,
-                        test::OldOrNew(file, before, after));
+    test::KillTest kill(
+        [&] {
+            test::RemoveTemporaryFilesOf(file);
+            dir.write(QStringLiteral("cdplayer.ini"), before);
+        },
+        write, test::OldOrNew(file, before, after));
     QStringList failures = kill.killAtEverySystemCall();
     failures += kill.killAtRandomMoments(80, 73);
     failures += kill.limitFileSize(test::SizeLimits(0, after.size() + 5, 100));
