@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -125,6 +126,9 @@ FrmIDTag::FrmIDTag(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     resize(420, 460);
     relabel();
+    reportFailure_ = [this](const QString& message) {
+        QMessageBox::warning(this, windowTitle(), message);
+    };
 }
 
 void FrmIDTag::relabel()
@@ -182,11 +186,17 @@ bool FrmIDTag::apply()
     const QString genre = combo1_->currentIndex() < 0 ? QString() : combo1_->currentText();
     const QByteArray block = BuildTagBlock(txtTitle_->text(), txtArtist_->text(), txtAlbum_->text(),
                                            txtYear_->text(), txtComment_->text(), genre);
-    const bool written = ApplyTagEdit(text1_->text(), block, rtbLyrics_->toPlainText());
+    const QString path = text1_->text();
+    const TagWriteResult written = ApplyTagEdit(path, block, rtbLyrics_->toPlainText());
+    if (!written.ok()) {
+        if (reportFailure_)
+            reportFailure_(DescribeTagWriteFailure(written, path, LanguageOffset() == 1000));
+        return false;
+    }
     emit applied(txtTitle_->text().trimmed(), txtArtist_->text().trimmed(),
                  txtAlbum_->text().trimmed() + QStringLiteral(" - ") + txtYear_->text().trimmed(),
                  genre + QStringLiteral(" - ") + txtComment_->text().trimmed());
-    return written;
+    return true;
 }
 
 bool FrmIDTag::importLyrics(const QString& path)

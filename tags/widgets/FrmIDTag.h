@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QLabel;
@@ -26,8 +27,14 @@ public:
     // block and the path line with path, then shows the window.
     void OpenTagEditor(const QString& path);
 
-    // Apply: writes the file; false when it was left as it was.
+    // Apply: writes the file; false when it was left as it was, after
+    // telling the user why. The fields and the lyrics stay as typed.
     bool apply();
+    // Shows an Apply's failure (a warning box; tests replace it).
+    void setFailureReport(std::function<void(const QString& message)> report)
+    {
+        reportFailure_ = std::move(report);
+    }
     // Replaces the lyrics box with a file's content (RTF with its formatting).
     bool importLyrics(const QString& path);
     void deleteLyrics();
@@ -45,7 +52,8 @@ public:
     void relabel();
 
 signals:
-    // The new captions of the properties labels 1, 2, 6 and 7.
+    // The new captions of the properties labels 1, 2, 6 and 7, once the file
+    // holds them.
     void applied(const QString& title, const QString& artist, const QString& albumYear,
                  const QString& genreComment);
 
@@ -66,6 +74,7 @@ private:
     QMenu* mnuIDTag_;
     QAction* mnuImport_;
     QAction* mnuDelete_;
+    std::function<void(const QString&)> reportFailure_;
 };
 
 } // namespace sonolux

@@ -104,6 +104,57 @@ TEST(FrmIDTag, ApplyWritesTheFileAndReportsTheCaptions)
     EXPECT_TRUE(ReadLyricsBlock(path).trimmed().isEmpty());
 }
 
+// A failed Apply says so and changes nothing: not the file, not the
+// properties panel, not what the user typed. A link to an MP3 is written
+// through, in place, and only then reported as written.
+TEST(FrmIDTag, ApplySaysWhatFailedAndKeepsTheWork)
+{
+    FixtureFolder dir;
+    const QByteArray audio = test::AudioBody(1000);
+    const QByteArray tag = test::RawTag("Old", "", "", "", "", 0);
+    const QString readOnly = dir.write(QStringLiteral("ro.mp3"), audio + tag);
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup);
+    const QString real = dir.write(QStringLiteral("real.mp3"), audio + tag);
+    const QString link = dir.file(QStringLiteral("link.mp3"));
+    ASSERT_TRUE(QFile::link(real, link));
+    struct Case
+    {
+        QString path;
+        bool written;
+        QString file; // the file that must hold the result
+    };
+    const Case cases[] = {
+        {readOnly, false, readOnly},
+        {dir.file(QStringLiteral("gone.mp3")), false, QString()},
+        {link, true, real},
+    };
+    for (const Case& c : cases) {
+        CurrentTag() = TagRecord{};
+        FrmIDTag editor;
+        QStringList reports;
+        editor.setFailureReport([&](const QString& m) { reports << m; });
+        editor.OpenTagEditor(c.path);
+        editor.txtTitle()->setText(QStringLiteral("Typed title"));
+        editor.rtbLyrics()->setPlainText(QStringLiteral("Typed words"));
+        QSignalSpy applied(&editor, &FrmIDTag::applied);
+
+        EXPECT_EQ(editor.apply(), c.written) << c.path.toStdString();
+        EXPECT_EQ(applied.count(), c.written ? 1 : 0) << c.path.toStdString();
+        EXPECT_EQ(reports.size(), c.written ? 0 : 1) << c.path.toStdString();
+        if (!reports.isEmpty()) {
+            EXPECT_TRUE(reports[0].contains(c.path)) << reports[0].toStdString();
+        }
+        EXPECT_EQ(editor.txtTitle()->text(), QStringLiteral("Typed title"));
+        EXPECT_EQ(editor.rtbLyrics()->toPlainText(), QStringLiteral("Typed words"));
+        if (!c.file.isEmpty()) {
+            EXPECT_EQ(ParseTagRecord(ReadTagBlock(c.file)).Title,
+                      c.written ? QStringLiteral("Typed title") : QStringLiteral("Old"));
+        }
+    }
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadLyricsBlock(real), QStringLiteral("Typed words"));
+}
+
 TEST(LyricsFileDialog, TableFiltersBecomeDialogFilters)
 {
     EXPECT_EQ(
