@@ -9,18 +9,14 @@
 
 namespace sonolux {
 
-QString DecodeCodePage(const QByteArray& bytes, int codePage)
+namespace {
+
+const iconv_t kUnusable = reinterpret_cast<iconv_t>(-1);
+
+QString convert(iconv_t cd, const QByteArray& bytes)
 {
-    if (bytes.isEmpty())
-        return {};
-    if (codePage == 65001)
-        return QString::fromUtf8(bytes);
-    if (codePage <= 0 || codePage == 1252 || codePage > 65535)
-        return DecodeWindows1252(bytes);
-    const QByteArray name = "CP" + QByteArray::number(codePage);
-    iconv_t cd = iconv_open("UTF-16LE", name.constData());
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return DecodeWindows1252(bytes);
+    // A converter kept from an earlier piece starts afresh.
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     QByteArray out(bytes.size() * 4 + 8, '\0');
     QByteArray in = bytes;
     char* inPtr = in.data();
@@ -42,9 +38,61 @@ QString DecodeCodePage(const QByteArray& bytes, int codePage)
         ++inPtr;
         --inLeft;
     }
-    iconv_close(cd);
     out.truncate(out.size() - static_cast<qsizetype>(outLeft));
     return QString(reinterpret_cast<const QChar*>(out.constData()), out.size() / 2);
+}
+
+bool plainCodePage(int codePage)
+{
+    return codePage == 65001 || codePage <= 0 || codePage == 1252 || codePage > 65535;
+}
+
+QString decodePlain(const QByteArray& bytes, int codePage)
+{
+    return codePage == 65001 ? QString::fromUtf8(bytes) : DecodeWindows1252(bytes);
+}
+
+iconv_t openConverter(int codePage)
+{
+    const QByteArray name = "CP" + QByteArray::number(codePage);
+    return iconv_open("UTF-16LE", name.constData());
+}
+
+} // namespace
+
+QString DecodeCodePage(const QByteArray& bytes, int codePage)
+{
+    if (bytes.isEmpty())
+        return {};
+    if (plainCodePage(codePage))
+        return decodePlain(bytes, codePage);
+    iconv_t cd = openConverter(codePage);
+    if (cd == kUnusable)
+        return DecodeWindows1252(bytes);
+    const QString text = convert(cd, bytes);
+    iconv_close(cd);
+    return text;
+}
+
+CodePageDecoder::~CodePageDecoder()
+{
+    for (void* cd : std::as_const(converters_)) {
+        if (static_cast<iconv_t>(cd) != kUnusable)
+            iconv_close(static_cast<iconv_t>(cd));
+    }
+}
+
+QString CodePageDecoder::decode(const QByteArray& bytes, int codePage)
+{
+    if (bytes.isEmpty())
+        return {};
+    if (plainCodePage(codePage))
+        return decodePlain(bytes, codePage);
+    auto it = converters_.find(codePage);
+    if (it == converters_.end())
+        it = converters_.insert(codePage, openConverter(codePage));
+    const iconv_t cd = static_cast<iconv_t>(it.value());
+    return cd == kUnusable ? DecodeWindows1252(bytes) : convert(cd, bytes);
 }
 
 int CodePageOfCharset(int charset)

@@ -492,7 +492,7 @@ private:
         const int cp = state_.destination == Destination::FontTable
                            ? (fontCodePage_ != 0 ? fontCodePage_ : codePage_)
                            : currentCodePage();
-        const QString text = DecodeCodePage(pending_, cp);
+        const QString text = decoder_.decode(pending_, cp);
         pending_.clear();
         appendText(text);
     }
@@ -549,6 +549,7 @@ private:
     bool groupStart_ = false;
     int skipCount_ = 0;
     QByteArray pending_;
+    CodePageDecoder decoder_;
     int codePage_ = 1252;
     int defaultFont_ = 0;
     QHash<int, FontEntry> fonts_;

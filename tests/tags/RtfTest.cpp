@@ -140,6 +140,15 @@ TEST(Rtf, DocumentCodePages)
         {"raw 8-bit text", "{\\rtf1\\ansi \xE9t\xE9}", QStringLiteral(u"été")},
         {"negative \\u", "{\\rtf1 \\u-3913?}", QString(QChar(0xF0B7))},
         {"\\uc0: no fallback", "{\\rtf1\\uc0\\u233 x}", QStringLiteral(u"éx")},
+        // One converter serves every piece of a code page, and every piece
+        // starts afresh: an undefined byte or a half character in one does
+        // not spill into the next.
+        {"pieces in two code pages",
+         "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0\\fcharset204 A;}{\\f1\\fcharset161 B;}}"
+         "\\f0 \\'cf{\\b \\'f0}\\f1 \\'e1\\f0 \\'e8{\\i \\'98}\\'e0}",
+         QStringLiteral(u"Прαи\uFFFDа")},
+        {"a half character, then a whole one", "{\\rtf1\\ansi\\ansicpg932 \\'82{\\b \\'82\\'a0}}",
+         QStringLiteral(u"\uFFFDあ")},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadRtf(c.rtf).plainText(), c.text) << c.what;
