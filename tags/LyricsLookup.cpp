@@ -7,6 +7,7 @@
 #include "tags/rtf/RtfReader.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace sonolux {
 namespace {
@@ -136,6 +137,22 @@ RichTextDocument LookupLyrics(const LyricsLookupContext& c, LyricsSource* source
     if (source)
         *source = from;
     return work;
+}
+
+qint64 LargestLyricsFile(const LyricsLookupContext& c)
+{
+    const QString mediaFolder = FolderOf(c.mediaPath);
+    QStringList candidates;
+    if (!c.lyricsFolder.isEmpty())
+        candidates << AddBackslash(c.lyricsFolder) + c.baseName + QLatin1String("rtf");
+    if (!mediaFolder.isEmpty()) {
+        for (const char* e : {"rtf", "txt", "txk", "doc", "diz", "nfo"})
+            candidates << mediaFolder + c.baseName + QLatin1String(e);
+    }
+    qint64 largest = 0;
+    for (const QString& path : candidates)
+        largest = std::max(largest, QFileInfo(path).size());
+    return largest;
 }
 
 } // namespace sonolux

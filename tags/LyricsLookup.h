@@ -60,4 +60,8 @@ enum class LyricsSource
 // box's font and size.
 RichTextDocument LookupLyrics(const LyricsLookupContext& context, LyricsSource* source = nullptr);
 
+// The size of the largest file the lookup may read (0 when there is none),
+// so that a caller can read large ones away from the window.
+qint64 LargestLyricsFile(const LyricsLookupContext& context);
+
 } // namespace sonolux

@@ -24,11 +24,14 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPromise>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QThreadPool>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -40,6 +43,28 @@ namespace {
 QString lyricsFolder()
 {
     return ProgramFolder() + QStringLiteral("lyrics/");
+}
+
+// The table has no texts for these.
+QString say(const char* french, const char* english)
+{
+    return QString::fromUtf8(LanguageOffset() == 1000 ? english : french);
+}
+
+QString comparable(const QString& text)
+{
+    return text.simplified();
+}
+
+// Above this, lyrics files are read away from the window.
+constexpr qint64 kLyricsReadInBackground = 256 * 1024;
+
+// The lyrics pass through the work file, as other programs may expect it.
+RichTextDocument throughWorkFile(const RichTextDocument& lyrics, const QString& work)
+{
+    const QByteArray rtf = WriteRtf(lyrics);
+    WriteFileAtomically(work, rtf);
+    return ReadRtf(rtf);
 }
 
 } // namespace
@@ -55,10 +80,13 @@ LyricsDialogs LyricsDialogs::standard()
         QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Orvane Sonolux"),
                                  text);
     };
+    d.warn = [](const QString& text) {
+        QMessageBox::warning(QApplication::activeWindow(), QStringLiteral("Orvane Sonolux"), text);
+    };
     d.prompt = DefaultTextPrompt();
     d.chooseImport = [](QWidget* parent) { return ChooseLyricsFile(parent); };
     d.openDocument = [](const QString& path) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     };
     return d;
 }
@@ -204,7 +232,7 @@ void LyricsTab::RefreshLyrics()
         return;
     if (port_.playlistEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int generation = ++lookupGeneration_;
 
     const QString path = port_.currentPath();
     LyricsLookupContext context;
@@ -217,6 +245,32 @@ void LyricsTab::RefreshLyrics()
     context.boxFormat.points =
         box.fontPointSize() > 0 ? box.fontPointSize() : rtfKarak_->currentFont().pointSizeF();
     context.notFoundText = LoadText(Text::LyricsNotFound);
+    const QString work = TempFolder() + QStringLiteral("temp.rtf");
+
+    // Module texts and karaoke lyrics come from the engine, on this thread;
+    // anything else is files only, and a large file is read on a worker.
+    const QString ext = ExtensionOf(path).toLower();
+    const bool fromEngine = ext == QLatin1String("mid") || ext == QLatin1String("kar") ||
+                            context.deviceKind == QLatin1String("modplugin");
+    if (!fromEngine && LargestLyricsFile(context) > kLyricsReadInBackground) {
+        showWaiting();
+        auto promise = std::make_shared<QPromise<RichTextDocument>>();
+        auto* watcher = new QFutureWatcher<RichTextDocument>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+            watcher->deleteLater();
+            if (generation == lookupGeneration_ && watcher->future().resultCount() > 0)
+                showLyrics(watcher->future().result());
+        });
+        watcher->setFuture(promise->future());
+        QThreadPool::globalInstance()->start([promise, context, work] {
+            promise->start();
+            promise->addResult(throughWorkFile(LookupLyrics(context), work));
+            promise->finish();
+        });
+        return;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     context.moduleInfo = [this] { return port_.moduleInfo(); };
     if (KaraokeLyricsSource* source = Seam<KaraokeLyricsSource>::provider()) {
         context.karaokeLyrics = [this, source, path] {
@@ -224,16 +278,12 @@ void LyricsTab::RefreshLyrics()
                 path, [this](const QString& notice) { rtfKarak_->setPlainText(notice); });
         };
     }
-    RichTextDocument lyrics = LookupLyrics(context);
+    showLyrics(throughWorkFile(LookupLyrics(context), work));
+    QApplication::restoreOverrideCursor();
+}
 
-    // The lyrics pass through the work file, as other programs may expect it.
-    const QByteArray rtf = WriteRtf(lyrics);
-    const QString work = TempFolder() + QStringLiteral("temp.rtf");
-    if (WriteFileAtomically(work, rtf)) {
-        QFile file(work);
-        if (file.open(QIODevice::ReadOnly))
-            lyrics = ReadRtf(file.readAll());
-    }
+void LyricsTab::showLyrics(const RichTextDocument& lyrics)
+{
     FillTextDocument(*rtfKarak_->document(), lyrics);
     fillFonts();
 
@@ -251,7 +301,6 @@ void LyricsTab::RefreshLyrics()
         }
     }
     rtfKarak_->moveCursor(QTextCursor::Start);
-    QApplication::restoreOverrideCursor();
 }
 
 void LyricsTab::alignLyrics(int entry)
@@ -313,17 +362,48 @@ QString LyricsTab::nameCdTrack(QWidget* dialogParent)
     return name;
 }
 
+bool LyricsTab::showsPlaceholder() const
+{
+    const QString shown = comparable(rtfKarak_->toPlainText());
+    if (shown.isEmpty())
+        return false;
+    for (const int text : {Text::LyricsNotFound, Text::LyricsPleaseWait}) {
+        if (shown == comparable(LoadText(text)))
+            return true;
+    }
+    return false;
+}
+
 QString LyricsTab::saveLyrics()
 {
+    auto warn = [this](const QString& text) {
+        if (dialogs_.warn)
+            dialogs_.warn(text);
+    };
+    if (showsPlaceholder()) {
+        warn(say("Il n'y a pas encore de paroles à enregistrer : tapez-les dans l'onglet "
+                 "Paroles, puis enregistrez-les.",
+                 "There are no lyrics to save yet: type them in the Lyrics tab, then save them."));
+        return {};
+    }
     const QString path = port_.currentPath();
     const bool cd = ExtensionOf(path).compare(QLatin1String("cda"), Qt::CaseInsensitive) == 0;
     const QString name = cd ? nameCdTrack(this) : port_.displayName();
-    if (name.isEmpty())
+    if (name.isEmpty()) {
+        warn(say("Ce morceau n'a pas de nom : ses paroles n'ont pas été enregistrées.",
+                 "This track has no name: its lyrics were not saved."));
         return {};
+    }
     QDir().mkpath(lyricsFolder());
     const QString target = LyricsSavePath(lyricsFolder(), name, cd);
-    if (!WriteFileAtomically(target, WriteRtf(ToRichText(*rtfKarak_->document()))))
+    if (!WriteFileAtomically(target, WriteRtf(ToRichText(*rtfKarak_->document())))) {
+        warn(say("Les paroles n'ont pas pu être enregistrées dans %1. Elles restent affichées ; "
+                 "vérifiez le dossier et l'espace libre, puis réessayez.",
+                 "The lyrics could not be saved to %1. They are still shown; check the folder "
+                 "and the free space, then try again.")
+                 .arg(QDir::toNativeSeparators(target)));
         return {};
+    }
     return target;
 }
 
@@ -331,10 +411,30 @@ void LyricsTab::runButton(int button)
 {
     switch (button) {
     case 1: {
+        // New lyrics: the box itself is the editor, emptied for them; the
+        // not-found text is not the track's lyrics and is never saved.
+        if (showsPlaceholder() || rtfKarak_->toPlainText().trimmed().isEmpty()) {
+            rtfKarak_->clear();
+            rtfKarak_->setAlignment(Qt::AlignHCenter);
+            rtfKarak_->setFocus();
+            port_.showHint(say("Tapez les nouvelles paroles ici, puis enregistrez-les.",
+                               "Type the new lyrics here, then save them."));
+            break;
+        }
         port_.closeMedia();
         const QString saved = saveLyrics();
-        if (!saved.isEmpty() && dialogs_.openDocument)
-            dialogs_.openDocument(saved);
+        if (saved.isEmpty())
+            break;
+        if (!dialogs_.openDocument || !dialogs_.openDocument(saved)) {
+            if (dialogs_.warn)
+                dialogs_.warn(say("Aucun programme n'ouvre les fichiers RTF sur ce bureau. Les "
+                                  "paroles ont été enregistrées dans %1 ; vous pouvez les "
+                                  "modifier ici, dans l'onglet Paroles, puis les enregistrer.",
+                                  "No program on this desktop opens RTF files. The lyrics were "
+                                  "saved to %1; you can edit them here, in the Lyrics tab, then "
+                                  "save them.")
+                                  .arg(QDir::toNativeSeparators(saved)));
+        }
         break;
     }
     case 2: {

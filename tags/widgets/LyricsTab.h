@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tags/CdDatabaseFile.h"
+#include "tags/rtf/RichTextDocument.h"
 #include "tags/widgets/TextPrompt.h"
 #include "tags/widgets/TrackInfoPort.h"
 
@@ -25,8 +26,10 @@ struct LyricsDialogs
     std::function<bool(const QString& question, const QString& title)> askYesNo;
     std::function<void(const QString& text)> notify;
     TextPrompt prompt;
+    std::function<void(const QString& text)> warn;        // a failure the user must know of
     std::function<QString(QWidget* parent)> chooseImport; // empty: Cancel
-    std::function<void(const QString& path)> openDocument;
+    // Opens a file with the program the desktop has for it; false when none did.
+    std::function<bool(const QString& path)> openDocument;
 
     static LyricsDialogs standard();
 };
@@ -48,7 +51,9 @@ public:
     // The tool bar's tips in the current language.
     void relabel();
 
-    // Lays the tab out and looks the current track's lyrics up.
+    // Lays the tab out and looks the current track's lyrics up. Large lyrics
+    // files are read on a worker thread: the box says "please wait" until
+    // they arrive, and a newer lookup makes an older one's result moot.
     void RefreshLyrics();
     // Shows "please wait" before a lookup that may take a while.
     void showWaiting();
@@ -60,8 +65,13 @@ public:
     void alignLyrics(int entry);
     void styleLyrics(int entry);
     void setLyricsFont(const QString& family);
-    // Saves the box as RTF to the track's lyrics file; the path, or empty.
+    // Saves the box as RTF to the track's lyrics file; the path, or empty
+    // after telling the user why nothing was saved. The box keeps its text
+    // either way, and the not-found text is never saved as lyrics.
     QString saveLyrics();
+    // Whether the box shows a text of ours rather than lyrics (nothing found,
+    // please wait).
+    bool showsPlaceholder() const;
     bool importLyrics(const QString& path);
     // A CD track's name for its lyrics and synchronisation files,
     // "[artist] - title": asks (over `dialogParent`) for the artist and the
@@ -81,6 +91,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showLyrics(const RichTextDocument& lyrics);
     void fillFonts();
     void updateBoxColour(bool focused);
 
@@ -96,6 +107,7 @@ private:
     QList<QAction*> buttons_;
     QMenu* mnuKarCenter_;
     QMenu* mnuKarStyle_;
+    int lookupGeneration_ = 0;
 };
 
 } // namespace sonolux
