@@ -147,7 +147,7 @@ QString PlaybackEngine::QueryCommand(const QString& command, const QString& item
 
 void PlaybackEngine::OpenCurrent()
 {
-    CloseAll();
+    closeDevices();
     openFailed_ = false;
     playFailed_ = false;
     if (video_ && video_->isVideoWindowVisible())
@@ -286,6 +286,16 @@ PositionReading PlaybackEngine::readPosition()
 }
 
 void PlaybackEngine::CloseAll()
+{
+    closeDevices();
+    // With its device closed the video window would stay as a black
+    // rectangle in the way (Stop, a new list, a scan): it goes too. Opening
+    // the next track closes without this, so the window keeps its place.
+    if (video_ && video_->isVideoWindowVisible())
+        video_->unloadVideo();
+}
+
+void PlaybackEngine::closeDevices()
 {
     open_ = false;
     if (backend_)

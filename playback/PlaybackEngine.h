@@ -24,7 +24,8 @@ class VideoWindowPort;
 //
 // CurrentPath and CurrentIndex live in the playlist (they move with its
 // rows); the engine reads and writes them there. OpenCurrent always closes
-// first; CloseAll leaves deviceKind, CurrentPath and isPlaying as they were.
+// first; CloseAll leaves deviceKind, CurrentPath and isPlaying as they were,
+// and unloads the video window.
 // Errors never throw: a backend that refuses a file marks the caption with
 // " [Erreur]" and leaves nothing open. A device that is not ready yet
 // starts later, from the event loop; the engine never runs the loop itself.
@@ -127,6 +128,8 @@ signals:
 private:
     class Host;
 
+    // CloseAll without unloading the video window (a track follows).
+    void closeDevices();
     void setPlaying(bool playing);
     void showTimeline(const OpenOutcome& outcome);
     void markCaption(bool failed);

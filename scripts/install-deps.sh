@@ -19,8 +19,9 @@ PACKAGES=(
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev xvfb xauth
   lame ffmpeg mpv sox
-  # the video tests press keys and click in the player's own window
-  xdotool
+  # the video tests press keys and click in the player's own window, and
+  # check stacking under a window manager of their own
+  xdotool icewm x11-utils
   # the screen-reader test: a private D-Bus session, the accessibility bus
   # and registry it starts, and the Python client a screen reader uses
   dbus-daemon at-spi2-core python3-pyatspi

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace sonolux {
 namespace {
 
@@ -369,6 +371,56 @@ TEST(FrmVideoTest, LeavingFullScreenOnTheDeviceGoesBackToTheSizeBefore)
     video.fullScreenLeft();
     EXPECT_EQ(video.sizeIndex(), int(VideoSize::Normal));
     appState().FullOK = false;
+}
+
+// Stop, a new list or a scan close the device: the window would stay as a
+// black rectangle in the way, so it goes. Going from one clip to the next
+// keeps it where it is.
+TEST(FrmVideoTest, TheWindowGoesWhenNothingIsLeftToShow)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(Transport&)> close;
+    } ways[] = {
+        {"Stop", [](Transport& t) { t.command(TransportCommand::Stop); }},
+        // A new list and a folder scan close everything through the engine.
+        {"close all", [](Transport& t) { t.engine().CloseAll(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        test::FixtureFolder folder;
+        playlistStore().clear();
+        for (const char* name : {"first.mp4", "second.mp4"}) {
+            const QString path = folder.file(QString::fromLatin1(name));
+            test::VideoClip clip;
+            clip.width = 160;
+            clip.height = 120;
+            clip.seconds = 3.0;
+            ASSERT_TRUE(test::WriteTestVideo(path, clip));
+            playlistStore().AddPlaylistItem(path);
+        }
+        TrackDisplay display;
+        PlaybackEngine engine(playlistStore(), display);
+        Transport transport(engine);
+        FrmVideo video(transport);
+        engine.setVideoWindow(&video);
+        transport.command(TransportCommand::Next);
+        ASSERT_TRUE(video.isVisible());
+        // Not centred again: the window keeps the place the user gave it.
+        video.item(QStringLiteral("mnuCenter"))->setChecked(false);
+        video.move(video.pos() + QPoint(37, 21));
+        const QPoint placed = video.pos();
+        transport.command(TransportCommand::Next);
+        EXPECT_EQ(playlistStore().activePosition(), 2);
+        EXPECT_TRUE(video.isVisible());
+        EXPECT_EQ(video.pos(), placed);
+
+        way.close(transport);
+        EXPECT_FALSE(engine.isOpen());
+        EXPECT_FALSE(video.isVisible());
+        playlistStore().clear();
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMenu>
@@ -90,6 +91,180 @@ struct Player
         playlistStore().clear();
     }
 };
+
+// A display of its own with a window manager, for the checks of stacking
+// and focus, which only a window manager decides: Xvfb and IceWM are
+// started for the run and stopped with it.
+class DesktopWithWindowManager
+{
+public:
+    DesktopWithWindowManager()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("icewm")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+            return;
+        for (int n = 150; n < 200 && display_.isEmpty(); ++n) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            server_.start(QStringLiteral("Xvfb"),
+                          {QStringLiteral(":%1").arg(n), QStringLiteral("-screen"),
+                           QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+            if (!server_.waitForStarted())
+                return;
+            const QString socket = QStringLiteral("/tmp/.X11-unix/X%1").arg(n);
+            if (test::WaitUntil([&] { return QFile::exists(socket); }, 30000))
+                display_ = QStringLiteral(":%1").arg(n);
+        }
+        if (display_.isEmpty())
+            return;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), display_);
+        manager_.setProcessEnvironment(env);
+        manager_.start(QStringLiteral("icewm"), {});
+        // The manager is at work once it names itself on the root window.
+        ready_ = manager_.waitForStarted() &&
+                 test::WaitUntil(
+                     [&] {
+                         QProcess xprop;
+                         xprop.setProcessEnvironment(env);
+                         xprop.start(
+                             QStringLiteral("xprop"),
+                             {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+                         xprop.waitForFinished();
+                         return xprop.readAllStandardOutput().contains("window id");
+                     },
+                     30000);
+    }
+    ~DesktopWithWindowManager()
+    {
+        for (QProcess* p : {&manager_, &server_}) {
+            p->terminate();
+            if (!p->waitForFinished(10000))
+                p->kill();
+        }
+    }
+    bool ready() const { return ready_; }
+    const QString& display() const { return display_; }
+
+private:
+    QProcess server_;
+    QProcess manager_;
+    QString display_;
+    bool ready_ = false;
+};
+
+// Runs one test of this program again in a child, on `display`; true when
+// it passed there.
+::testing::AssertionResult passesOnDisplay(const QString& test, const QString& display)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    env.insert(QStringLiteral("SONOLUX_TEST_WINDOW_MANAGER"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=FrmVideoWindowTest.") + test});
+    if (!child.waitForFinished(300000))
+        return ::testing::AssertionFailure() << "the child did not finish";
+    const QString out = QString::fromLocal8Bit(child.readAll());
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0 ||
+        !out.contains(QLatin1String("[  PASSED  ] 1 test")))
+        return ::testing::AssertionFailure() << out.toStdString();
+    return ::testing::AssertionSuccess();
+}
+
+// The client windows of the display from the bottom to the top, as the
+// window manager stacks them.
+QList<quint64> stackingOrder()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    xprop.waitForFinished();
+    // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400007, 0x600003"
+    const QString out = QString::fromLocal8Bit(xprop.readAllStandardOutput());
+    QList<quint64> order;
+    for (const QString& id : out.section(QLatin1Char('#'), 1).split(QLatin1Char(','))) {
+        bool ok = false;
+        const quint64 value = id.trimmed().toULongLong(&ok, 16);
+        if (ok)
+            order.append(value);
+    }
+    return order;
+}
+
+bool above(quint64 upper, quint64 lower)
+{
+    const QList<quint64> order = stackingOrder();
+    return order.contains(upper) && order.contains(lower) &&
+           order.indexOf(upper) > order.indexOf(lower);
+}
+
+// A video started from the main window (a double click in its list) comes
+// in front of it, whether the video window appears or was already open
+// behind it, and it takes the focus when it appears.
+TEST(FrmVideoWindowTest, TheVideoComesInFrontOfTheWindowItWasStartedFrom)
+{
+    if (qEnvironmentVariableIsEmpty("SONOLUX_TEST_WINDOW_MANAGER")) {
+        DesktopWithWindowManager desktop;
+        if (!desktop.ready())
+            GTEST_SKIP() << "needs Xvfb, icewm and xprop";
+        EXPECT_TRUE(passesOnDisplay(
+            QStringLiteral("TheVideoComesInFrontOfTheWindowItWasStartedFrom"), desktop.display()));
+        return;
+    }
+    test::FixtureFolder folder;
+    playlistStore().clear();
+    for (const char* name : {"first.mp4", "second.mp4"}) {
+        const QString path = folder.file(QString::fromLatin1(name));
+        ASSERT_TRUE(writeClip(path, 20.0));
+        playlistStore().AddPlaylistItem(path);
+    }
+    // The main window the video window belongs to, large enough to cover it.
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Sonolux"));
+    main.setGeometry(100, 100, 900, 700);
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+
+    TrackDisplay display;
+    PlaybackEngine engine{playlistStore(), display};
+    Transport transport{engine};
+    auto* video = new FrmVideo(transport, &main);
+    engine.setVideoWindow(video);
+    const auto mainId = quint64(main.winId());
+
+    // It appears: in front, and active.
+    transport.command(TransportCommand::Next);
+    ASSERT_TRUE(test::WaitUntil([&] { return video->isVisible(); }));
+    const auto videoId = quint64(video->winId());
+    EXPECT_TRUE(test::WaitUntil([&] { return above(videoId, mainId); }, 10000));
+    EXPECT_TRUE(test::WaitUntil([&] { return video->isActiveWindow(); }, 10000));
+
+    // The user goes back to the main window, which covers the video...
+    main.raise();
+    main.activateWindow();
+    ASSERT_TRUE(test::WaitUntil([&] { return above(mainId, videoId); }, 10000));
+    // ... and starts the next one there: it comes in front again.
+    transport.command(TransportCommand::Next);
+    ASSERT_EQ(playlistStore().activePosition(), 2);
+    EXPECT_TRUE(test::WaitUntil([&] { return above(videoId, mainId); }, 10000));
+    // The picture is what the screen shows there.
+    QScreen* screen = video->screen()->screen();
+    EXPECT_TRUE(test::WaitUntil([&] {
+        const QRect r(video->screen()->mapToGlobal(QPoint(0, 0)), video->screen()->size());
+        return colourCount(screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage()) >
+               4;
+    }));
+    keepShot(screen->grabWindow(0), QStringLiteral("video-in-front.png"));
+    engine.CloseAll();
+    playlistStore().clear();
+}
 
 TEST(FrmVideoWindowTest, PlaysAtNormalAndDoubleAndSavesTheFrameAsBmp)
 {

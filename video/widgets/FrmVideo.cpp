@@ -313,7 +313,8 @@ bool FrmVideo::PlaceVideo()
         mnuPic_->setVisible(true);
     }
 
-    if (!isVisible()) {
+    const bool appearing = !isVisible();
+    if (appearing) {
         if (sizeIndex_ == 0)
             sizeIndex_ = 1;
         SizeVideo(sizeIndex_);
@@ -329,6 +330,13 @@ bool FrmVideo::PlaceVideo()
     else if (appState().VidOnTop)
         setOnTop(true);
     layoutScreen();
+    // The play was started from another window (the playlist, the welcome
+    // window, the command line): the picture comes in front of it, or the
+    // user would see nothing happen. Focus moves only with a window that
+    // appears, not with each track of a list that plays on.
+    raise();
+    if (appearing)
+        activateWindow();
     return true;
 }
 
