@@ -1,6 +1,7 @@
 #include "browser/BrowserModel.h"
 
 #include "core/TextTable.h"
+#include "platform/NaturalOrder.h"
 #include "playlist/ColumnTexts.h"
 
 #include <QMimeData>
@@ -136,9 +137,17 @@ void BrowserModel::stableSortBy(int column)
         keys[i] = columnText(static_cast<int>(i), column);
     std::vector<std::size_t> order(rows_.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
-        return keys[a].compare(keys[b], Qt::CaseInsensitive) < 0;
-    });
+    // Names go in the order a file manager shows them ("track 2" before
+    // "track 10"); the other columns' texts are made to sort as text.
+    if (column == NameColumn) {
+        std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+            return CompareNaturally(keys[a], keys[b]) < 0;
+        });
+    } else {
+        std::stable_sort(order.begin(), order.end(), [&keys](std::size_t a, std::size_t b) {
+            return keys[a].compare(keys[b], Qt::CaseInsensitive) < 0;
+        });
+    }
     std::vector<Row> sorted;
     sorted.reserve(rows_.size());
     for (std::size_t i : order)

@@ -11,7 +11,8 @@ namespace sonolux {
 
 // The rows of the folder browser's list: the up row "..", the sub-folders
 // and the media files of one folder, with the columns name, size, type and
-// date. Sorting is always ascending on a column's text; the name and date
+// date. Sorting is always ascending on a column's text (names in a file
+// manager's order: case and accents aside, numbers by value); the name and date
 // keys then group by type, so the up row and the folders (blank type) come
 // first and the files follow grouped by type.
 class BrowserModel : public QAbstractTableModel

@@ -2,6 +2,7 @@
 
 #include "core/PlaybackControl.h"
 #include "core/Seam.h"
+#include "platform/NaturalOrder.h"
 #include "platform/PathHelpers.h"
 #include "playlist/Playlist.h"
 
@@ -14,9 +15,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 
@@ -104,7 +108,8 @@ private:
 
 // Builds the playlist's rows of one folder as the reading meets its used
 // files: the name straight from the file system's bytes, the folder's text
-// shared, the files grouped by type in file-system order within a type.
+// shared. take() hands them over grouped by type, each type's files in a
+// file manager's order of their names.
 class FolderRows
 {
 public:
@@ -134,14 +139,31 @@ public:
         std::vector<PlaylistItem> all;
         all.reserve(total);
         for (auto& rows : byType_) {
-            for (PlaylistItem& row : rows)
-                all.push_back(std::move(row));
+            std::sort(rows.begin(), rows.end(), [this](const Found& a, const Found& b) {
+                return CompareNaturally(nameOf(a), nameOf(b)) < 0;
+            });
+            for (Found& found : rows)
+                all.push_back(std::move(found.row));
             rows.clear();
         }
+        names_.clear();
         return all;
     }
 
 private:
+    // A row and where its name's bytes lie in names_.
+    struct Found
+    {
+        PlaylistItem row;
+        std::size_t offset;
+        std::size_t length;
+    };
+
+    std::string_view nameOf(const Found& found) const
+    {
+        return std::string_view(names_).substr(found.offset, found.length);
+    }
+
     void add(const FolderName& folder, const FolderFileFacts& found)
     {
         PlaylistItem row;
@@ -158,12 +180,25 @@ private:
         row.modified = PlaylistItem::storableDate(found.modified);
         const auto type = static_cast<std::size_t>(found.typeIndex);
         row.typeIndex = slots_[type];
-        byType_[type].push_back(std::move(row));
+        const std::size_t offset = names_.size();
+        names_.append(found.name, found.length);
+        byType_[type].push_back({std::move(row), offset, found.length});
     }
 
-    std::vector<std::vector<PlaylistItem>> byType_;
+    std::vector<std::vector<Found>> byType_;
     std::vector<std::uint16_t> slots_;
+    std::string names_; // the names of the rows not yet taken, one after the other
 };
+
+// A folder's sub-folders in a file manager's order of their names.
+void sortSubfolders(std::vector<SubfolderEntry>& subfolders)
+{
+    std::sort(subfolders.begin(), subfolders.end(),
+              [](const SubfolderEntry& a, const SubfolderEntry& b) {
+                  return CompareNaturally(std::string_view(a.name.constData(), a.name.size()),
+                                          std::string_view(b.name.constData(), b.name.size())) < 0;
+              });
+}
 
 } // namespace
 
@@ -180,6 +215,7 @@ bool WalkFolderTree(const QString& root, const QStringList& usedTypes, ScanSink&
     std::vector<PlaylistItem> rootRows = rows.take();
     if (!firstVisit(seen, rootContents))
         return true; // a missing root adds nothing
+    sortSubfolders(rootContents.subfolders);
 
     // Pre-order walk with an explicit stack: a folder's files, then its sub-folders.
     std::vector<QString> stack;
@@ -199,6 +235,7 @@ bool WalkFolderTree(const QString& root, const QStringList& usedTypes, ScanSink&
             continue;
         if (!found.empty())
             sink.files(std::move(found));
+        sortSubfolders(contents.subfolders);
         for (auto it = contents.subfolders.rbegin(); it != contents.subfolders.rend(); ++it)
             stack.push_back(folder + QString::fromUtf8(it->name) + kPathSeparator);
     }

@@ -19,15 +19,16 @@ class Playlist;
 // The scan of a folder tree into the playlist. The tree is walked on a
 // worker thread; the files found reach the playlist on the thread that owns
 // this object, in batches, in the walk's exact order:
-//   for each sub-folder of the root, in the order the file system returns
-//   them: that folder's files (grouped in used-types order), then its own
-//   sub-folders the same way, depth first; the root's own files last.
+//   for each sub-folder of the root, in a file manager's order of their
+//   names (CompareNaturally): that folder's files (grouped in used-types
+//   order, each type's files by name the same way), then its own sub-folders
+//   the same way, depth first; the root's own files last.
 //
 // cancel() takes effect at once: no entry is added after it returns, the
 // walk stops at its next step. A folder that cannot be read contributes
 // nothing; symbolic links are followed but every folder is walked once, so
-// a link loop ends; a stalled mount only holds the worker, never the user
-// interface (cancel still returns at once and the worker is abandoned).
+// a link loop ends; a stalled mount only holds the worker,
+// never the user interface (cancel still returns at once and the worker is abandoned).
 class FolderScan : public QObject
 {
     Q_OBJECT

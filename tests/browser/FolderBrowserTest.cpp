@@ -77,6 +77,43 @@ TEST(FolderBrowser, ListsFoldersThenUsedFilesGroupedByTypeWithExactExtensions)
     EXPECT_EQ(columnTexts(model, BrowserModel::NameColumn), names);
 }
 
+// Written in an order that is neither a file manager's nor its reverse.
+TEST(FolderBrowser, NamesAreListedAndAddedInTheFileManagersOrder)
+{
+    FixtureFolder folder;
+    for (const char* name : {"track 2.mp3", "Track 10.mp3", "track 1.mp3", "Track 11.mp3",
+                             "track 9.mp3", "Intro.mp3", "Outro 3.wav", "outro 12.wav"})
+        folder.write(QLatin1String(name), "x");
+    for (const char* sub : {"cd 2", "CD 10", "CD 1"})
+        QDir(folder.path()).mkdir(QLatin1String(sub));
+
+    FolderBrowser browser([] { return kUsed; });
+    ASSERT_TRUE(browser.BrowseFolder(folder.path()));
+    const QStringList listed = {"..",           "CD 1",         "cd 2",        "CD 10",
+                                "Intro.mp3",    "track 1.mp3",  "track 2.mp3", "track 9.mp3",
+                                "Track 10.mp3", "Track 11.mp3", "Outro 3.wav", "outro 12.wav"};
+    // The file rows go by type text: look the two types' order up rather
+    // than assume the desktop's descriptions.
+    TypeIconCache& types = browser.model()->typeIcons();
+    const QString mp3 = types.typeText(types.slotFor(QStringLiteral("a.mp3")));
+    const QString wav = types.typeText(types.slotFor(QStringLiteral("a.wav")));
+    const bool mp3First = mp3.compare(wav, Qt::CaseInsensitive) <= 0;
+    QStringList expected = listed.mid(0, 4);
+    expected += mp3First ? listed.mid(4) : listed.mid(10) + listed.mid(4, 6);
+    EXPECT_EQ(columnTexts(*browser.model(), BrowserModel::NameColumn), expected);
+
+    // "Add all" takes the files in the list's order.
+    QStringList paths;
+    for (const QString& name : expected.mid(4))
+        paths.append(folder.file(name));
+    EXPECT_EQ(browser.allFilePaths(), paths);
+
+    // Sorting by date and back by name gives the same order again.
+    browser.sortByColumn(BrowserModel::DateColumn);
+    browser.sortByColumn(BrowserModel::NameColumn);
+    EXPECT_EQ(columnTexts(*browser.model(), BrowserModel::NameColumn), expected);
+}
+
 TEST(UsedTypeTable, MatchesWholeExtensionsWithAsciiLettersLowered)
 {
     const UsedTypeTable table({"mp3", "ogg", "mp", "flac", "mp3", QString(40, 'x'), ""});

@@ -20,17 +20,21 @@ namespace {
 
 const QStringList kUsed = {"mid", "mp3", "wav"};
 
-// Sub-folder names in the order the file system gives them.
+// The trees these helpers read hold no numbers of different lengths and no
+// accents: there, a file manager's order is the plain order of the letters.
+constexpr QDir::SortFlags kNameOrder = QDir::Name | QDir::IgnoreCase;
+
+// Sub-folder names in a file manager's order.
 QStringList subfoldersInOrder(const QString& folder)
 {
-    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Unsorted);
+    return QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, kNameOrder);
 }
 
-// A folder's used files, grouped by used type, file-system order within a type.
+// A folder's used files, grouped by used type, by name within a type.
 QStringList filesInOrder(const QString& folder)
 {
     QStringList result;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden, kNameOrder);
     for (const QString& type : kUsed)
         for (const QString& name : names)
             if (QFileInfo(name).suffix().toLower() == type)
@@ -100,6 +104,33 @@ TEST(FolderScan, NestedTreeArrivesDepthFirstWithTheRootsFilesLast)
     EXPECT_EQ(playlist.itemAt(1)->size, 4);
 }
 
+// An album as a user sees it in a file manager, written in an order that is
+// neither that order nor its reverse, so that no file system's own order
+// (creation, reverse creation, hash) passes by chance.
+TEST(FolderScan, AlbumsArriveInTheFileManagersOrderWhateverTheDiskOrder)
+{
+    FixtureFolder tree;
+    for (const char* name :
+         {"Disc 10/track 2.mp3", "disc 2/Track 10.mp3", "Disc 10/Track 10.mp3",
+          "disc 2/track 2.mp3", "Disc 1/track 9.mp3", "Disc 1/Track 10.mp3", "Disc 1/Bonus 2.wav",
+          "Disc 1/track 1.mp3", "Disc 1/Track 11.mp3", "Disc 1/Bonus 10.wav",
+          "Disc 1/Track 02b.mp3", "Disc 1/Écho.mp3", "Disc 1/Extra/a.mp3", "Disc 1/Edit/b.mp3",
+          "Root 3.mp3", "root 20.mp3", "Root 100.mp3"})
+        tree.write(QString::fromUtf8(name), "data");
+    Playlist playlist;
+    FolderScan scan(playlist);
+    ASSERT_TRUE(runScan(scan, tree.path()));
+    QStringList expected;
+    for (const char* name :
+         {"Disc 1/Écho.mp3", "Disc 1/track 1.mp3", "Disc 1/Track 02b.mp3", "Disc 1/track 9.mp3",
+          "Disc 1/Track 10.mp3", "Disc 1/Track 11.mp3", "Disc 1/Bonus 2.wav", "Disc 1/Bonus 10.wav",
+          "Disc 1/Edit/b.mp3", "Disc 1/Extra/a.mp3", "disc 2/track 2.mp3", "disc 2/Track 10.mp3",
+          "Disc 10/track 2.mp3", "Disc 10/Track 10.mp3", "Root 3.mp3", "root 20.mp3",
+          "Root 100.mp3"})
+        expected.append(tree.file(QString::fromUtf8(name)));
+    EXPECT_EQ(playlistPaths(playlist), expected);
+}
+
 TEST(FolderScan, LinkLoopsBadNamesAndMissingRootsEndTheScanNormally)
 {
     FixtureFolder tree;
@@ -160,7 +191,10 @@ TEST(FolderScan, CancelStopsAtOnceAndKeepsWhatWasAdded)
         const int folders = 300 << attempt;
         for (int folder = files / 20; folder < folders; ++folder)
             for (int file = 0; file < 20; ++file)
-                tree.write(QStringLiteral("f%1/s%2/t%3.mp3").arg(folder % 10).arg(folder).arg(file),
+                tree.write(QStringLiteral("f%1/s%2/t%3.mp3")
+                               .arg(folder % 10)
+                               .arg(folder, 4, 10, QLatin1Char('0'))
+                               .arg(file, 2, 10, QLatin1Char('0')),
                            "x");
         files = folders * 20;
 
