@@ -1,5 +1,7 @@
 #include "browser/FolderReader.h"
 
+#include "browser/FileSystemKind.h"
+
 #include <QFile>
 #include <QStringDecoder>
 
@@ -109,6 +111,15 @@ FolderContents ReadFolderFiles(const QByteArray& folder, const UsedTypeTable& us
     if (fstat(fd, &self) == 0) {
         contents.device = self.st_dev;
         contents.inode = self.st_ino;
+        if (options.skipSystemFileSystems &&
+            (!options.cameFrom || *options.cameFrom != self.st_dev)) {
+            const FileSystemKind kind = FileSystemKindOf(fd);
+            if (kind == FileSystemKind::Kernel ||
+                (kind == FileSystemKind::Memory && options.cameFrom)) {
+                close(fd);
+                return contents;
+            }
+        }
     }
     DIR* dir = fdopendir(fd);
     if (!dir) {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace sonolux {
@@ -50,6 +51,14 @@ struct FolderReadOptions
     bool hiddenSubfolders = false; // names beginning with '.'
     bool files = true;
     bool statFiles = true; // size and date of every listed file
+    // For walks of a tree: a folder on a kernel file system (/proc, /sys...)
+    // is left out (read as unreadable), whether reached by a link or a
+    // mount; so is one on a memory file system (/run, /dev) that the walk
+    // enters from another file system. The walk's root may lie on a memory
+    // file system. cameFrom is the device of the folder that listed this
+    // one, none for the root.
+    bool skipSystemFileSystems = false;
+    std::optional<dev_t> cameFrom;
 };
 
 // Reads a folder once (one opendir, readdir to the end, closedir): nothing

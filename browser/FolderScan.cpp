@@ -210,6 +210,8 @@ bool WalkFolderTree(const QString& root, const QStringList& usedTypes, ScanSink&
     const UsedTypeTable types(usedTypes);
     FolderReadOptions options;
     options.hiddenSubfolders = true;
+    // Scanning "/" must not wander through /proc, /sys, /dev or /run.
+    options.skipSystemFileSystems = true;
     FolderRows rows(usedTypes, typeSlots);
     FolderContents rootContents = rows.read(rootFolder, types, options);
     std::vector<PlaylistItem> rootRows = rows.take();
@@ -218,16 +220,26 @@ bool WalkFolderTree(const QString& root, const QStringList& usedTypes, ScanSink&
     sortSubfolders(rootContents.subfolders);
 
     // Pre-order walk with an explicit stack: a folder's files, then its sub-folders.
-    std::vector<QString> stack;
-    for (auto it = rootContents.subfolders.rbegin(); it != rootContents.subfolders.rend(); ++it)
-        stack.push_back(rootFolder + QString::fromUtf8(it->name) + kPathSeparator);
+    struct Pending
+    {
+        QString folder;
+        dev_t cameFrom;
+    };
+    std::vector<Pending> stack;
+    const auto push = [&stack](const QString& folder, const FolderContents& contents) {
+        for (auto it = contents.subfolders.rbegin(); it != contents.subfolders.rend(); ++it)
+            stack.push_back(
+                {folder + QString::fromUtf8(it->name) + kPathSeparator, contents.device});
+    };
+    push(rootFolder, rootContents);
     while (!stack.empty()) {
         if (sink.shouldStop())
             return false;
-        const QString folder = std::move(stack.back());
+        const Pending next = std::move(stack.back());
         stack.pop_back();
-        sink.folderStarted(folder);
-        FolderContents contents = rows.read(folder, types, options);
+        sink.folderStarted(next.folder);
+        options.cameFrom = next.cameFrom;
+        FolderContents contents = rows.read(next.folder, types, options);
         std::vector<PlaylistItem> found = rows.take();
         if (sink.shouldStop())
             return false;
@@ -236,8 +248,7 @@ bool WalkFolderTree(const QString& root, const QStringList& usedTypes, ScanSink&
         if (!found.empty())
             sink.files(std::move(found));
         sortSubfolders(contents.subfolders);
-        for (auto it = contents.subfolders.rbegin(); it != contents.subfolders.rend(); ++it)
-            stack.push_back(folder + QString::fromUtf8(it->name) + kPathSeparator);
+        push(next.folder, contents);
     }
     if (sink.shouldStop())
         return false;

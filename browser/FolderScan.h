@@ -27,7 +27,8 @@ class Playlist;
 // cancel() takes effect at once: no entry is added after it returns, the
 // walk stops at its next step. A folder that cannot be read contributes
 // nothing; symbolic links are followed but every folder is walked once, so
-// a link loop ends; a stalled mount only holds the worker,
+// a link loop ends; kernel and memory file systems met on the way (/proc,
+// /sys, /dev, /run), by a mount or a link, are left out; a stalled mount only holds the worker,
 // never the user interface (cancel still returns at once and the worker is abandoned).
 class FolderScan : public QObject
 {

@@ -1,4 +1,5 @@
 #include "browser/FolderScan.h"
+#include "browser/FileSystemKind.h"
 #include "playlist/Playlist.h"
 
 #include "tests/support/fixtures/FixtureFolder.h"
@@ -161,6 +162,69 @@ TEST(FolderScan, LinkLoopsBadNamesAndMissingRootsEndTheScanNormally)
     FolderScan nothing(empty);
     ASSERT_TRUE(runScan(nothing, tree.file(QStringLiteral("missing"))));
     EXPECT_EQ(empty.count(), 0);
+}
+
+TEST(FileSystemKind, TellsTheKernelsViewsAndMemoryFromDisks)
+{
+    EXPECT_EQ(FileSystemKindOf(QStringLiteral("/proc")), FileSystemKind::Kernel);
+    EXPECT_EQ(FileSystemKindOf(QStringLiteral("/sys")), FileSystemKind::Kernel);
+    EXPECT_EQ(FileSystemKindOf(QStringLiteral("/proc/self/task")), FileSystemKind::Kernel);
+    if (QFileInfo(QStringLiteral("/dev/shm")).isDir()) {
+        EXPECT_EQ(FileSystemKindOf(QStringLiteral("/dev/shm")), FileSystemKind::Memory);
+    }
+    EXPECT_NE(FileSystemKindOf(QStringLiteral("/")), FileSystemKind::Kernel);
+    EXPECT_EQ(FileSystemKindOf(QStringLiteral("/no/such/folder")), FileSystemKind::Ordinary);
+}
+
+// Records the folders the walk enters, and stops it as soon as it enters
+// one below a link that leads out of the tree.
+class EnteredFolders : public ScanSink
+{
+public:
+    explicit EnteredFolders(QStringList forbidden) : forbidden_(std::move(forbidden)) {}
+    void folderStarted(const QString& folder) override
+    {
+        for (const QString& below : std::as_const(forbidden_))
+            if (folder.startsWith(below) && folder.size() > below.size())
+                wrong.append(folder);
+    }
+    void files(std::vector<PlaylistItem>&& found) override
+    {
+        for (const PlaylistItem& item : found)
+            paths.append(item.fullPath());
+    }
+    bool shouldStop() override { return !wrong.isEmpty(); }
+
+    QStringList wrong;
+    QStringList paths;
+
+private:
+    QStringList forbidden_;
+};
+
+// Scanning "/" would meet /proc, /sys, /dev and /run as mounts; a tree can
+// meet them by links too. The walk goes into neither.
+TEST(FolderScan, KernelAndMemoryFileSystemsAreNeitherEnteredNorFollowedByLinks)
+{
+    FixtureFolder tree;
+    tree.write(QStringLiteral("album/one.mp3"), "x");
+    QStringList forbidden;
+    for (const char* target : {"/proc", "/sys", "/proc/self", "/dev", "/dev/shm", "/run"}) {
+        const QString path = QString::fromLatin1(target);
+        const bool memoryMount = FileSystemKindOf(path) == FileSystemKind::Memory &&
+                                 FileSystemKindOf(tree.path()) != FileSystemKind::Memory;
+        if (FileSystemKindOf(path) != FileSystemKind::Kernel && !memoryMount)
+            continue; // not a system file system on this machine
+        const QString link = tree.file(QStringLiteral("to") +
+                                       QString(path).replace(QLatin1Char('/'), QLatin1Char('-')));
+        ASSERT_EQ(symlink(target, QFile::encodeName(link).constData()), 0);
+        forbidden.append(link + QLatin1Char('/'));
+    }
+    ASSERT_GE(forbidden.size(), 3); // /proc, /sys and /proc/self at least
+    EnteredFolders sink(forbidden);
+    EXPECT_TRUE(WalkFolderTree(tree.path(), {"mp3"}, sink));
+    EXPECT_EQ(sink.wrong, QStringList());
+    EXPECT_EQ(sink.paths, QStringList{tree.file(QStringLiteral("album/one.mp3"))});
 }
 
 TEST(FolderScan, UnreadableFoldersContributeNothing)
