@@ -15,19 +15,36 @@ QString ShortcutFolders::fileName()
 ShortcutFolders ShortcutFolders::read(const QString& file)
 {
     ShortcutFolders shortcuts;
+    // One read of the file; as the profile functions do, the first section
+    // of a name and the first of a key written twice count.
+    const QList<IniSection> sections = ReadIniFile(file);
+    const auto section = [&sections](const char* name) -> const IniEntries* {
+        for (const IniSection& s : sections)
+            if (s.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                return &s.entries;
+        return nullptr;
+    };
+    QString countText;
+    if (const IniEntries* total = section("total")) {
+        for (const auto& [key, value] : *total)
+            if (key.compare(QLatin1String("count"), Qt::CaseInsensitive) == 0) {
+                countText = value;
+                break;
+            }
+    }
     bool ok = false;
-    const int count =
-        ReadIniString(file, QStringLiteral("total"), QStringLiteral("count")).toInt(&ok);
+    const int count = countText.toInt(&ok);
     if (!ok)
         return shortcuts;
     // A hand-edited count cannot make us read forever.
     const int bounded = std::min(count, 1000);
-    // The section is read once; the first of a key written twice counts.
     QHash<QString, QString> values;
-    for (const auto& [key, value] : ReadIniSection(file, QStringLiteral("shortcuts"))) {
-        const QString lower = key.toLower();
-        if (!values.contains(lower))
-            values.insert(lower, value);
+    if (const IniEntries* entries = section("shortcuts")) {
+        for (const auto& [key, value] : *entries) {
+            const QString lower = key.toLower();
+            if (!values.contains(lower))
+                values.insert(lower, value);
+        }
     }
     for (int i = 0; i < bounded; ++i) {
         const QString value = values.value(QStringLiteral("short%1").arg(i));

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <optional>
 
@@ -192,13 +193,62 @@ bool WriteIniString(const QString& file, const QString& section, const QString& 
 
 bool WriteIniStrings(const QString& file, const QString& section, const IniEntries& entries)
 {
+    // The lines and bytes WriteIniString would give entry by entry, in one
+    // pass: each key is found through an index instead of a search of the
+    // section, and the new lines go in together where the first would go.
     IniText ini = readIni(file);
     bool allValid = true;
+    const auto [first, last] = sectionRange(ini.lines, section);
+    // Keys compare as QString::compare without regard to case does: folded.
+    QHash<QString, qsizetype> existing; // a key: its first line in the section
+    for (qsizetype i = first; first >= 0 && i < last; ++i) {
+        const auto k = keyOf(ini.lines[i]);
+        if (k && !existing.contains(k->toCaseFolded())) // a later line of the key stays hidden
+            existing.insert(k->toCaseFolded(), i);
+    }
+    // The same for the lines added, which come after the existing ones.
+    QStringList added;
+    QHash<QString, qsizetype> addedKeys;
     for (const auto& [key, value] : entries) {
-        if (validEntry(section, key, value))
-            setEntry(ini, section, key, value);
-        else
+        if (!validEntry(section, key, value)) {
             allValid = false;
+            continue;
+        }
+        const QString folded = key.toCaseFolded();
+        if (const auto found = existing.constFind(folded); found != existing.cend()) {
+            QString& line = ini.lines[*found];
+            line = *keyOf(line) + QLatin1Char('=') + value;
+            continue;
+        }
+        if (const auto found = addedKeys.constFind(folded); found != addedKeys.cend()) {
+            QString& line = added[*found];
+            line = *keyOf(line) + QLatin1Char('=') + value;
+            continue;
+        }
+        added.append(key + QLatin1Char('=') + value);
+        const auto k = keyOf(added.last());
+        if (k && !addedKeys.contains(k->toCaseFolded())) // the first of a key counts
+            addedKeys.insert(k->toCaseFolded(), added.size() - 1);
+    }
+    if (!added.isEmpty()) {
+        if (first < 0) {
+            if (!ini.lines.isEmpty() && !ini.lines.last().trimmed().isEmpty())
+                ini.lines << QString();
+            ini.lines << QLatin1Char('[') + section + QLatin1Char(']');
+            ini.lines += added;
+        } else {
+            // After the section's last non-blank line, keeping the blank line
+            // that separates it from the next section.
+            qsizetype at = last;
+            while (at > first && ini.lines[at - 1].trimmed().isEmpty())
+                --at;
+            QStringList lines;
+            lines.reserve(ini.lines.size() + added.size());
+            lines += ini.lines.mid(0, at);
+            lines += added;
+            lines += ini.lines.mid(at);
+            ini.lines = std::move(lines);
+        }
     }
     return writeIni(file, ini) && allValid;
 }
@@ -240,6 +290,23 @@ IniEntries ReadIniSection(const QString& file, const QString& section)
             entries.append({*k, valueOf(ini.lines[i])});
     }
     return entries;
+}
+
+QList<IniSection> ReadIniFile(const QString& file)
+{
+    const IniText ini = readIni(file);
+    QList<IniSection> sections;
+    for (const QString& line : ini.lines) {
+        if (const auto name = sectionName(line)) {
+            sections.append({*name, {}});
+            continue;
+        }
+        if (sections.isEmpty())
+            continue;
+        if (const auto k = keyOf(line))
+            sections.last().entries.append({*k, valueOf(line)});
+    }
+    return sections;
 }
 
 QStringList IniKeyNames(const QString& file, const QString& section)

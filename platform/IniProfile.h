@@ -52,6 +52,12 @@ bool WriteIniFile(const QString& file, const QList<IniSection>& sections);
 // ReadIniString answers with the first.
 IniEntries ReadIniSection(const QString& file, const QString& section);
 
+// Every section of a file in one read, in file order, each with its entries
+// as ReadIniSection gives them. A section named twice appears twice (the
+// other functions answer from the first); lines before the first section
+// belong to none and are left out.
+QList<IniSection> ReadIniFile(const QString& file);
+
 // The key names of a section, in file order, as written.
 QStringList IniKeyNames(const QString& file, const QString& section);
 

@@ -6,11 +6,16 @@
 #include "tests/support/fixtures/FixtureFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace sonolux;
 using sonolux::test::FixtureFolder;
@@ -223,6 +228,50 @@ TEST(ShortcutFolders, ReadsTheIniFileAsWritten)
     EXPECT_EQ(read.paths, (QStringList{"/srv/Jazz", "/plain/path", "b|c"}));
     EXPECT_EQ(read.pathOf(QStringLiteral("JAZZ")), QStringLiteral("/srv/Jazz"));
     EXPECT_EQ(read.pathOf(QString()), QString());
+}
+
+namespace {
+
+// How many times work opens the file, as the kernel tells it. The closes
+// are watched too: the kernel merges an event into the one before when they
+// are alike, and an open after a close is not.
+int opensOf(const QString& file, const std::function<void()>& work)
+{
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 ||
+        inotify_add_watch(watch, QFile::encodeName(file).constData(), IN_OPEN | IN_CLOSE) < 0)
+        return -1;
+    work();
+    int opens = 0;
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(watch, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            opens += (event->mask & IN_OPEN) ? 1 : 0;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    close(watch);
+    return opens;
+}
+
+} // namespace
+
+TEST(ShortcutFolders, ReadingOpensTheFileOnce)
+{
+    FixtureFolder folder;
+    ShortcutFolders shortcuts;
+    for (int i = 0; i < 50; ++i)
+        shortcuts.set(QStringLiteral("n%1").arg(i), QStringLiteral("/srv/f%1").arg(i));
+    const QString file = folder.file(QStringLiteral("shortcuts.ini"));
+    ASSERT_TRUE(shortcuts.write(file));
+    ShortcutFolders read;
+    EXPECT_EQ(opensOf(file, [&] { read = ShortcutFolders::read(file); }), 1);
+    EXPECT_EQ(read.names, shortcuts.names);
+    EXPECT_EQ(read.paths, shortcuts.paths);
 }
 
 // Written back, read again: the same pairs, in order; a key written twice

@@ -76,6 +76,48 @@ TEST(IniProfile, ManyKeysAtOnceAsOneAtATime)
     EXPECT_TRUE(ReadIniSection(batch, QStringLiteral("none")).isEmpty());
 }
 
+// The one-pass write against key-by-key writes over awkward files: keys
+// given twice or in another case, keys written twice in the file, a section
+// named twice, blank lines closing the section, a missing section, an empty
+// file, Windows-1252 text.
+TEST(IniProfile, ManyKeysAtOnceMatchOneAtATimeOverAwkwardFiles)
+{
+    const QByteArray starts[] = {
+        "",
+        "[list]\r\n",
+        "[other]\nx=1\n",
+        "[LIST]\r\na=1\r\nA=2\r\n\r\n\r\n[next]\r\nb=3\r\n",
+        "[list]\na=1\n[list]\nb=2\n",
+        "; head\n[list]\n ; note\nb = 1\n\n",
+        "[list]\nk\xe9=caf\xe9\n",
+    };
+    const IniEntries entries = {
+        {QStringLiteral("a"), QStringLiteral("x")},
+        {QStringLiteral("new"), QStringLiteral("1")},
+        {QStringLiteral("B"), QStringLiteral("y")},
+        {QStringLiteral("NEW"), QStringLiteral("2")},
+        {QStringLiteral(" c"), QStringLiteral("3")},
+        {QStringLiteral("c"), QStringLiteral("4")},
+        {QStringLiteral(" c"), QStringLiteral("5")},
+        {QString(), QStringLiteral("6")},
+        {QString(), QStringLiteral("7")},
+        {QStringLiteral(u"Ké"), QStringLiteral(u"é")},
+        {QStringLiteral("bad=key"), QStringLiteral("8")},
+        {QStringLiteral("a"), QStringLiteral("z")},
+    };
+    FixtureFolder folder;
+    for (const QByteArray& start : starts) {
+        SCOPED_TRACE(start.toPercentEncoding().toStdString());
+        const QString single = folder.write(QStringLiteral("single.ini"), start);
+        const QString batch = folder.write(QStringLiteral("batch.ini"), start);
+        bool allSingle = true;
+        for (const auto& [key, value] : entries)
+            allSingle = WriteIniString(single, QStringLiteral("List"), key, value) && allSingle;
+        EXPECT_EQ(WriteIniStrings(batch, QStringLiteral("List"), entries), allSingle);
+        EXPECT_EQ(contents(batch), contents(single));
+    }
+}
+
 TEST(IniProfile, WritingKeepsEveryOtherLineAndTheLineEnds)
 {
     FixtureFolder folder;
