@@ -15,21 +15,14 @@ QString ArgumentFromArguments(const QStringList& argumentsAfterProgram)
     return argument;
 }
 
-bool IsPlaylistFileName(const QString& path)
-{
-    const QString extension = ExtensionOf(path).toLower();
-    return extension == QLatin1String("slx") || extension == QLatin1String("m3u") ||
-           extension == QLatin1String("m3u8");
-}
-
 StartupChoice ChooseStartup(const QString& argument, int runCounter, const QString& startPreference)
 {
     StartupChoice choice;
     choice.argument = argument;
     // A playlist given on the very first run opens as a playlist too: a user
     // who double-clicks a playlist before ever starting Sonolux expects it to
-    // play as a list, not to be added as a track. M3U files come from file
-    // managers handing Sonolux a playlist of another player.
+    // play as a list, not to be added as a track. M3U and PLS files come
+    // from file managers handing Sonolux a playlist of another player.
     if (IsPlaylistFileName(argument)) {
         choice.target = StartupTarget::OpenPlaylist;
         return choice;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playlist/PlaylistKind.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -19,10 +21,6 @@ enum class StartupTarget
     MissingPath,  // a path that names nothing: said once, then the main window
     Welcome,      // no argument: the welcome window in WelcomeMode
 };
-
-// Whether a path names a playlist file Sonolux reads (SLX, M3U, M3U8), by
-// its extension.
-bool IsPlaylistFileName(const QString& path);
 
 struct StartupChoice
 {

@@ -2,6 +2,7 @@
 
 #include "browser/BrowserModel.h"
 #include "platform/PathHelpers.h"
+#include "playlist/PlaylistKind.h"
 
 #include <QFileInfo>
 #include <QMimeData>
@@ -22,6 +23,10 @@ std::vector<DropStep> PlanDroppedPaths(const QStringList& paths, const QStringLi
         }
         if (!info.exists())
             continue; // nothing to scan and nothing to add
+        if (IsPlaylistFileName(path)) {
+            steps.push_back({DropStep::Kind::OpenPlaylist, path});
+            continue;
+        }
         const QString extension = ExtensionOf(FileNameOf(path)).toLower();
         if (!extension.isEmpty() && usedTypes.contains(extension))
             steps.push_back({DropStep::Kind::AddFile, path});

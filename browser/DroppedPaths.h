@@ -11,12 +11,14 @@ namespace sonolux {
 
 // What a drop of paths from the file manager does, item by item, in the
 // dropped order: a folder is scanned (to its end) before the next item; a
-// file of a used type is added; anything else is skipped without a word.
+// playlist file (SLX, M3U, PLS) is opened, its entries appended; a file of a
+// used type is added; anything else is skipped without a word.
 struct DropStep
 {
     enum class Kind
     {
         ScanFolder,
+        OpenPlaylist,
         AddFile
     };
     Kind kind;

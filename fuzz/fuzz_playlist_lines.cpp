@@ -1,5 +1,5 @@
-// Playlist files (SLX, M3U) as a file manager or another player leaves them:
-// any bytes, any line ends, any mix of encodings and path forms.
+// Playlist files (SLX, M3U, PLS) as a file manager or another player leaves
+// them: any bytes, any line ends, any mix of encodings, path forms and URLs.
 
 #include "fuzz/FuzzSupport.h"
 #include "playlist/Playlist.h"
@@ -40,14 +40,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = DecodePlaylistLine(fuzz::BytesOf(data, size));
     ResolvePlaylistLine(text, fuzz::PrivateFolder());
     ResolvePlaylistLine(text, QString());
+    ResolveForeignPlaylistLine(text, fuzz::PrivateFolder());
+    ResolveForeignPlaylistLine(text, QString());
 
-    // ...and the file reader over the input as a playlist.
-    const QString path = fuzz::WriteInputFile(QStringLiteral("list.slx"), data, size);
-    Playlist playlist;
-    const ReadOutcome outcome = ReadPlaylistLines(path, playlist);
-    if (!outcome.opened || outcome.added > outcome.lines || playlist.count() != outcome.added)
-        std::abort();
-    for (int position = 1; position <= playlist.count(); ++position)
-        playlist.model()->columnText(position - 1, PlaylistModel::TypeColumn);
+    // ...and the file reader over the input as a playlist of each kind.
+    for (const char* name : {"list.slx", "list.m3u", "list.pls"}) {
+        const QString path = fuzz::WriteInputFile(QString::fromLatin1(name), data, size);
+        Playlist playlist;
+        const ReadOutcome outcome = ReadPlaylistLines(path, playlist);
+        if (!outcome.opened || outcome.added > outcome.lines || playlist.count() != outcome.added)
+            std::abort();
+        for (int position = 1; position <= playlist.count(); ++position)
+            playlist.model()->columnText(position - 1, PlaylistModel::TypeColumn);
+    }
     return 0;
 }

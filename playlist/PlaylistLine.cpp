@@ -4,6 +4,7 @@
 #include "platform/TextCodec.h"
 
 #include <QDir>
+#include <QUrl>
 
 namespace sonolux {
 namespace {
@@ -31,6 +32,43 @@ ResolvedLine ResolvePlaylistLine(const QString& line, const QString& playlistFol
     } else {
         resolved.kind = ResolvedLine::Relative;
         resolved.candidate = QDir::cleanPath(AddBackslash(playlistFolder) + WithSlashes(line));
+    }
+    return resolved;
+}
+
+ResolvedLine ResolveForeignPlaylistLine(const QString& line, const QString& playlistFolder)
+{
+    // A scheme: a letter, then letters, digits, '+', '-' or '.', then ':'.
+    // One letter before ':' is a drive.
+    qsizetype colon = 0;
+    if (!line.isEmpty() && line.at(0).isLetter() && line.at(0).unicode() < 0x80) {
+        colon = 1;
+        while (colon < line.size() && line.at(colon).unicode() < 0x80 &&
+               (line.at(colon).isLetterOrNumber() || line.at(colon) == QLatin1Char('+') ||
+                line.at(colon) == QLatin1Char('-') || line.at(colon) == QLatin1Char('.')))
+            ++colon;
+    }
+    if (colon < 2 || colon >= line.size() || line.at(colon) != QLatin1Char(':'))
+        return ResolvePlaylistLine(line, playlistFolder);
+    // "Artist: Title.mp3" is a file name; a URL has "//" after its scheme
+    // (a file: URL at least "/").
+    const QStringView rest = QStringView(line).sliced(colon + 1);
+    const bool file = line.left(colon).compare(QLatin1String("file"), Qt::CaseInsensitive) == 0;
+    if (file ? !rest.startsWith(kPathSeparator) : !rest.startsWith(QLatin1String("//")))
+        return ResolvePlaylistLine(line, playlistFolder);
+    ResolvedLine resolved;
+    resolved.kind = ResolvedLine::Elsewhere;
+    if (!file)
+        return resolved;
+    // A file on another host is no file here.
+    const QUrl url(line);
+    if (!url.isValid() || !(url.host().isEmpty() || url.host().compare(QLatin1String("localhost"),
+                                                                       Qt::CaseInsensitive) == 0))
+        return resolved;
+    const QString local = url.path(QUrl::FullyDecoded);
+    if (local.startsWith(kPathSeparator)) {
+        resolved.kind = ResolvedLine::Absolute;
+        resolved.candidate = QDir::cleanPath(local);
     }
     return resolved;
 }

@@ -14,6 +14,8 @@ namespace sonolux {
 //   playlist's folder has been taken off the front): the file lies below the
 //   playlist's own folder.
 // - Relative: anything else, below the playlist's folder.
+// - Elsewhere: a URL of another scheme than file: (a stream), in the
+//   playlists of other players only. It names no file here.
 // In folder-rooted and relative lines a backslash is a separator.
 struct ResolvedLine
 {
@@ -22,15 +24,20 @@ struct ResolvedLine
         Absolute,
         Drive,
         FolderRooted,
-        Relative
+        Relative,
+        Elsewhere
     };
     Kind kind = Relative;
-    QString candidate; // the path to look for; empty for Drive lines
+    QString candidate; // the path to look for; empty for Drive and Elsewhere lines
 };
 
 // playlistFolder is the folder of the playlist file, with or without a
 // trailing '/'.
 ResolvedLine ResolvePlaylistLine(const QString& line, const QString& playlistFolder);
+
+// An entry of another player's playlist (M3U, PLS): as above, and a file:
+// URL is the absolute path it names; another URL is Elsewhere.
+ResolvedLine ResolveForeignPlaylistLine(const QString& line, const QString& playlistFolder);
 
 // A line's bytes as text: UTF-8 when they are valid UTF-8, else
 // Windows-1252 (lines written by players on Windows).

@@ -4,7 +4,9 @@
 #include "playlist/BackgroundStat.h"
 #include "playlist/FileFacts.h"
 #include "playlist/Playlist.h"
+#include "playlist/PlaylistKind.h"
 #include "playlist/PlaylistLine.h"
+#include "playlist/PlsFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,9 +37,11 @@ constexpr std::size_t kLargestBatchBytes = 1024 * 1024;
 class LineReader
 {
 public:
-    LineReader(const QString& playlistPath, Playlist& playlist, ProgressSink* progress)
+    LineReader(const QString& playlistPath, Playlist& playlist, ProgressSink* progress,
+               PlaylistKind kind)
         : playlist_(playlist), progress_(progress),
-          folder_(FolderOf(QFileInfo(playlistPath).absoluteFilePath()))
+          folder_(FolderOf(QFileInfo(playlistPath).absoluteFilePath())),
+          comments_(kind == PlaylistKind::M3u), foreign_(kind != PlaylistKind::Slx)
     {
         startBatch();
     }
@@ -51,14 +55,24 @@ public:
             outcome.missing = true;
             return;
         }
+        // Whatever its name, a file that begins as an extended M3U is one.
+        if (outcome.lines == 1 && !comments_ && bytes.startsWith("#EXTM3U")) {
+            comments_ = foreign_ = true;
+            return;
+        }
+        // In an M3U, '#' begins a comment or an information line
+        // ("#EXTINF:length,title"), and blank lines separate entries.
+        if (comments_ && (bytes.isEmpty() || bytes.front() == '#' || isBlank(bytes)))
+            return;
         if (isPlainAbsolute(bytes)) {
             // Nearly every line: an absolute path in plain ASCII, which is
             // its own text and its own file-system bytes.
             batch_->add(bytes.data(), std::size_t(bytes.size()));
         } else {
-            ResolvedLine resolved =
-                ResolvePlaylistLine(DecodePlaylistLine(bytes.toByteArray()), folder_);
-            if (resolved.kind == ResolvedLine::Drive) {
+            const QString text = DecodePlaylistLine(bytes.toByteArray());
+            ResolvedLine resolved = foreign_ ? ResolveForeignPlaylistLine(text, folder_)
+                                             : ResolvePlaylistLine(text, folder_);
+            if (resolved.kind == ResolvedLine::Drive || resolved.kind == ResolvedLine::Elsewhere) {
                 outcome.missing = true;
                 return;
             }
@@ -194,6 +208,12 @@ private:
         }
     }
 
+    static bool isBlank(QByteArrayView bytes)
+    {
+        return std::all_of(bytes.begin(), bytes.end(),
+                           [](char c) { return c == ' ' || c == '\t'; });
+    }
+
     // Begins with '/' and holds only ASCII characters other than NUL.
     static bool isPlainAbsolute(QByteArrayView bytes)
     {
@@ -220,6 +240,8 @@ private:
     Playlist& playlist_;
     ProgressSink* progress_;
     QString folder_;
+    bool comments_; // '#' lines and blank lines are no entries (M3U)
+    bool foreign_;  // URLs may stand for files (M3U, PLS)
     BackgroundStat stats_;
     std::unique_ptr<StatBatch> batch_;                // lines not yet handed over
     std::unique_ptr<StatBatch> spare_;                // a finished batch's room, for the next one
@@ -232,23 +254,16 @@ private:
     qint64 totalBytes_ = 0;
 };
 
-} // namespace
-
-ReadOutcome ReadPlaylistLines(const QString& playlistPath, Playlist& playlist,
-                              ProgressSink* progress)
+// Reads the file block by block and hands every line to take(bytes,
+// overlong). Lines end at CR, LF or CR LF; a byte order mark at the start
+// is no part of the first line.
+template <class Take> void SplitLines(QFile& file, LineReader& reader, Take&& take)
 {
-    LineReader reader(playlistPath, playlist, progress);
-    QFile file(playlistPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return reader.outcome;
-    reader.outcome.opened = true;
     const qint64 total = file.size();
-    if (progress)
-        progress->setRange(1000);
-
     QByteArray current;
     bool overlong = false;
     bool afterCr = false; // an LF right after a CR ends no second line
+    bool atStart = true;
     qint64 bytesRead = 0;
     std::vector<char> buffer(256 * 1024);
     for (;;) {
@@ -259,6 +274,11 @@ ReadOutcome ReadPlaylistLines(const QString& playlistPath, Playlist& playlist,
         reader.readSoFar(bytesRead, total);
         const char* p = buffer.data();
         const char* end = p + got;
+        if (atStart) {
+            atStart = false;
+            if (got >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+                p += 3;
+        }
         // The next LF of the block, found once for all the lines before it:
         // a list with CR alone would otherwise search the block again for
         // every line.
@@ -296,12 +316,12 @@ ReadOutcome ReadPlaylistLines(const QString& playlistPath, Playlist& playlist,
             }
             afterCr = *stop == '\r';
             if (overlong) {
-                reader.line(QByteArrayView(), true);
+                take(QByteArrayView(), true);
             } else if (current.isEmpty()) {
-                reader.line(QByteArrayView(p, piece), false);
+                take(QByteArrayView(p, piece), false);
             } else {
                 current.append(p, piece);
-                reader.line(current, false);
+                take(QByteArrayView(current), false);
             }
             current.resize(0);
             overlong = false;
@@ -310,12 +330,46 @@ ReadOutcome ReadPlaylistLines(const QString& playlistPath, Playlist& playlist,
     }
     // The last line may end without a line break.
     if (!current.isEmpty() || overlong)
-        reader.line(current, overlong);
+        take(QByteArrayView(current), overlong);
+}
+
+} // namespace
+
+ReadOutcome ReadPlaylistLines(const QString& playlistPath, Playlist& playlist,
+                              ProgressSink* progress)
+{
+    const PlaylistKind kind = PlaylistKindOfName(playlistPath);
+    LineReader reader(playlistPath, playlist, progress, kind);
+    QFile file(playlistPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return reader.outcome;
+    reader.outcome.opened = true;
+    if (progress)
+        progress->setRange(1000);
+
+    if (kind == PlaylistKind::Pls) {
+        // The entries' order is known only once every line is read.
+        PlsReader pls;
+        bool overlong = false;
+        SplitLines(file, reader, [&](QByteArrayView bytes, bool tooLong) {
+            if (tooLong)
+                overlong = true;
+            else
+                pls.line(bytes);
+        });
+        for (const QByteArray& entry : pls.files())
+            reader.line(entry, false);
+        if (overlong)
+            reader.outcome.missing = true; // a line no entry could be made of
+    } else {
+        SplitLines(file, reader, [&reader](QByteArrayView bytes, bool overlong) {
+            reader.line(bytes, overlong);
+        });
+    }
     file.close();
     reader.finish();
     reader.flush();
     reader.releaseBatchRoom();
-    std::vector<char>().swap(buffer);
     if (progress) {
         progress->setValue(1000);
         progress->yield();

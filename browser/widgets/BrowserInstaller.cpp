@@ -5,6 +5,7 @@
 #include "browser/ShortcutFolders.h"
 #include "browser/widgets/BrowserPane.h"
 #include "browser/widgets/FrmWait.h"
+#include "core/AppState.h"
 #include "core/FolderScanner.h"
 #include "core/Seam.h"
 #include "core/TextTable.h"
@@ -13,6 +14,7 @@
 #include "platform/widgets/FolderChooser.h"
 #include "playlist/Playlist.h"
 #include "playlist/widgets/JList.h"
+#include "playlist/widgets/PlaylistCommands.h"
 #include "playlist/widgets/PlaylistDialogs.h"
 #include "playlist/widgets/ProgressWindow.h"
 #include "ui/Sono.h"
@@ -212,10 +214,18 @@ void AddDroppedFiles(const QStringList& paths)
     for (const DropStep& step : steps) {
         if (progress)
             progress->setValue(++done);
-        if (step.kind == DropStep::Kind::ScanFolder)
+        switch (step.kind) {
+        case DropStep::Kind::ScanFolder:
             ScanFolderWithWindow(step.path, false);
-        else
+            break;
+        case DropStep::Kind::OpenPlaylist:
+            appState().CurrentPlaylist = step.path;
+            OpenPlaylistFile(step.path);
+            break;
+        case DropStep::Kind::AddFile:
             playlist.AddPlaylistItem(step.path);
+            break;
+        }
         if (pacer.due())
             QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }

@@ -202,7 +202,8 @@ void PlaylistCommands::openCommand()
         return;
     const QString path = playlistDialogs().openFile(
         &sono_, LoadText(Text::OpenList),
-        QStringLiteral("Sonolux/Playlists (*.slx *.m3u);;Sonolux (*.slx);;WinAMP Playlist (*.m3u)"),
+        QStringLiteral("Sonolux/Playlists (*.slx *.m3u *.m3u8 *.pls);;Sonolux (*.slx);;"
+                       "WinAMP Playlist (*.m3u *.m3u8);;PLS Playlist (*.pls)"),
         SlxFolder(), FileNameOf(appState().CurrentPlaylist));
     if (path.isEmpty())
         return;

@@ -29,6 +29,8 @@ TEST(StartupDispatch, ChoosesWhatComesFirst)
     const QString missing = folder.file(QStringLiteral("nothing-here"));
     const QString m3u = folder.write(QStringLiteral("party.m3u"), "song.xyz\r\n");
     const QString m3u8 = folder.write(QStringLiteral("Fête.M3U8"), "song.xyz\r\n");
+    const QString pls =
+        folder.write(QStringLiteral("radio.PLS"), "[playlist]\r\nFile1=song.xyz\r\n");
 
     const struct
     {
@@ -51,6 +53,8 @@ TEST(StartupDispatch, ChoosesWhatComesFirst)
         {"M3U playlist", m3u, 3, QStringLiteral("False"), StartupTarget::OpenPlaylist, m3u, 0},
         {"M3U8 playlist, upper-case extension", m3u8, 0, QStringLiteral("False"),
          StartupTarget::OpenPlaylist, m3u8, 0},
+        {"PLS playlist, upper-case extension", pls, 3, QStringLiteral("False"),
+         StartupTarget::OpenPlaylist, pls, 0},
         {"path naming nothing", missing, 3, QStringLiteral("False"), StartupTarget::MissingPath,
          missing, 0},
         {"path under a file", song + QStringLiteral("/inside"), 3, QStringLiteral("False"),

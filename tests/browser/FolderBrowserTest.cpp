@@ -1,4 +1,5 @@
 #include "browser/FolderBrowser.h"
+#include "browser/DroppedPaths.h"
 #include "browser/ShortcutFolders.h"
 #include "browser/UsedTypeTable.h"
 #include "platform/Folders.h"
@@ -7,12 +8,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -117,6 +120,42 @@ TEST(FolderBrowser, NamesAreListedAndAddedInTheFileManagersOrder)
     browser.sortByColumn(BrowserModel::DateColumn);
     browser.sortByColumn(BrowserModel::NameColumn);
     EXPECT_EQ(columnTexts(*browser.model(), BrowserModel::NameColumn), expected);
+}
+
+TEST(DroppedPaths, FoldersScanPlaylistsOpenUsedFilesAdd)
+{
+    FixtureFolder folder;
+    QDir(folder.path()).mkdir(QStringLiteral("album"));
+    const struct
+    {
+        const char* name;
+        bool exists;
+        std::optional<DropStep::Kind> kind;
+    } cases[] = {
+        {"album", true, DropStep::Kind::ScanFolder},
+        {"list.slx", true, DropStep::Kind::OpenPlaylist},
+        {"party.M3U", true, DropStep::Kind::OpenPlaylist},
+        {"party.m3u8", true, DropStep::Kind::OpenPlaylist},
+        {"radio.pls", true, DropStep::Kind::OpenPlaylist},
+        {"song.MP3", true, DropStep::Kind::AddFile},
+        {"notes.txt", true, std::nullopt},
+        {"gone.pls", false, std::nullopt},
+    };
+    QStringList paths;
+    std::vector<DropStep::Kind> expected;
+    for (const auto& c : cases) {
+        const QString path = folder.file(QLatin1String(c.name));
+        if (c.exists && !QFileInfo(path).isDir())
+            folder.write(QLatin1String(c.name), "x");
+        paths.append(path);
+        if (c.kind)
+            expected.push_back(*c.kind);
+    }
+    const std::vector<DropStep> steps = PlanDroppedPaths(paths, kUsed);
+    std::vector<DropStep::Kind> kinds;
+    for (const DropStep& step : steps)
+        kinds.push_back(step.kind);
+    EXPECT_EQ(kinds, expected);
 }
 
 TEST(UsedTypeTable, MatchesWholeExtensionsWithAsciiLettersLowered)

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QUrl>
 
 #include <unistd.h>
 
@@ -47,6 +48,31 @@ TEST(PlaylistLineForms, EachFormResolvesAgainstThePlaylistFolder)
     };
     for (const auto& c : cases) {
         const ResolvedLine r = ResolvePlaylistLine(QString::fromLatin1(c.line), folder);
+        EXPECT_EQ(r.kind, c.kind) << c.line;
+        EXPECT_EQ(r.candidate, QString::fromLatin1(c.candidate)) << c.line;
+    }
+
+    // Other players' lists may also hold URLs.
+    const struct
+    {
+        const char* line;
+        ResolvedLine::Kind kind;
+        const char* candidate;
+    } foreign[] = {
+        {"file:///srv/My%20Song.mp3", ResolvedLine::Absolute, "/srv/My Song.mp3"},
+        {"FILE:/srv/a.mp3", ResolvedLine::Absolute, "/srv/a.mp3"},
+        {"file:///srv/raw name.mp3", ResolvedLine::Absolute, "/srv/raw name.mp3"},
+        {"file://server/share/a.mp3", ResolvedLine::Elsewhere, ""},
+        {"http://radio.example/live", ResolvedLine::Elsewhere, ""},
+        {"rtsp+tcp://x/y", ResolvedLine::Elsewhere, ""},
+        {"Artist: Title.mp3", ResolvedLine::Relative, "/music/lists/Artist: Title.mp3"},
+        {"file: notes.mp3", ResolvedLine::Relative, "/music/lists/file: notes.mp3"},
+        {"d:\\music\\a.mp3", ResolvedLine::Drive, ""},
+        {"/srv/a.mp3", ResolvedLine::Absolute, "/srv/a.mp3"},
+        {"rock\\a.mp3", ResolvedLine::Relative, "/music/lists/rock/a.mp3"},
+    };
+    for (const auto& c : foreign) {
+        const ResolvedLine r = ResolveForeignPlaylistLine(QString::fromLatin1(c.line), folder);
         EXPECT_EQ(r.kind, c.kind) << c.line;
         EXPECT_EQ(r.candidate, QString::fromLatin1(c.candidate)) << c.line;
     }
@@ -170,17 +196,93 @@ TEST_F(PlaylistFileTest, AWindowsMadePlaylistAddsWhatItCanResolve)
     EXPECT_EQ(names(), QStringList({"Song.MP3", QStringLiteral(u"café.mp3"), "Song.MP3"}));
 }
 
-TEST_F(PlaylistFileTest, AnExtendedM3uReportsItsInformationLinesAndAddsThePaths)
+// Lists as other players write them: extended M3U with information and
+// option lines, byte order marks, file: URLs, streams, and PLS files.
+TEST_F(PlaylistFileTest, OtherPlayersListsOpenWithoutReportingTheirCommentsAsFiles)
 {
     files.media(QStringLiteral("one.mp3"));
     files.media(QStringLiteral("two.mp3"));
-    const QString pl = files.playlist(QStringLiteral("ext.m3u"),
-                                      {"#EXTM3U", "#EXTINF:123,Artist - One", "one.mp3", "",
-                                       "#EXTINF:99,Artist - Two", "two.mp3"},
-                                      "\n");
-    const ReadOutcome outcome = read(pl);
-    EXPECT_EQ(names(), QStringList({"one.mp3", "two.mp3"}));
-    EXPECT_TRUE(outcome.missing);
+    files.media(QStringLiteral(u"Été/café.mp3"));
+    files.media(QStringLiteral("My Song.mp3"));
+    files.media(QStringLiteral("Artist: Title.mp3"));
+    const QByteArray three = files.media(QStringLiteral("abs/three.mp3")).toUtf8();
+    const QByteArray threeUrl = QUrl::fromLocalFile(QString::fromUtf8(three)).toEncoded();
+    const QByteArray songUrl =
+        QUrl::fromLocalFile(files.file(QStringLiteral("My Song.mp3"))).toEncoded();
+    const struct
+    {
+        const char* what;
+        const char* name;
+        QByteArray bytes;
+        QStringList names;
+        bool missing;
+    } cases[] = {
+        {"extended M3U",
+         "ext.m3u",
+         "#EXTM3U\n#EXTINF:123,Artist - One\none.mp3\n\n#EXTINF:99,Two\n" + three + "\n",
+         {"one.mp3", "three.mp3"},
+         false},
+        {"M3U8 with a byte order mark and CR LF",
+         "bom.m3u8",
+         "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:1,\xC3\x89t\xC3\xA9\r\n\xC3\x89t\xC3\xA9/"
+         "caf\xC3\xA9.mp3\r\n",
+         {QStringLiteral(u"café.mp3")},
+         false},
+        {"file: URLs and player options",
+         "vlc.m3u",
+         "#EXTM3U\n#EXTINF:-1,Song\n#EXTVLCOPT:start-time=3\n" + songUrl + "\n  \n" + threeUrl +
+             "\n",
+         {"My Song.mp3", "three.mp3"},
+         false},
+        {"a plain M3U names files with colons",
+         "plain.m3u",
+         "Artist: Title.mp3\r\n",
+         {"Artist: Title.mp3"},
+         false},
+        {"a stream cannot be opened",
+         "stream.m3u",
+         "one.mp3\nhttp://radio.example/live\n",
+         {"one.mp3"},
+         true},
+        {"a line written on Windows",
+         "windows.m3u",
+         "#EXTM3U\nd:\\music\\one.mp3\none.mp3\n",
+         {"one.mp3"},
+         true},
+        {"an extended M3U under another name",
+         "ext.slx",
+         "#EXTM3U\n#EXTINF:1,One\none.mp3\n",
+         {"one.mp3"},
+         false},
+        {"an SLX has no comments", "notes.slx", "one.mp3\r\n#one.mp3\r\n", {"one.mp3"}, true},
+        {"PLS, entries by number",
+         "list.pls",
+         "[playlist]\r\nNumberOfEntries=3\r\nFile2=two.mp3\r\nTitle2=Two\r\nFile1=one.mp3\r\n"
+         "file3 = " +
+             threeUrl + "\r\nLength1=-1\r\nVersion=2\r\n",
+         {"one.mp3", "two.mp3", "three.mp3"},
+         false},
+        {"PLS with a stream",
+         "radio.PLS",
+         "[Playlist]\nFile1=http://radio.example/live\nFile2=one.mp3\n",
+         {"one.mp3"},
+         true},
+        {"PLS: other sections, numbers given twice, keys that are no entries",
+         "odd.pls",
+         "[other]\nFile1=two.mp3\n[playlist]\nFile1=one.mp3\nFile1=two.mp3\nFile0=two.mp3\n"
+         "Filex=two.mp3\nFile=two.mp3\nFile4=\nFile1234567890=two.mp3\n",
+         {"one.mp3"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.clear();
+        const QString pl = files.write(QString::fromLatin1(c.name), c.bytes);
+        const ReadOutcome outcome = read(pl);
+        EXPECT_TRUE(outcome.opened);
+        EXPECT_EQ(names(), c.names);
+        EXPECT_EQ(outcome.missing, c.missing);
+    }
 }
 
 TEST_F(PlaylistFileTest, OpeningAppendsToTheEntriesAlreadyThere)
