@@ -8,12 +8,6 @@
 
 namespace sonolux {
 
-bool IsM3uEntry(const QString& fullPath)
-{
-    const QString start = ExtensionOf(fullPath).toLower().left(3);
-    return start == QLatin1String("mp3") || start == QLatin1String("mp2");
-}
-
 bool WritePlaylistFile(const QString& path, const Playlist& playlist,
                        const PlaylistEntryFilter& filter, ProgressSink* progress)
 {

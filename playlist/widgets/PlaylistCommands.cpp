@@ -7,6 +7,7 @@
 #include "platform/Folders.h"
 #include "platform/PathHelpers.h"
 #include "playlist/Playlist.h"
+#include "playlist/PlaylistKind.h"
 #include "playlist/PlaylistLauncher.h"
 #include "playlist/PlaylistReader.h"
 #include "playlist/PlaylistWriter.h"
@@ -223,13 +224,14 @@ void PlaylistCommands::saveAsCommand()
     if (path.isEmpty())
         return;
     appState().CurrentPlaylist = path;
-    const QString extension = ExtensionOf(FileNameOf(path)).toLower();
-    if (extension != QLatin1String("slx") && extension != QLatin1String("m3u"))
+    // A PLS is read, never written.
+    const PlaylistKind kind = PlaylistKindOfName(path);
+    if (kind != PlaylistKind::Slx && kind != PlaylistKind::M3u)
         return;
     BusyScope busy(busy_);
     ProgressWindow progress(&sono_);
     progress.setCaption(LoadText(Text::Saving));
-    if (extension == QLatin1String("slx"))
+    if (kind == PlaylistKind::Slx)
         WriteSlxFile(path, playlist_, &progress);
     else
         WriteM3uFile(path, playlist_, &progress);

@@ -19,12 +19,65 @@ private:
     QString saved_;
 };
 
+// The extension of a name filter's first pattern ("WinAMP Playlist (*.m3u)"
+// gives "m3u"); empty when it has none of its own.
+QString SuffixOfNameFilter(const QString& nameFilter)
+{
+    const qsizetype open = nameFilter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = nameFilter.lastIndexOf(QLatin1Char(')'));
+    const QString inside =
+        open >= 0 && close > open ? nameFilter.mid(open + 1, close - open - 1) : nameFilter;
+    const QStringList patterns = inside.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (patterns.isEmpty() || !patterns.first().startsWith(QLatin1String("*.")))
+        return QString();
+    const QString suffix = patterns.first().mid(2);
+    for (const QChar c : suffix)
+        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('[') ||
+            c == QLatin1Char('.'))
+            return QString();
+    return suffix;
+}
+
+// A name typed without extension takes the extension of the type chosen in
+// the dialog, so that the overwrite question and the file written are about
+// the same name. The dialog matches the typed name against the folder's
+// files (and selects the one it finds) as the text changes, with the
+// default extension of that moment: the extension follows the type as soon
+// as it is chosen, and once more when the name is accepted.
+class PlaylistFileDialog : public QFileDialog
+{
+public:
+    PlaylistFileDialog(QWidget* owner, const QString& title, const QString& folder,
+                       const QString& filter, const QString& fallbackSuffix)
+        : QFileDialog(owner, title, folder, filter), fallbackSuffix_(fallbackSuffix)
+    {
+        connect(this, &QFileDialog::filterSelected, this, [this] { followType(); });
+    }
+
+    void accept() override
+    {
+        followType();
+        QFileDialog::accept();
+    }
+
+private:
+    void followType()
+    {
+        if (acceptMode() != AcceptSave || fallbackSuffix_.isEmpty())
+            return;
+        const QString chosen = SuffixOfNameFilter(selectedNameFilter());
+        setDefaultSuffix(chosen.isEmpty() ? fallbackSuffix_ : chosen);
+    }
+
+    QString fallbackSuffix_;
+};
+
 QString RunFileDialog(QWidget* owner, const QString& title, const QString& filter,
                       const QString& folder, const QString& fileName, QFileDialog::AcceptMode mode,
                       const QString& defaultSuffix)
 {
     CurrentFolderKeeper keeper;
-    QFileDialog dialog(owner, title, folder, filter);
+    PlaylistFileDialog dialog(owner, title, folder, filter, defaultSuffix);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                        : QFileDialog::AnyFile);

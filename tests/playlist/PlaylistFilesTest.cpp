@@ -561,28 +561,26 @@ TEST_F(PlaylistFileTest, AnEmptyPlaylistIsSavedAsAZeroByteFile)
     EXPECT_EQ(QFileInfo(out).size(), 0);
 }
 
-TEST_F(PlaylistFileTest, M3uKeepsOnlyMpegAudioByTheTextAfterTheLastDot)
+// An M3U holds any file: a list of songs, sounds and MIDI files saved as M3U
+// opens again with every entry.
+TEST_F(PlaylistFileTest, M3uWritesEveryEntryAndReadsBackTheSameList)
 {
-    const struct
-    {
-        const char* name;
-        bool written;
-    } cases[] = {
-        {"song.mp3", true},        {"SONG.MP2", true},     {"sound.wav", false},
-        {"tune.mid", false},       {"odd.mp3x", true},     {"my.music/song.mp3", true},
-        {"my.music/noext", false}, {"x.mp3s/noext", true},
-    };
     QByteArray expected;
-    for (const auto& c : cases) {
-        const QString path = files.media(QString::fromLatin1(c.name));
+    for (const char* name : {"song.mp3", "SONG.MP2", "sound.wav", "tune.mid", "odd.mp3x",
+                             "my.music/song.mp3", "my.music/noext", "x.mp3s/noext"}) {
+        const QString path = files.media(QString::fromLatin1(name));
         list.AddPlaylistItem(path);
-        EXPECT_EQ(IsM3uEntry(path), c.written) << c.name;
-        if (c.written)
-            expected += path.toUtf8() + "\r\n";
+        expected += path.toUtf8() + "\r\n";
     }
     const QString out = files.file(QStringLiteral("saved.m3u"));
     EXPECT_TRUE(WriteM3uFile(out, list));
     EXPECT_EQ(ReadBytes(out), expected);
+    Playlist again;
+    const ReadOutcome outcome = ReadPlaylistLines(out, again);
+    EXPECT_FALSE(outcome.missing);
+    ASSERT_EQ(again.count(), list.count());
+    for (int position = 1; position <= list.count(); ++position)
+        EXPECT_EQ(again.fullPath(position), list.fullPath(position));
 
     // Another rule can be given (the formats registry's playable types).
     const QString wavOnly = files.file(QStringLiteral("wav.m3u"));

@@ -17,13 +17,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QMimeData>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace sonolux {
 namespace {
@@ -333,13 +338,90 @@ TEST_F(PlaylistWindowTest, SaveAsChoosesTheWriterByExtension)
     item(MainAction::SaveList)->trigger();
     EXPECT_EQ(offeredSuffix, QStringLiteral("slx"));
     EXPECT_EQ(test::ReadBytes(answer).count("\r\n"), 3);
-    answer = files.file(QStringLiteral("out.m3u"));
-    item(MainAction::SaveList)->trigger();
-    EXPECT_EQ(test::ReadBytes(answer).count("\r\n"), 2);
-    answer = files.file(QStringLiteral("out.txt"));
-    item(MainAction::SaveList)->trigger();
-    EXPECT_FALSE(QFileInfo::exists(answer));
-    EXPECT_EQ(appState().CurrentPlaylist, answer);
+    // An M3U holds every entry, whatever its type.
+    for (const char* name : {"out.m3u", "out.M3U8"}) {
+        answer = files.file(QLatin1String(name));
+        item(MainAction::SaveList)->trigger();
+        EXPECT_EQ(test::ReadBytes(answer).count("\r\n"), 3) << name;
+    }
+    // A PLS is only read; other names write nothing.
+    for (const char* name : {"out.pls", "out.txt"}) {
+        answer = files.file(QLatin1String(name));
+        item(MainAction::SaveList)->trigger();
+        EXPECT_FALSE(QFileInfo::exists(answer)) << name;
+        EXPECT_EQ(appState().CurrentPlaylist, answer);
+    }
+}
+
+// The save dialog itself: a bare name typed with the M3U type chosen is
+// saved as name.m3u, with no question about another file.
+TEST_F(PlaylistWindowTest, TheSaveDialogGivesABareNameTheChosenTypesExtension)
+{
+    ResetPlaylistDialogs();
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    const QString folder = files.path();
+    files.write(QStringLiteral("party.slx"), "/elsewhere/a.mp3\r\n");
+    const struct
+    {
+        const char* filter;
+        const char* typed;
+        const char* saved;
+    } cases[] = {
+        {"WinAMP Playlist (*.m3u)", "party", "party.m3u"},
+        {"Sonolux (*.slx)", "fresh", "fresh.slx"},
+        {"WinAMP Playlist (*.m3u)", "named.slx", "named.slx"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QStringList questions;
+        bool driven = false;
+        // Driven from a timer, as a user would: the dialog and any question
+        // it asks run their own event loops meanwhile.
+        QTimer driver;
+        driver.setInterval(20);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                questions.append(box->text()); // an overwrite question: noted and refused
+                box->reject();
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog)
+                return;
+            if (driven) {
+                dialog->reject(); // still open after a refused question
+                return;
+            }
+            driven = true;
+            // The type is chosen with the keyboard in its list, then the name typed.
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (!types || !name) {
+                dialog->reject();
+                return;
+            }
+            const int wanted = types->findText(QString::fromLatin1(c.filter));
+            while (types->currentIndex() < wanted)
+                QTest::keyClick(types, Qt::Key_Down);
+            while (types->currentIndex() > wanted)
+                QTest::keyClick(types, Qt::Key_Up);
+            name->clear();
+            QTest::keyClicks(name, QString::fromLatin1(c.typed));
+            QCoreApplication::postEvent(
+                name, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+            QCoreApplication::postEvent(
+                name, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier));
+        });
+        driver.start();
+        const QString chosen =
+            playlistDialogs().saveFile(sono.get(), QStringLiteral("Save"),
+                                       QStringLiteral("Sonolux (*.slx);;WinAMP Playlist (*.m3u)"),
+                                       folder, QString(), QStringLiteral("slx"));
+        EXPECT_TRUE(driven);
+        EXPECT_EQ(chosen, folder + QLatin1Char('/') + QLatin1String(c.saved));
+        EXPECT_TRUE(questions.isEmpty()) << questions.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_F(PlaylistWindowTest, FindSelectsTheFirstMatchOrSaysNone)
