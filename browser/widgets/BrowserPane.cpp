@@ -162,7 +162,10 @@ BrowserPane::BrowserPane(FolderBrowser& browser, QWidget* parent)
     connect(combo1_, &QComboBox::activated, this, &BrowserPane::chooseShortcut);
     connect(lstBrowse_, &QComboBox::activated, this,
             [this](int index) { browser_.BrowseFolder(withSlash(lstBrowse_->itemText(index))); });
-    lstBrowse_->lineEdit()->installEventFilter(this);
+    // The combo box holds the focus and hands its keys to the line edit
+    // directly, past any filter on it: Enter (either key) is heard as the
+    // line edit's own signal.
+    connect(lstBrowse_->lineEdit(), &QLineEdit::returnPressed, this, &BrowserPane::pathBoxEntered);
     drive1_->installEventFilter(this);
     for (QWidget* widget : {static_cast<QWidget*>(details_), static_cast<QWidget*>(list_),
                             static_cast<QWidget*>(drive1_)})
@@ -388,14 +391,6 @@ bool BrowserPane::eventFilter(QObject* watched, QEvent* event)
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
         (watched == details_ || watched == list_ || watched == drive1_)) {
         showFocus(static_cast<QWidget*>(watched), event->type() == QEvent::FocusIn);
-        return false;
-    }
-    if (watched == lstBrowse_->lineEdit() && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            pathBoxEntered();
-            return true;
-        }
         return false;
     }
     for (QAbstractItemView* view :

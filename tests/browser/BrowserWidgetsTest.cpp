@@ -17,6 +17,9 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QSlider>
@@ -112,6 +115,47 @@ TEST(BrowserWidgets, ContextMenuEnablingFollowsTheRowUnderThePointer)
     // Entering a folder row with the left button.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rowCentre(view, 1));
     EXPECT_EQ(pane->browser().currentFolder(), folder.path() + QStringLiteral("/sub/"));
+}
+
+// Keys go where the keyboard focus is, as a user types them.
+TEST(BrowserWidgets, AFolderTypedInThePathBoxOpensOnEitherEnterKey)
+{
+    Sono& sono = mainWindow();
+    FixtureFolder folder;
+    folder.write(QStringLiteral("first/one.mp3"), "x");
+    folder.write(QStringLiteral("second/two.mp3"), "x");
+    BrowserPane* pane = browserPane();
+    ASSERT_TRUE(pane->browser().BrowseFolder(QDir::homePath()));
+    sono.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sono));
+
+    const struct
+    {
+        QString typed;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString shown; // the folder shown afterwards
+    } cases[] = {
+        {folder.file(QStringLiteral("first")), Qt::Key_Return, Qt::NoModifier,
+         folder.file(QStringLiteral("first/"))},
+        {folder.file(QStringLiteral("second/")), Qt::Key_Enter, Qt::KeypadModifier,
+         folder.file(QStringLiteral("second/"))},
+        {folder.file(QStringLiteral("nothing")), Qt::Key_Return, Qt::NoModifier,
+         folder.file(QStringLiteral("second/"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        pane->pathBox()->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([pane] { return pane->pathBox()->hasFocus(); }));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        pane->pathBox()->lineEdit()->selectAll();
+        QTest::keyClicks(focus, c.typed);
+        QTest::keyClick(focus, c.key, c.modifiers);
+        EXPECT_EQ(pane->browser().currentFolder(), c.shown);
+        // A text naming no folder is put back to the folder shown.
+        EXPECT_EQ(pane->pathBox()->currentText(), c.shown);
+    }
 }
 
 TEST(BrowserWidgets, AddAllAndSelectionAddOnlyListedFiles)
