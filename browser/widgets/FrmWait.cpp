@@ -26,6 +26,10 @@ FrmWait::FrmWait(Playlist& playlist, QWidget* mainWindow)
       playlist_(playlist), mainWindow_(mainWindow), scan_(new FolderScan(playlist, this))
 {
     setObjectName(QStringLiteral("FrmWait"));
+    // While it scans, nothing else may change the playlist or the track:
+    // the main window (hidden, or shown for a dropped folder), the other
+    // windows and the tray's menu and gestures all wait for it.
+    setWindowModality(Qt::ApplicationModal);
     auto* picLabel = new QFrame(this);
     picLabel->setObjectName(QStringLiteral("PicLabel"));
     picLabel->setFrameShape(QFrame::StyledPanel);

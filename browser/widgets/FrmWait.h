@@ -15,7 +15,9 @@ class Playlist;
 // "Annuler". It runs one scan of a folder tree into the playlist and closes
 // itself at the end; "Annuler" (or Escape) stops the scan at once, keeping
 // what was added. While it is shown the main window is hidden when the scan
-// was started from the program, and left as it was for a dropped folder.
+// was started from the program, and left as it was for a dropped folder;
+// the window is modal, so no other window, menu or tray gesture can change
+// the playlist or the track meanwhile.
 class FrmWait : public QWidget
 {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "playlist/widgets/JList.h"
 #include "playlist/widgets/PlaylistInstaller.h"
 #include "ui/Sono.h"
+#include "ui/widgets/TrayIcon.h"
 
 #include "tests/support/fixtures/FixtureFolder.h"
 
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QTreeView>
@@ -155,6 +157,34 @@ TEST(BrowserWidgets, AFolderTypedInThePathBoxOpensOnEitherEnterKey)
         EXPECT_EQ(pane->browser().currentFolder(), c.shown);
         // A text naming no folder is put back to the folder shown.
         EXPECT_EQ(pane->pathBox()->currentText(), c.shown);
+    }
+}
+
+// The scan hides the main window, or leaves it shown for a dropped folder:
+// either way the tray's menu and its "next" must wait for the scan's end.
+TEST(BrowserWidgets, DuringAScanTheTrayNeitherPopsItsMenuNorPlaysTheNext)
+{
+    Sono& sono = mainWindow();
+    FixtureFolder folder;
+    folder.write(QStringLiteral("album/one.mp3"), "x");
+    TrayIcon tray(&sono, sono.menu(MainMenu::File));
+    QSignalSpy next(&tray, &TrayIcon::nextRequested);
+    for (const bool hideMainWindow : {true, false}) {
+        SCOPED_TRACE(hideMainWindow);
+        FrmWait* wait = scanWindow();
+        QSignalSpy ended(wait, &FrmWait::scanEnded);
+        wait->start(folder.path(), hideMainWindow);
+        ASSERT_TRUE(wait->scanning());
+        EXPECT_EQ(tray.activate(TrayGesture::LeftDoubleClick), TrayResponse::None);
+        EXPECT_EQ(tray.activate(TrayGesture::RightDown), TrayResponse::None);
+        EXPECT_FALSE(sono.menu(MainMenu::File)->isVisible());
+        EXPECT_EQ(next.count(), 0);
+        ASSERT_TRUE(ended.wait(60000) || ended.count() > 0);
+
+        EXPECT_TRUE(sono.isVisible());
+        EXPECT_EQ(tray.activate(TrayGesture::LeftDoubleClick), TrayResponse::NextTrack);
+        EXPECT_EQ(next.count(), 1);
+        next.clear();
     }
 }
 

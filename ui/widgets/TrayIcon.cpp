@@ -46,10 +46,8 @@ void TrayIcon::add()
         return;
     icon_ = new QSystemTrayIcon(SkinArt::appIcon(), this);
     icon_->setObjectName(QStringLiteral("PictIcon"));
-    connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason r) {
-        const bool enabled = !mainWindow_ || mainWindow_->isEnabled();
-        handle(gestureOf(r), enabled && !QApplication::activeModalWidget());
-    });
+    connect(icon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason r) { activate(gestureOf(r)); });
     refresh();
     icon_->show();
 }
@@ -99,6 +97,12 @@ TrayResponse TrayIcon::handle(TrayGesture gesture, bool receiverEnabled)
     }
     refresh();
     return response;
+}
+
+TrayResponse TrayIcon::activate(TrayGesture gesture)
+{
+    const bool enabled = !mainWindow_ || mainWindow_->isEnabled();
+    return handle(gesture, enabled && !QApplication::activeModalWidget());
 }
 
 void TrayIcon::refresh()

@@ -42,6 +42,9 @@ public:
     // A gesture over the icon: the response it gets, then a refresh.
     // receiverEnabled is false while a window keeps the main window busy.
     TrayResponse handle(TrayGesture gesture, bool receiverEnabled);
+    // A gesture from the notification area: the main window is busy while
+    // it is disabled or a modal window (the scan window among them) is open.
+    TrayResponse activate(TrayGesture gesture);
 
 signals:
     // The transport's "next".
