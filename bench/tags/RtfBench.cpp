@@ -3,10 +3,15 @@
 // words, so the reader decodes hundreds of thousands of short pieces. The
 // whole file should read in well under half a second.
 #include "tags/rtf/RtfReader.h"
+#include "tags/rtf/TextDocumentConversion.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QByteArray>
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include <cstdlib>
 
 namespace sonolux {
 namespace {
@@ -41,9 +46,30 @@ void BM_ReadRtf7MB(benchmark::State& state)
 }
 // Character set 204 (Cyrillic, code page 1251) goes through the system's
 // converter; 0 (Western) is decoded directly.
-BENCHMARK(BM_ReadRtf7MB)->Arg(204)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadRtf7MB)->Arg(204)->Arg(128)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same document put into the text document the lyrics box shows.
+void BM_FillTextDocument7MB(benchmark::State& state)
+{
+    const RichTextDocument doc = ReadRtf(largeRtf(204, 7 * 1024 * 1024));
+    for (auto _ : state) {
+        QTextDocument target;
+        FillTextDocument(target, doc);
+        benchmark::DoNotOptimize(target.characterCount());
+    }
+}
+BENCHMARK(BM_FillTextDocument7MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 } // namespace sonolux
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

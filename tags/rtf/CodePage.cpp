@@ -17,12 +17,13 @@ QString convert(iconv_t cd, const QByteArray& bytes)
 {
     // A converter kept from an earlier piece starts afresh.
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    QByteArray out(bytes.size() * 4 + 8, '\0');
-    QByteArray in = bytes;
-    char* inPtr = in.data();
-    size_t inLeft = static_cast<size_t>(in.size());
-    char* outPtr = out.data();
-    size_t outLeft = static_cast<size_t>(out.size());
+    // Straight into the string: at most two UTF-16 units a byte.
+    QString out(bytes.size() * 2 + 4, Qt::Uninitialized);
+    // iconv() never writes through its input pointer.
+    char* inPtr = const_cast<char*>(bytes.constData());
+    size_t inLeft = static_cast<size_t>(bytes.size());
+    char* outPtr = reinterpret_cast<char*>(out.data());
+    size_t outLeft = static_cast<size_t>(out.size()) * 2;
     while (inLeft > 0) {
         if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) != static_cast<size_t>(-1))
             break;
@@ -38,8 +39,8 @@ QString convert(iconv_t cd, const QByteArray& bytes)
         ++inPtr;
         --inLeft;
     }
-    out.truncate(out.size() - static_cast<qsizetype>(outLeft));
-    return QString(reinterpret_cast<const QChar*>(out.constData()), out.size() / 2);
+    out.truncate(out.size() - static_cast<qsizetype>(outLeft / 2));
+    return out;
 }
 
 bool plainCodePage(int codePage)
