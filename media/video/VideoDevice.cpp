@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QMetaObject>
 #include <QObject>
 #include <QSaveFile>
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 namespace sonolux {
@@ -49,6 +51,43 @@ constexpr const char* kFullScreenBindings =
     "F12 script-message sonolux leave-fullscreen\n"
     "MBTN_LEFT_DBL script-message sonolux leave-fullscreen\n"
     "CLOSE_WIN script-message sonolux leave-fullscreen\n";
+
+// The program's own keys typed on the full screen picture: the player holds
+// the keyboard there, and hands each of these back to the window the
+// picture belongs to (commands, speeds, screenshot). The keypad's minus and
+// plus reach the player as plain "-" and "+".
+constexpr const char* kKeySection = "sonolux-keys";
+constexpr const char* kKeyMessage = "key";
+struct ForwardedKey
+{
+    const char* name; // the player's name of the key
+    int key;          // what the window receives
+    Qt::KeyboardModifiers modifiers;
+};
+const ForwardedKey kForwardedKeys[] = {
+    {"F1", Qt::Key_F1, Qt::NoModifier},
+    {"F2", Qt::Key_F2, Qt::NoModifier},
+    {"F3", Qt::Key_F3, Qt::NoModifier},
+    {"F4", Qt::Key_F4, Qt::NoModifier},
+    {"Ctrl+F1", Qt::Key_F1, Qt::ControlModifier},
+    {"Ctrl+F5", Qt::Key_F5, Qt::ControlModifier},
+    {"Ctrl+F6", Qt::Key_F6, Qt::ControlModifier},
+    {"Ctrl+F7", Qt::Key_F7, Qt::ControlModifier},
+    {"Ctrl+F8", Qt::Key_F8, Qt::ControlModifier},
+    {"Ctrl+F9", Qt::Key_F9, Qt::ControlModifier},
+    {"Ctrl+-", Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier},
+    {"Ctrl++", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier},
+    {"Ctrl+x", Qt::Key_X, Qt::ControlModifier},
+};
+
+QByteArray forwardedKeyBindings()
+{
+    QByteArray bindings;
+    for (std::size_t i = 0; i < std::size(kForwardedKeys); ++i)
+        bindings += QByteArray(kForwardedKeys[i].name) + " script-message sonolux " + kKeyMessage +
+                    ' ' + QByteArray::number(qulonglong(i)) + '\n';
+    return bindings;
+}
 
 // The program's window with this X11 id, a surface inside another window
 // included; nullptr for a window of another program.
@@ -182,6 +221,12 @@ long VideoDevice::startPlayer(bool fullscreen)
         const char* enable[] = {"enable-section", kFullScreenSection, nullptr};
         mpv_command(mpv_, define);
         mpv_command(mpv_, enable);
+        const QByteArray keys = forwardedKeyBindings();
+        const char* defineKeys[] = {"define-section", kKeySection, keys.constData(), "force",
+                                    nullptr};
+        const char* enableKeys[] = {"enable-section", kKeySection, nullptr};
+        mpv_command(mpv_, defineKeys);
+        mpv_command(mpv_, enableKeys);
     }
     const QByteArray file = QFile::encodeName(path_);
     const char* cmd[] = {"loadfile", file.constData(), nullptr};
@@ -273,9 +318,25 @@ void VideoDevice::noteEvent(const mpv_event* event)
     if (event->event_id != MPV_EVENT_CLIENT_MESSAGE || !playerFullscreen_)
         return;
     const auto* m = static_cast<const mpv_event_client_message*>(event->data);
-    if (m && m->num_args == 2 && std::strcmp(m->args[0], "sonolux") == 0 &&
-        std::strcmp(m->args[1], kLeaveMessage) == 0)
+    if (!m || m->num_args < 2 || std::strcmp(m->args[0], "sonolux") != 0)
+        return;
+    if (m->num_args == 2 && std::strcmp(m->args[1], kLeaveMessage) == 0)
         leaveAsked_ = true;
+    else if (m->num_args == 3 && std::strcmp(m->args[1], kKeyMessage) == 0)
+        forwardKey(QByteArray(m->args[2]).toInt());
+}
+
+void VideoDevice::forwardKey(int index) const
+{
+    if (index < 0 || index >= int(std::size(kForwardedKeys)) || !window_)
+        return;
+    // Posted, not sent: the window's command may close this very device.
+    QWindow* target = ownWindow(*window_);
+    if (!target)
+        return;
+    const ForwardedKey& k = kForwardedKeys[index];
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, k.key, k.modifiers));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, k.key, k.modifiers));
 }
 
 void VideoDevice::takePlayerEvents()

@@ -40,7 +40,9 @@ class SurfaceWatch;
 // A full screen play is libmpv's own top-level window, which takes the
 // keyboard and the mouse: there Escape, F12, a double click or closing the
 // window end the full screen play at the point reached (the full screen
-// window goes at once) and its "notify" is MCI_NOTIFY_ABORTED; the next
+// window goes at once) and its "notify" is MCI_NOTIFY_ABORTED; the
+// program's other keys (F1-F4, the Ctrl speed keys, Ctrl+X) are handed to
+// the window given with "window handle" as key events; the next
 // "play" without "fullscreen" goes on in the window from there. A full
 // screen play that is paused can be left the same way, so its notify waits
 // through the pause; leaving it then brings the paused picture back into
@@ -94,6 +96,9 @@ private:
     // has some (its wakeup callback) and before each command.
     void takePlayerEvents();
     void noteEvent(const mpv_event* event);
+    // A key typed on the full screen picture goes to the window the
+    // picture belongs to, as if typed there.
+    void forwardKey(int index) const;
     void leaveFullScreen();
     static void onWakeup(void* device);
     void seekPlayer(qint64 ms);

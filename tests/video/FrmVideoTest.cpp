@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMap>
 #include <QMenu>
 #include <QMessageBox>
@@ -371,6 +372,41 @@ TEST(FrmVideoTest, LeavingFullScreenOnTheDeviceGoesBackToTheSizeBefore)
     video.fullScreenLeft();
     EXPECT_EQ(video.sizeIndex(), int(VideoSize::Normal));
     appState().FullOK = false;
+}
+
+// Keys that reach the window without passing its shortcuts (typed on the
+// player's full screen picture, which hands them back) still run their
+// items.
+TEST(FrmVideoTest, KeysThatBypassTheShortcutsStillRunTheirItems)
+{
+    ScriptedHost host;
+    FrmVideo video(host);
+    ASSERT_TRUE(video.PlaceVideo());
+    const auto press = [&](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(video.screen(), &event);
+    };
+    const struct
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        TransportCommand command;
+    } commands[] = {{Qt::Key_F1, Qt::NoModifier, TransportCommand::PauseResume},
+                    {Qt::Key_F2, Qt::NoModifier, TransportCommand::Play},
+                    {Qt::Key_F4, Qt::NoModifier, TransportCommand::Next}};
+    for (const auto& c : commands) {
+        host.commands.clear();
+        press(c.key, c.modifiers);
+        EXPECT_EQ(host.commands, QList<TransportCommand>{c.command}) << c.key;
+    }
+    press(Qt::Key_F5, Qt::ControlModifier);
+    EXPECT_TRUE(video.item(QStringLiteral("mnuSpeed2_1"))->isChecked());
+    press(Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier);
+    EXPECT_FALSE(video.item(QStringLiteral("mnuSpeed2_1"))->isChecked());
+    // A key the window has no item for does nothing.
+    host.commands.clear();
+    press(Qt::Key_Q, Qt::NoModifier);
+    EXPECT_TRUE(host.commands.isEmpty());
 }
 
 // Stop, a new list or a scan close the device: the window would stay as a

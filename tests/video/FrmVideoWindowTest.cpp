@@ -559,6 +559,58 @@ TEST(FrmVideoWindowTest, LeavingFullScreenWhilePausedStaysInTheWindow)
     appState().FullOK = false;
 }
 
+// The player holds the keyboard in full screen; the program's keys typed
+// there still work: F1 pauses and resumes, the speed keys change the speed,
+// and the play stays full screen.
+TEST(FrmVideoWindowTest, TheWindowsKeysWorkInFullScreen)
+{
+    if (!test::HaveXdotool())
+        GTEST_SKIP() << "needs xdotool to press a key in the player's window";
+    test::FixtureFolder folder;
+    const QString path = folder.file(QStringLiteral("clip.mp4"));
+    ASSERT_TRUE(writeClip(path, 40.0));
+    playlistStore().clear();
+    playlistStore().AddPlaylistItem(path);
+    appState().FullOK = true;
+    Player p;
+    p.transport.command(TransportCommand::Next);
+    ASSERT_TRUE(test::WaitUntil([&] { return p.video.isVisible(); }));
+    p.video.chooseSize(int(VideoSize::FullScreen));
+    ASSERT_EQ(p.video.fullScreenFlag(), 1);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    QString player;
+    ASSERT_TRUE(test::WaitUntil([&] {
+        player = test::FindOwnWindow(QStringLiteral("mpv"));
+        return !player.isEmpty() && fillsTheScreenWidth(screen->grabWindow(0).toImage());
+    }));
+    const auto deviceSpeed = [] {
+        return MciChannel::queryNumber(QStringLiteral("status"), QStringLiteral("speed"));
+    };
+    const struct
+    {
+        const char* key;
+        bool playing;
+        int speed;
+    } steps[] = {{"F1", false, 1000},
+                 {"F1", true, 1000},
+                 {"ctrl+F5", true, 500},
+                 {"ctrl+KP_Add", true, 520},
+                 {"ctrl+KP_Subtract", true, 500},
+                 {"ctrl+F9", true, 4000},
+                 {"ctrl+F6", true, 1000}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.key);
+        ASSERT_TRUE(test::PressKey(player, QString::fromLatin1(step.key)));
+        EXPECT_TRUE(test::WaitUntil(
+            [&] { return p.engine.isPlaying() == step.playing && p.engine.speed() == step.speed; },
+            10000));
+        EXPECT_EQ(deviceSpeed(), step.speed);
+        EXPECT_EQ(p.video.fullScreenFlag(), 1);
+    }
+    EXPECT_TRUE(fillsTheScreenWidth(screen->grabWindow(0).toImage()));
+    appState().FullOK = false;
+}
+
 // The main window's speed menu during full screen changes the speed of the
 // full screen play; the picture stays over the whole screen and both speed
 // menus show the choice.

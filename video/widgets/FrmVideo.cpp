@@ -572,6 +572,16 @@ void FrmVideo::keyPressEvent(QKeyEvent* event)
         close();
         return;
     }
+    // Keys typed on the full screen picture arrive here without passing the
+    // window's shortcuts (the player's window was the active one): the item
+    // the key belongs to runs all the same.
+    const QKeySequence typed(event->keyCombination());
+    for (QAction* a : actions()) {
+        if (a->isEnabled() && a->shortcut() == typed) {
+            a->trigger();
+            return;
+        }
+    }
     QWidget::keyPressEvent(event);
 }
 
