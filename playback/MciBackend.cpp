@@ -79,6 +79,7 @@ OpenOutcome MciBackend::openDevice(BackendHost& host)
     outcome.start = statusNumber("start position");
     outcome.length = statusNumber("length");
     outcome.totalMs = outcome.length;
+    lengthAtOpen_ = outcome.length;
     fillProperties(host);
     if (options_ & ShowTag) {
         const std::optional<TagFields> tag = ReadTrackTag(host.currentPath());
@@ -304,10 +305,19 @@ PositionReading MciBackend::read(bool playing)
         return r;
     const qint64 p = statusNumber("position");
     r.elapsedMs = p;
-    if (statusNumber("length") != 0) {
+    const qint64 length = statusNumber("length");
+    if (length != 0) {
         r.slider = p;
         r.follow = true;
         r.mayEnd = true;
+        if (length != lengthAtOpen_) {
+            // A length learned while playing: the timeline follows it, and
+            // a device still playing at the end it knows of has not ended.
+            r.learnedLengthMs = length;
+            r.mayEnd =
+                p < length || MciChannel::query(QStringLiteral("status"), QStringLiteral("mode")) !=
+                                  QLatin1String("playing");
+        }
     }
     return r;
 }

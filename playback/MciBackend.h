@@ -76,6 +76,9 @@ private:
     bool failed_ = false;
     // An MPEG file that holds MPEG audio: its tag can be edited whatever plays it.
     bool tagEditable_ = false;
+    // The length the device gave at open; a stream without a length of its
+    // own tells more while it plays.
+    qint64 lengthAtOpen_ = 0;
     QTimer readyPoll_;
     QDeadlineTimer readyDeadline_;
     std::function<void()> start_;

@@ -77,6 +77,10 @@ struct PositionReading
     std::optional<qint64> samples;
     // The timer may decide the track is over.
     bool mayEnd = false;
+    // The device learned while playing that the track is this long
+    // (milliseconds; a stream without a length of its own): the timeline
+    // takes it.
+    std::optional<qint64> learnedLengthMs;
 };
 
 // One way of playing a track: an MCI device, the MPEG audio library, the

@@ -285,6 +285,19 @@ PositionReading PlaybackEngine::readPosition()
     return backend_ ? backend_->read(playing_) : PositionReading();
 }
 
+void PlaybackEngine::learnLength(qint64 lengthMs)
+{
+    if (!open_ || lengthMs <= 0)
+        return;
+    const PositionRange& range = display_.position();
+    if (range.maximum - range.minimum == lengthMs)
+        return;
+    display_.setRange(range.minimum, range.minimum + lengthMs);
+    const qint64 step = std::max<qint64>(1, lengthMs / 10);
+    display_.setChanges(step, step);
+    display_.setTotalMs(lengthMs);
+}
+
 void PlaybackEngine::CloseAll()
 {
     closeDevices();

@@ -75,6 +75,9 @@ public:
     void followDrag(qint64 value);
     // One look at the playing track for the playback timer.
     PositionReading readPosition();
+    // The open track turned out to be `lengthMs` long (learned while it
+    // plays): the slider's range and the total time follow.
+    void learnLength(qint64 lengthMs);
     // "<c> GoMci <p>" on the open device; nothing is sent while CurrentPath
     // is empty. The MCI error code.
     long SendCommand(const QString& command, const QString& parameters = QString());

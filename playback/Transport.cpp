@@ -300,6 +300,8 @@ void Transport::tick()
 
     TrackDisplay& display = engine_.display();
     const PositionReading r = engine_.readPosition();
+    if (r.learnedLengthMs)
+        engine_.learnLength(*r.learnedLengthMs);
     if (r.elapsedMs)
         display.setElapsedMs(*r.elapsedMs);
     if (r.slider)

@@ -707,8 +707,15 @@ qint64 VideoDevice::lengthMs() const
 {
     if (info_.stillPicture)
         return 0;
-    if (info_.durationIsEstimate)
-        return endSeen_ ? learnedMs_ : std::max(info_.durationMs, learnedMs_);
+    if (info_.durationIsEstimate) {
+        // Known when the end was seen; until then what the guess says or
+        // what has played, whichever is more. A moving picture lasts a
+        // moment at least, even before anyone knows how long: a length of 0
+        // would make it a still picture.
+        if (endSeen_)
+            return std::max<qint64>(learnedMs_, 1);
+        return std::max<qint64>({info_.durationMs, learnedMs_, 1});
+    }
     return info_.durationMs;
 }
 

@@ -4,6 +4,7 @@
 #include "playback/PlaybackEngine.h"
 #include "playback/Transport.h"
 #include "playlist/Playlist.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/support/fixtures/FixtureFolder.h"
 #include "tests/support/fixtures/VideoFixture.h"
 
@@ -455,6 +456,63 @@ TEST(FrmVideoTest, TheWindowGoesWhenNothingIsLeftToShow)
         way.close(transport);
         EXPECT_FALSE(engine.isOpen());
         EXPECT_FALSE(video.isVisible());
+        playlistStore().clear();
+    }
+}
+
+// A raw stream carries no length: FFmpeg guesses one from the first bit
+// rate (a few milliseconds here), or none at all for a very short one. It
+// is a clip all the same, not a still picture, and the slider and the total
+// time grow to what it turns out to be while it plays; the list moves on
+// only once it has played to its real end.
+TEST(FrmVideoTest, AStreamWithoutALengthIsAClipWhoseTimelineGrows)
+{
+    for (const double seconds : {3.0, 0.6}) {
+        SCOPED_TRACE(seconds);
+        test::FixtureFolder folder;
+        playlistStore().clear();
+        test::VideoClip raw;
+        raw.seconds = seconds;
+        raw.withAudio = false;
+        raw.videoCodec = QStringLiteral("mpeg1video");
+        raw.format = QStringLiteral("mpeg1video");
+        const QString stream = folder.file(QStringLiteral("stream.mpg"));
+        ASSERT_TRUE(test::WriteTestVideo(stream, raw));
+        playlistStore().AddPlaylistItem(stream);
+        const QString after = folder.file(QStringLiteral("after.mp4"));
+        ASSERT_TRUE(test::WriteTestVideo(after, test::VideoClip()));
+        playlistStore().AddPlaylistItem(after);
+        appState().Loop = false;
+
+        TrackDisplay display;
+        PlaybackEngine engine(playlistStore(), display);
+        Transport transport(engine);
+        FrmVideo video(transport);
+        engine.setVideoWindow(&video);
+        transport.command(TransportCommand::Next);
+        ASSERT_EQ(engine.deviceKind(), QStringLiteral("video"));
+        EXPECT_LT(display.totalMs(), qint64(seconds * 1000) / 2);
+        EXPECT_FALSE(video.item(QStringLiteral("mnuPic"))->isVisible());
+        EXPECT_FALSE(video.slideTimer().isActive());
+
+        // What the stream showed before the list moved on.
+        qint64 furthest = 0, total = 0, maximum = 0, videoMaximum = 0;
+        QObject::connect(&display, &TrackDisplay::changed, &display, [&] {
+            if (playlistStore().activePosition() != 1)
+                return;
+            furthest = std::max(furthest, display.position().value);
+            total = std::max(total, display.totalMs());
+            maximum = std::max(maximum, display.position().maximum);
+            videoMaximum = std::max(videoMaximum, qint64(video.slider()->maximum()));
+        });
+        ASSERT_TRUE(test::WaitUntil([&] { return playlistStore().activePosition() == 2; }, 30000));
+        const double ms = seconds * 1000;
+        EXPECT_NEAR(double(furthest), ms, 350.0);
+        EXPECT_NEAR(double(total), ms, 150.0);
+        EXPECT_NEAR(double(maximum), ms, 150.0);
+        EXPECT_NEAR(double(videoMaximum), ms, 350.0);
+        engine.CloseAll();
+        appState().Loop = true;
         playlistStore().clear();
     }
 }

@@ -509,6 +509,14 @@ void FrmVideo::setSlideshow(bool on)
 void FrmVideo::setVideoSliderValue(qint64 value)
 {
     const QSignalBlocker quiet(slider_);
+    // The main slider's range widens when a stream's length is learned
+    // while it plays: this one follows.
+    const PositionRange p = host_.position();
+    if (p.maximum > p.minimum &&
+        (slider_->minimum() != int(p.minimum) || slider_->maximum() != int(p.maximum))) {
+        slider_->setRange(static_cast<int>(p.minimum), static_cast<int>(p.maximum));
+        slider_->setPageStep(static_cast<int>(p.largeChange));
+    }
     slider_->setValue(static_cast<int>(value));
 }
 
