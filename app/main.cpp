@@ -18,6 +18,9 @@
 #ifdef SONOLUX_HAVE_XCB
 #include <xcb/xcb.h>
 #endif
+#ifdef SONOLUX_HAVE_X11
+#include "platform/XErrorLog.h"
+#endif
 
 namespace {
 
@@ -76,6 +79,10 @@ int main(int argc, char** argv)
     }
 
     QApplication application(argc, argv);
+#ifdef SONOLUX_HAVE_X11
+    // After Qt's own (which says nothing), so that an X error is logged.
+    InstallXErrorLog();
+#endif
     InstallWindowAccessibility();
     QApplication::setApplicationName(QStringLiteral("sonolux"));
     QApplication::setApplicationDisplayName(QStringLiteral("Orvane Sonolux"));

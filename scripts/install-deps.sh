@@ -12,6 +12,8 @@ PACKAGES=(
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools
   qt6-l10n-tools libqt6svg6 qt6-qpa-plugins libgl-dev
+  # Xlib, whose error handler the program replaces
+  libx11-dev
   # media stack
   libmpg123-dev libopenmpt-dev libfluidsynth-dev timgm6mb-soundfont
   libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
