@@ -106,11 +106,12 @@ int main(int argc, char** argv)
     FirstPaintReport::watchIfAsked(sono);
 
     // SIGTERM, SIGINT, the terminal hanging up and the session ending all run
-    // the main window's closing, so nothing that must survive the run is lost.
+    // the main window's closing, so nothing that must survive the run is lost;
+    // there is nobody to ask, so unsaved work goes to a recovery file.
     QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &sono,
-                     [&sono] { sono.close(); });
+                     [&sono] { sono.closeUnattended(); });
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &sono,
-                     [&sono](QSessionManager&) { sono.close(); });
+                     [&sono](QSessionManager&) { sono.closeUnattended(); });
 
     session.run();
     std::srand(static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));

@@ -141,4 +141,10 @@ void KaraokeMaker::Saved()
     controls_.Test = true;
 }
 
+void KaraokeMaker::Recovered()
+{
+    controls_.Save = true;
+    controls_.Test = false;
+}
+
 } // namespace sonolux::karaoke

@@ -54,6 +54,9 @@ public:
     void Imported();
     // The synchronisation file was written.
     void Saved();
+    // The table came back from a recovery file: it waits to be saved where
+    // it belongs, and cannot be tested before.
+    void Recovered();
 
     const MakerControls& Controls() const { return controls_; }
     bool Unsaved() const { return controls_.Save; }

@@ -5,6 +5,7 @@
 #include "core/Preferences.h"
 #include "core/Seam.h"
 #include "core/TextTable.h"
+#include "core/UnsavedWork.h"
 #include "resources/SkinArt.h"
 #include "ui/MainWindowLayout.h"
 #include "ui/widgets/CommandBand.h"
@@ -22,6 +23,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -704,10 +706,57 @@ void Sono::relabel()
     action(MainAction::LanguageEnglish)->setChecked(english);
 }
 
+void Sono::closeUnattended()
+{
+    unattended_ = true;
+    if (releasing_) {
+        // A window is asking the user about its work; the answer will not
+        // come. Its question goes, and the closing under way keeps the work.
+        if (QWidget* question = QApplication::activeModalWidget())
+            question->close();
+        return;
+    }
+    close();
+}
+
+bool Sono::releaseWindowsWithWork()
+{
+    releasing_ = true;
+    bool released = true;
+    // Questions run event loops, in which other windows may go.
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        windows << window;
+    for (const QPointer<QWidget>& window : windows) {
+        auto* work = dynamic_cast<UnsavedWork*>(window.data());
+        if (!work || window == this || !window->isVisible())
+            continue;
+        if (unattended_)
+            work->keepForRecovery();
+        if (window->close() || !window)
+            continue;
+        // The termination request came while the user was being asked.
+        if (unattended_) {
+            work->keepForRecovery();
+            if (window->close() || !window)
+                continue;
+        }
+        released = false;
+        break;
+    }
+    releasing_ = false;
+    return released;
+}
+
 void Sono::closeEvent(QCloseEvent* event)
 {
     if (closingDone_) {
         event->accept();
+        return;
+    }
+    // A window whose user keeps the work keeps the program too.
+    if (!releaseWindowsWithWork()) {
+        event->ignore();
         return;
     }
     closingDone_ = true;

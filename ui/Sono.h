@@ -90,6 +90,13 @@ public:
     // Sets every caption the text table gives this window, in the current language.
     void relabel();
 
+    // Closing with nobody to ask (a termination signal, the session ending):
+    // windows holding unsaved work keep it in a recovery file instead of
+    // asking, and nothing stops the end.
+    void closeUnattended();
+    // The closing sequence has run: everything that survives the run is stored.
+    bool hasClosed() const { return closingDone_; }
+
     // The width of the left pane in pixels.
     int leftPaneWidth() const;
     void setLeftPaneWidth(int pixels);
@@ -118,6 +125,7 @@ private:
     void setMenuPictures();
     void orderFocus();
     void showDateAndTime();
+    bool releaseWindowsWithWork();
     QAction* addItem(QMenu* menu, MainAction id, const char* name, int textNumber,
                      const QString& fixedCaption = QString());
     QAction* addSeparator(QMenu* menu, MainAction id, const char* name);
@@ -147,6 +155,8 @@ private:
     QTimer* clock_ = nullptr;
     MainToolBars* toolBars_ = nullptr;
     bool closingDone_ = false;
+    bool unattended_ = false;
+    bool releasing_ = false; // a window with unsaved work is being closed
 };
 
 } // namespace sonolux

@@ -8,6 +8,7 @@
 #include "karaoke/Syllables.h"
 #include "karaoke/SyncFileLookup.h"
 #include "karaoke/SyncFileTag.h"
+#include "platform/Folders.h"
 #include "platform/PathHelpers.h"
 #include "platform/TextCodec.h"
 #include "resources/SkinArt.h"
@@ -268,6 +269,7 @@ FrmKOK::FrmKOK(KaraokeMakerPort& port, QWidget* parent) : QWidget(parent, Qt::Wi
             if (combo1_->itemText(i).compare(r.GenreName, Qt::CaseInsensitive) == 0)
                 combo1_->setCurrentIndex(i);
     }
+    offerRecovery();
     port_.setMainWindowAway(true);
     resize(820, 520);
     refresh();
@@ -364,6 +366,8 @@ bool FrmKOK::SaveSyncFile()
                                   .arg(SyncFile::kMaxArrayBytes);
         return false;
     }
+    // What was kept at an unattended end is saved now.
+    QFile::remove(RecoveryFilePath());
     return true;
 }
 
@@ -442,9 +446,68 @@ void FrmKOK::SendPos(qint64 ms)
     view_.SendPos(qint32(std::clamp<qint64>(ms, 0, std::numeric_limits<qint32>::max())));
 }
 
+QString FrmKOK::RecoveryFilePath() const
+{
+    return ProgramFolder() + QStringLiteral("recovery/") + FileNameOf(SyncFilePath());
+}
+
+bool FrmKOK::holdsUnsavedMarks() const
+{
+    // Marking under way counts too: the marks made so far are work.
+    return maker_.Unsaved() || (maker_.Controls().Click && maker_.Selected() > 0);
+}
+
+QString FrmKOK::keepForRecovery()
+{
+    // Whatever becomes of the marks, the end that asks has nobody to answer.
+    nobodyToAsk_ = true;
+    if (!recoveryPath_.isEmpty() || !holdsUnsavedMarks())
+        return recoveryPath_;
+    const QString path = RecoveryFilePath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!maker_.Table().WriteSyncFile(path, tagFromFields())) {
+        qWarning("Sonolux: the unsaved synchronisation marks could not be kept in %s",
+                 qPrintable(path));
+        return QString();
+    }
+    recoveryPath_ = path;
+    qWarning("Sonolux: unsaved synchronisation marks kept in %s", qPrintable(path));
+    return path;
+}
+
+void FrmKOK::offerRecovery()
+{
+    const QString path = RecoveryFilePath();
+    if (!QFileInfo::exists(path))
+        return;
+    const QString question =
+        LanguageOffset() == 1000
+            ? QStringLiteral("Synchronisation marks of this song that had not been saved were "
+                             "kept when Sonolux last ended:\n%1\n\nResume them?")
+            : QStringLiteral("Des repères de synchronisation de ce morceau qui n'avaient pas été "
+                             "enregistrés ont été gardés à la dernière fermeture de Sonolux :"
+                             "\n%1\n\nLes reprendre ?");
+    if (QMessageBox::question(this, windowTitle(), question.arg(path),
+                              QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+        return;
+    KaraokeMaker recovered;
+    const QString lyrics = recovered.Load(path);
+    if (recovered.Table().Count() == 0)
+        return;
+    maker_ = std::move(recovered);
+    maker_.Recovered();
+    text1_->setPlainText(QString(lyrics).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    const QByteArray tag = ReadTagBlock(path);
+    if (!tag.isEmpty()) {
+        const TagRecord r = ParseTagRecord(tag);
+        txtTitle_->setText(r.Title.trimmed());
+        txtArtist_->setText(r.Artist.trimmed());
+    }
+}
+
 void FrmKOK::closeEvent(QCloseEvent* event)
 {
-    if (maker_.Unsaved() &&
+    if (maker_.Unsaved() && !nobodyToAsk_ &&
         QMessageBox::question(
             this, windowTitle(),
             text(Text::SyncFileNotSaved,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/UnsavedWork.h"
 #include "karaoke/KaraokeMaker.h"
 #include "karaoke/SyncFileLookup.h"
 #include "karaoke/widgets/KaraokeMakerPort.h"
@@ -22,7 +23,7 @@ namespace sonolux::karaoke {
 // press of "3. Click" (or the space bar) marks the syllable being sung. The
 // result is saved as the track's synchronisation file with its tag, can be
 // tested at once, and exported as Enhanced LRC.
-class FrmKOK : public QWidget
+class FrmKOK : public QWidget, public UnsavedWork
 {
     Q_OBJECT
 
@@ -52,6 +53,13 @@ public:
 
     void SendPos(qint64 ms);
 
+    // Where unsaved marks of the current track go when the program must end
+    // without asking: the program folder's "recovery", under the name of the
+    // synchronisation file. The maker offers them back when it next opens
+    // on that track.
+    QString RecoveryFilePath() const;
+    QString keepForRecovery() override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -62,6 +70,8 @@ private:
     SyncFileLocation findSyncFile() const;
     QString syncFilePathFor(const QString& name) const;
     QByteArray tagFromFields() const;
+    bool holdsUnsavedMarks() const;
+    void offerRecovery();
 
     KaraokeMakerPort& port_;
     KaraokeMaker maker_;
@@ -86,6 +96,8 @@ private:
     QWidget* karDest_ = nullptr;
     QImage karFond_;
     QString lastSaveError_;
+    bool nobodyToAsk_ = false;
+    QString recoveryPath_;
 };
 
 } // namespace sonolux::karaoke

@@ -2,6 +2,7 @@
 #include "core/Preferences.h"
 #include "core/Seam.h"
 #include "core/TextTable.h"
+#include "core/UnsavedWork.h"
 #include "platform/Registry.h"
 #include "platform/TerminationSignals.h"
 #include "ui/Sono.h"
@@ -13,8 +14,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 #include <functional>
@@ -127,6 +131,119 @@ TEST_F(ClosingSequenceTest, TerminationSignalRunsTheSameClosing)
     std::raise(SIGTERM);
     QTRY_VERIFY_WITH_TIMEOUT(!sono.isVisible(), 10000);
     EXPECT_EQ(pref("NbRun"), QStringLiteral("1"));
+}
+
+// A window holding work, as the karaoke maker does: closing asks its user,
+// who may keep it open; once told there is nobody to ask, it keeps the work
+// for recovery and closes.
+class WorkWindow : public QWidget, public UnsavedWork
+{
+public:
+    bool userKeepsIt = true;
+    bool askInABox = false; // the question waits in a modal box, as a real one does
+    int kept = 0;
+
+    QString keepForRecovery() override
+    {
+        ++kept;
+        nobodyToAsk_ = true;
+        return QStringLiteral("recovery.kok");
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        bool keep = userKeepsIt && !nobodyToAsk_;
+        if (askInABox && !nobodyToAsk_)
+            keep = QMessageBox::question(this, QStringLiteral("Work"), QStringLiteral("Close?"),
+                                         QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes;
+        if (keep)
+            event->ignore();
+        else
+            event->accept();
+    }
+
+private:
+    bool nobodyToAsk_ = false;
+};
+
+TEST_F(ClosingSequenceTest, AWindowWhoseUserKeepsItsWorkStopsTheQuit)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(Sono&)> quit;
+    } ways[] = {
+        {"Quit in the tray's menu", [](Sono& sono) { sono.action(MainAction::Quit)->trigger(); }},
+        {"the window's close button", [](Sono& sono) { sono.close(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        FixtureFolder settings;
+        RegistryStore::resetInstance(settings.path());
+        int devicesClosed = 0;
+        ClosingPlayback playback([&] { ++devicesClosed; });
+        Sono sono;
+        bool closingTold = false;
+        QObject::connect(&sono, &Sono::closing, [&] { closingTold = true; });
+        sono.show();
+        WorkWindow work;
+        work.show();
+
+        way.quit(sono);
+        EXPECT_TRUE(sono.isVisible());
+        EXPECT_TRUE(work.isVisible());
+        EXPECT_FALSE(sono.hasClosed());
+        EXPECT_FALSE(closingTold);
+        EXPECT_EQ(devicesClosed, 0) << "playback goes on";
+        EXPECT_EQ(pref("NbRun"), QStringLiteral("<none>"));
+        EXPECT_EQ(work.kept, 0) << "the user is there to ask";
+
+        // Asked again, the user lets the work go.
+        work.userKeepsIt = false;
+        way.quit(sono);
+        EXPECT_FALSE(work.isVisible());
+        EXPECT_TRUE(sono.hasClosed());
+        EXPECT_EQ(devicesClosed, 1);
+        EXPECT_EQ(pref("NbRun"), QStringLiteral("1"));
+    }
+}
+
+TEST_F(ClosingSequenceTest, WithNobodyToAskTheWorkIsKeptAndTheProgramEnds)
+{
+    Sono sono;
+    sono.show();
+    WorkWindow work;
+    work.show();
+    sono.closeUnattended();
+    EXPECT_EQ(work.kept, 1);
+    EXPECT_FALSE(work.isVisible());
+    EXPECT_TRUE(sono.hasClosed());
+    EXPECT_EQ(pref("NbRun"), QStringLiteral("1"));
+}
+
+TEST_F(ClosingSequenceTest, ATerminationRequestWhileTheUserIsAskedEndsTheProgram)
+{
+    Sono sono;
+    sono.show();
+    WorkWindow work;
+    work.askInABox = true;
+    work.show();
+    // The request comes while the question waits for an answer.
+    bool asked = false;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (!asked && qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked = true;
+            sono.closeUnattended();
+        }
+    });
+    watcher.start(20);
+    sono.action(MainAction::Quit)->trigger();
+    EXPECT_TRUE(asked);
+    EXPECT_GE(work.kept, 1);
+    EXPECT_FALSE(work.isVisible());
+    EXPECT_TRUE(sono.hasClosed());
 }
 
 TEST_F(ClosingSequenceTest, ChoosingALanguageRelabelsTheWindowAndIsStored)
