@@ -2,9 +2,12 @@
 
 #include "platform/PathHelpers.h"
 
+#include <QDir>
+
 namespace sonolux {
 
-QString ArgumentFromArguments(const QStringList& argumentsAfterProgram)
+QString ArgumentFromArguments(const QStringList& argumentsAfterProgram,
+                              const QString& workingDirectory)
 {
     if (argumentsAfterProgram.isEmpty())
         return QString();
@@ -12,6 +15,8 @@ QString ArgumentFromArguments(const QStringList& argumentsAfterProgram)
     if (argument.size() >= 2 && argument.startsWith(QLatin1Char('"')) &&
         argument.endsWith(QLatin1Char('"')))
         argument = argument.mid(1, argument.size() - 2);
+    if (!argument.isEmpty() && !workingDirectory.isEmpty() && QDir::isRelativePath(argument))
+        argument = QDir::cleanPath(QDir(workingDirectory).absoluteFilePath(argument));
     return argument;
 }
 

@@ -10,8 +10,12 @@ namespace sonolux {
 // The one argument Sonolux takes: the first command-line argument, with a
 // pair of enclosing double quotes removed when a launcher passed them
 // literally. The desktop hands over a path with blanks as one argument, so it
-// is never cut at a blank.
-QString ArgumentFromArguments(const QStringList& argumentsAfterProgram);
+// is never cut at a blank. Given the folder the program was started in, a
+// relative path is made absolute against it: entries of the playlist are
+// resolved against the playlist's folder later, and a running instance
+// handed the argument has a folder of its own.
+QString ArgumentFromArguments(const QStringList& argumentsAfterProgram,
+                              const QString& workingDirectory = QString());
 
 enum class StartupTarget
 {

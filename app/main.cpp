@@ -12,6 +12,7 @@
 #include <QSessionManager>
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -66,6 +67,20 @@ bool displayAvailable(QString* why)
     return true;
 }
 
+void ignoreSignal(int) {}
+
+// A write past the file-size limit fails with EFBIG and is reported where it
+// is made; by default the signal would end the process. A handler rather
+// than SIG_IGN, so that programs started from Sonolux get the default back.
+void surviveFileSizeLimit()
+{
+    struct sigaction action = {};
+    action.sa_handler = ignoreSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGXFSZ, &action, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,6 +92,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "sonolux: %s; start it from a desktop session.\n", qPrintable(why));
         return 1;
     }
+
+    surviveFileSizeLimit();
 
     QApplication application(argc, argv);
 #ifdef SONOLUX_HAVE_X11
@@ -98,24 +115,35 @@ int main(int argc, char** argv)
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
 
+    // SIGTERM, SIGINT, the terminal hanging up and the session ending all run
+    // the main window's closing, so nothing that must survive the run is lost;
+    // there is nobody to ask, so unsaved work goes to a recovery file.
     ProgramSession session(QApplication::arguments().mid(1));
+    bool looping = false;
+    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &application,
+                     [&session, &looping] {
+                         session.endUnattended();
+                         // Start-up's message boxes wait in event loops of their
+                         // own, which quitting does not reach before the
+                         // program's loop runs.
+                         if (!looping)
+                             QCoreApplication::exit(0);
+                     });
     if (!session.begin())
-        return 1;
+        return session.exitCode();
     reportMissingSeams();
     Sono& sono = *session.mainWindow();
     FirstPaintReport::watchIfAsked(sono);
 
-    // SIGTERM, SIGINT, the terminal hanging up and the session ending all run
-    // the main window's closing, so nothing that must survive the run is lost;
-    // there is nobody to ask, so unsaved work goes to a recovery file.
-    QObject::connect(&terminationSignals, &TerminationSignals::terminationRequested, &sono,
-                     [&sono] { sono.closeUnattended(); });
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &sono,
-                     [&sono](QSessionManager&) { sono.closeUnattended(); });
+                     [&session](QSessionManager&) { session.endUnattended(); });
 
     session.run();
+    if (session.ended())
+        return 0;
     std::srand(static_cast<unsigned>(QDateTime::currentMSecsSinceEpoch()));
     QApplication::restoreOverrideCursor();
 
+    looping = true;
     return application.exec();
 }

@@ -12,6 +12,8 @@ public:
     virtual ~PlaylistFiles() = default;
     virtual void openPlaylistFile(const QString& path) = 0;
     virtual void addPlaylistItem(const QString& path) = 0;
+    // Appends one file and plays it, whatever was playing.
+    virtual void addPlaylistItemAndPlay(const QString& path) = 0;
     virtual int entryCount() const = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "formats/widgets/FormatsInstaller.h"
 #include "karaoke/widgets/KaraokeInstaller.h"
 #include "platform/Folders.h"
+#include "platform/InstanceChannel.h"
 #include "platform/Registry.h"
 #include "platform/SingleInstance.h"
 #include "playback/PlaybackEngine.h"
@@ -25,6 +26,7 @@
 #include "video/widgets/VideoInstaller.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QSlider>
 
@@ -59,6 +61,7 @@ ProgramSession::~ProgramSession()
     // The windows go before the lock, as in an orderly end.
     startup_.reset();
     sono_.reset();
+    channel_.reset();
     instance_.reset();
 }
 
@@ -70,12 +73,23 @@ bool ProgramSession::begin()
     auto instance = std::make_unique<SingleInstance>();
     if (!instance->acquire()) {
         QApplication::restoreOverrideCursor();
-        QMessageBox::information(nullptr, QStringLiteral("Orvane Sonolux"),
-                                 LoadText(Text::AlreadyRunning));
+        // What a file manager's "Open with" starts: the running instance
+        // opens the file, and this start has nothing more to do.
+        const QString argument = ArgumentFromArguments(arguments_, QDir::currentPath());
+        if (InstanceChannel::handOver(instance->channelPath(),
+                                      argument.isEmpty() ? QStringList() : QStringList{argument})) {
+            handedOver_ = true;
+            return false;
+        }
+        if (!endRequested_)
+            QMessageBox::information(nullptr, QStringLiteral("Orvane Sonolux"),
+                                     LoadText(Text::AlreadyRunning));
         return false;
     }
     instance_ = std::move(instance);
     showDamagedSettingsNotice();
+    if (endRequested_)
+        return false;
 
     CreateProgramSubfolders();
     appState() = AppState{};
@@ -103,16 +117,45 @@ bool ProgramSession::begin()
                      &WindowLife::setTrayTip);
     // Once the main window has stored what survives the run, another start
     // may begin: the lock goes with the window, not with the process.
-    QObject::connect(sono_.get(), &Sono::closed, sono_.get(), [this] { instance_.reset(); });
+    QObject::connect(sono_.get(), &Sono::closed, sono_.get(), [this] {
+        channel_.reset();
+        instance_.reset();
+    });
 
     startup_ = std::make_unique<StartupSequence>(*sono_);
+    channel_ = std::make_unique<InstanceChannel>();
+    QObject::connect(channel_.get(), &InstanceChannel::argumentsReceived, startup_.get(),
+                     [this](const QStringList& arguments) {
+                         // Made absolute and unquoted by the start that sent it.
+                         startup_->openHandedOver(
+                             ChooseStartup(arguments.value(0), runState().NbRun, QString()));
+                     });
+    channel_->listen(instance_->channelPath());
     return true;
+}
+
+int ProgramSession::exitCode() const
+{
+    return handedOver_ || endRequested_ ? 0 : 1;
+}
+
+void ProgramSession::endUnattended()
+{
+    endRequested_ = true;
+    if (sono_ && !sono_->hasClosed())
+        sono_->closeUnattended();
+}
+
+bool ProgramSession::ended() const
+{
+    return endRequested_ || (sono_ && sono_->hasClosed());
 }
 
 void ProgramSession::run()
 {
     startup_->prepareMainWindow();
-    startup_->run(ChooseStartup(ArgumentFromArguments(arguments_), runState().NbRun,
+    startup_->run(ChooseStartup(ArgumentFromArguments(arguments_, QDir::currentPath()),
+                                runState().NbRun,
                                 ReadPref(QStringLiteral("Start"), QStringLiteral("False"))));
 }
 

@@ -6,6 +6,7 @@
 
 namespace sonolux {
 
+class InstanceChannel;
 class Sono;
 class SingleInstance;
 class StartupSequence;
@@ -15,7 +16,8 @@ class StartupSequence;
 // every subsystem of this build installed into it, and the start-up the
 // argument calls for. The lock is held from begin() until the main window
 // has finished closing, so the next start is refused exactly while this run
-// can still be seen.
+// can still be seen. Meanwhile a later start hands its argument over to
+// this run instead of being refused.
 class ProgramSession
 {
 public:
@@ -24,13 +26,23 @@ public:
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
 
-    // Takes the instance lock (false, after saying Sonolux is already open,
-    // when another run holds it), prepares folders and flags and builds the
-    // main window. Nothing is shown yet.
+    // Takes the instance lock, prepares folders and flags and builds the
+    // main window; nothing is shown yet. False when this run ends here:
+    // another run holds the lock (the argument was handed over to it, or
+    // Sonolux said it is already open) or a termination request came.
     bool begin();
+    // The program's exit code once begin() returned false.
+    int exitCode() const;
     // Runs the start-up the argument calls for; it ends with the main window
     // on screen, possibly after a welcome or scan window.
     void run();
+
+    // A termination request (nobody to ask): the main window's closing runs
+    // and keeps unsaved work for recovery; before there is a main window the
+    // start-up ends where it stands.
+    void endUnattended();
+    // Nothing more to run: the main window has closed, or the run was told to end.
+    bool ended() const;
 
     Sono* mainWindow() const { return sono_.get(); }
     StartupSequence* startup() const { return startup_.get(); }
@@ -39,8 +51,11 @@ public:
 private:
     QStringList arguments_;
     std::unique_ptr<SingleInstance> instance_;
+    std::unique_ptr<InstanceChannel> channel_;
     std::unique_ptr<Sono> sono_;
     std::unique_ptr<StartupSequence> startup_;
+    bool handedOver_ = false;
+    bool endRequested_ = false;
 };
 
 } // namespace sonolux

@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace sonolux {
 namespace {
@@ -102,7 +103,8 @@ void StartupSequence::run(const StartupChoice& choice)
         QApplication::restoreOverrideCursor();
         sono_.showMinimized();
         OpenPlaylistFile(app.CurrentPlaylist);
-        if (!app.StartLaunch)
+        // A message of the opening may have waited through a termination request.
+        if (!app.StartLaunch && !sono_.hasClosed())
             OpenCurrentAndPlay();
         app.StartMinimize = keepMinimize;
         app.ShowTaskBar = keepTaskBar;
@@ -123,7 +125,7 @@ void StartupSequence::run(const StartupChoice& choice)
         // A folder handed to the program is music to hear: what the scan
         // found starts playing, as a file handed over does.
         if (PlaylistFiles* files = Seam<PlaylistFiles>::provider();
-            files && files->entryCount() > 0)
+            files && files->entryCount() > 0 && !sono_.hasClosed())
             OpenCurrentAndPlay();
         break;
     case StartupTarget::MissingPath: {
@@ -153,6 +155,53 @@ void StartupSequence::run(const StartupChoice& choice)
         showWelcome(choice.welcomeMode);
         break;
     }
+}
+
+void StartupSequence::openHandedOver(const StartupChoice& choice)
+{
+    if (sono_.hasClosed())
+        return;
+    // A window waiting for the user (a scan, a question) is answered first:
+    // a scan started inside another would run in its loop.
+    if (QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, this, [this, choice] { openHandedOver(choice); });
+        return;
+    }
+    AppState& app = appState();
+    switch (choice.target) {
+    case StartupTarget::OpenPlaylist:
+        app.CurrentPlaylist = choice.argument;
+        OpenPlaylistFile(app.CurrentPlaylist);
+        if (!app.StartLaunch)
+            OpenCurrentAndPlay();
+        break;
+    case StartupTarget::ScanFolder:
+        runState().ScanFolder = choice.argument;
+        runState().ScanCancel = false;
+        if (FolderScanner* scanner = Seam<FolderScanner>::provider())
+            scanner->scanFolder(choice.argument);
+        break;
+    case StartupTarget::PlayFile:
+        if (PlaylistFiles* files = Seam<PlaylistFiles>::provider())
+            files->addPlaylistItemAndPlay(choice.argument);
+        break;
+    case StartupTarget::MissingPath: {
+        auto* box =
+            new QMessageBox(QMessageBox::Information, QStringLiteral("Orvane Sonolux"),
+                            LoadText(Text::FileNotFound) + QLatin1Char('\n') + choice.argument,
+                            QMessageBox::Ok, &sono_);
+        box->setObjectName(QStringLiteral("MissingPathMessage"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        break;
+    }
+    case StartupTarget::Welcome:
+        break;
+    }
+    // A start still on its welcome window goes on to the main window.
+    if (welcome_ || message_)
+        showMainWindow();
+    revealMainWindow();
 }
 
 void StartupSequence::showWelcome(int mode)
@@ -210,6 +259,9 @@ void StartupSequence::showWelcome(int mode)
 
 void StartupSequence::showMainWindow()
 {
+    // Ended meanwhile (a termination request while start-up waited).
+    if (sono_.hasClosed())
+        return;
     if (welcome_) {
         welcome_->hide();
         welcome_->deleteLater();
@@ -235,6 +287,8 @@ void StartupSequence::showMainWindow()
 
 void StartupSequence::revealMainWindow()
 {
+    if (sono_.hasClosed())
+        return;
     if (!sono_.isVisible() || sono_.isMinimized())
         sono_.showNormal();
     sono_.raise();

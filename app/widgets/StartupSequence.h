@@ -27,6 +27,11 @@ public:
     // Runs the choice; the main window appears when the choice says so.
     void run(const StartupChoice& choice);
 
+    // What a later start handed over while this one runs: opened as this
+    // start would have opened it (a playlist opened and played, a file added
+    // and played, a folder scanned), then the main window comes to the front.
+    void openHandedOver(const StartupChoice& choice);
+
     // The end of the main window's loading: hides the welcome windows, places
     // and shows the main window, opens welcome.slx on the first run.
     void showMainWindow();

@@ -87,6 +87,11 @@ void PlaylistCommands::addPlaylistItem(const QString& path)
     playlist_.AddPlaylistItem(path);
 }
 
+void PlaylistCommands::addPlaylistItemAndPlay(const QString& path)
+{
+    playlist_.playPosition(playlist_.AddPlaylistItem(path));
+}
+
 int PlaylistCommands::entryCount() const
 {
     return playlist_.count();

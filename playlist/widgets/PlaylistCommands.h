@@ -31,6 +31,7 @@ public:
 
     void openPlaylistFile(const QString& path) override { OpenPlaylistFile(path); }
     void addPlaylistItem(const QString& path) override;
+    void addPlaylistItemAndPlay(const QString& path) override;
     int entryCount() const override;
 
     void newPlaylist();

@@ -21,6 +21,34 @@ TEST(StartupDispatch, TheArgumentIsTheFirstOneWithLiteralQuotesRemoved)
     EXPECT_EQ(ArgumentFromArguments({QStringLiteral("\"")}), QStringLiteral("\""));
 }
 
+TEST(StartupDispatch, ARelativePathIsTakenFromTheFolderTheProgramStartedIn)
+{
+    const QString here = QStringLiteral("/home/me/Musique/Album");
+    const struct
+    {
+        const char* what;
+        QString given;
+        QString expected;
+    } cases[] = {
+        {"a name in that folder", QStringLiteral("it's.mp3"),
+         QStringLiteral("/home/me/Musique/Album/it's.mp3")},
+        {"in literal quotes", QStringLiteral("\"it's.mp3\""),
+         QStringLiteral("/home/me/Musique/Album/it's.mp3")},
+        {"below it, with blanks", QStringLiteral("CD 2/piste 1.wav"),
+         QStringLiteral("/home/me/Musique/Album/CD 2/piste 1.wav")},
+        {"beside it", QStringLiteral("../Autre/liste.slx"),
+         QStringLiteral("/home/me/Musique/Autre/liste.slx")},
+        {"the folder itself", QStringLiteral("."), here},
+        {"an absolute path stays", QStringLiteral("/srv/a.mp3"), QStringLiteral("/srv/a.mp3")},
+        {"no argument stays none", QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList arguments = c.given.isNull() ? QStringList() : QStringList{c.given};
+        EXPECT_EQ(ArgumentFromArguments(arguments, here), c.expected);
+    }
+}
+
 TEST(StartupDispatch, ChoosesWhatComesFirst)
 {
     FixtureFolder folder;

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -166,6 +167,21 @@ const StartCase kCases[] = {
          expectMiniView(sono);
          EXPECT_EQ(playlistEntries(), QStringList{f.file(QStringLiteral("song.wav"))});
      }},
+    // Started from the file's own folder with its bare name, as a terminal user does.
+    {"RelativeMediaFile", laterRun,
+     [](const FixtureFolder& f) {
+         f.write(QStringLiteral("Album/it's.wav"), shortTone());
+         QDir::setCurrent(f.file(QStringLiteral("Album")));
+         return QStringList{QStringLiteral("it's.wav")};
+     },
+     nullptr,
+     [](const FixtureFolder& f, Sono& sono) {
+         expectShown(sono);
+         EXPECT_EQ(playlistEntries(), QStringList{f.file(QStringLiteral("Album/it's.wav"))});
+         EXPECT_TRUE(sono.findChildren<QMessageBox*>().isEmpty()) << "nothing is missing";
+         EXPECT_TRUE(test::WaitUntil([] { return playlistStore().activePosition() == 1; }))
+             << "and it plays";
+     }},
     {"StoredMiniView",
      [](const FixtureFolder& f) {
          laterRun(f);
@@ -307,6 +323,7 @@ protected:
     }
     void TearDown() override
     {
+        QDir::setCurrent(workingDirectory_);
         playlistStore().clear();
         RegistryStore::resetInstance();
         SetLanguageOffset(0);
@@ -314,6 +331,7 @@ protected:
 
     FixtureFolder settings;
     FixtureFolder files;
+    const QString workingDirectory_ = QDir::currentPath();
 };
 
 TEST_P(StartupPaths, EndsWithTheMainWindowShownAndClosingFreesTheLock)
@@ -354,6 +372,43 @@ TEST_P(StartupPaths, EndsWithTheMainWindowShownAndClosingFreesTheLock)
         EXPECT_FALSE(session.holdsInstanceLock());
         EXPECT_TRUE(SingleInstance().acquire()) << "the next start is not refused";
     }
+}
+
+// A later start's argument, handed over while this run is on screen: opened
+// as a start would open it, and the main window comes to the front.
+TEST(HandedOver, AFileIsAddedAndPlayedAndAPlaylistOpened)
+{
+    FixtureFolder settings;
+    FixtureFolder files;
+    RegistryStore::resetInstance(settings.path());
+    playlistStore().clear();
+    laterRun(files);
+    const QString first = files.write(QStringLiteral("first.wav"), shortTone());
+    const QString song = files.write(QStringLiteral("it's.wav"), shortTone());
+    const QString list = files.write(QStringLiteral("list.slx"), song.toUtf8() + "\r\n");
+    {
+        ProgramSession session({first});
+        ASSERT_TRUE(session.begin());
+        session.run();
+        Sono& sono = *session.mainWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sono.isVisible(); }, kPatienceMs));
+        sono.showMinimized();
+        ASSERT_TRUE(test::WaitUntil([&] { return sono.isMinimized(); }));
+
+        session.startup()->openHandedOver(ChooseStartup(song, runState().NbRun, QString()));
+        EXPECT_EQ(playlistEntries(), (QStringList{first, song}));
+        EXPECT_TRUE(test::WaitUntil([] { return playlistStore().activePosition() == 2; }))
+            << "the file handed over plays";
+        EXPECT_TRUE(test::WaitUntil([&] { return !sono.isMinimized() && sono.isVisible(); }))
+            << "the main window comes to the front";
+
+        session.startup()->openHandedOver(ChooseStartup(list, runState().NbRun, QString()));
+        EXPECT_EQ(appState().CurrentPlaylist, list);
+        EXPECT_EQ(playlistEntries().size(), 3) << "its entries join the list";
+        sono.close();
+    }
+    playlistStore().clear();
+    RegistryStore::resetInstance();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKindOfStart, StartupPaths, ::testing::ValuesIn(kCases),
