@@ -507,7 +507,7 @@ void FrmKOK::offerRecovery()
 
 void FrmKOK::closeEvent(QCloseEvent* event)
 {
-    if (maker_.Unsaved() && !nobodyToAsk_ &&
+    if (holdsUnsavedMarks() && !nobodyToAsk_ &&
         QMessageBox::question(
             this, windowTitle(),
             text(Text::SyncFileNotSaved,

@@ -122,6 +122,28 @@ TEST_F(MakerRecovery, TheUserWhoKeepsTheMarksKeepsTheProgram)
     delete maker;
 }
 
+TEST_F(MakerRecovery, ClosingTheMakerHalfWayThroughTheMarksAsksFirst)
+{
+    auto* maker = new FrmKOK(port);
+    maker->maker().Prepare(port.lyrics);
+    maker->maker().StartPlaying();
+    maker->maker().Click(1000);
+    maker->maker().Click(1250);
+    maker->show();
+    ASSERT_FALSE(maker->maker().Unsaved()) << "the song is not marked to its end yet";
+    {
+        Answerer no(QMessageBox::No);
+        EXPECT_FALSE(maker->close());
+        EXPECT_EQ(no.questions.size(), 1) << "the maker asked before losing two marks";
+    }
+    EXPECT_TRUE(maker->isVisible());
+    {
+        Answerer yes(QMessageBox::Yes);
+        EXPECT_TRUE(maker->close());
+    }
+    delete maker;
+}
+
 TEST_F(MakerRecovery, MarksKeptAtAnUnattendedEndAreOfferedBack)
 {
     QVector<qint32> times;
