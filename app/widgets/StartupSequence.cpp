@@ -131,14 +131,7 @@ void StartupSequence::run(const StartupChoice& choice)
     case StartupTarget::MissingPath: {
         QApplication::restoreOverrideCursor();
         showMainWindow();
-        // Said over the main window without holding the start-up up.
-        auto* box =
-            new QMessageBox(QMessageBox::Information, QStringLiteral("Orvane Sonolux"),
-                            LoadText(Text::FileNotFound) + QLatin1Char('\n') + choice.argument,
-                            QMessageBox::Ok, &sono_);
-        box->setObjectName(QStringLiteral("MissingPathMessage"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        showMissingPath(choice.argument);
         break;
     }
     case StartupTarget::PlayFile:
@@ -155,6 +148,17 @@ void StartupSequence::run(const StartupChoice& choice)
         showWelcome(choice.welcomeMode);
         break;
     }
+}
+
+void StartupSequence::showMissingPath(const QString& path)
+{
+    // Said over the main window without holding anything up.
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Orvane Sonolux"),
+                                LoadText(Text::FileNotFound) + QLatin1Char('\n') + path,
+                                QMessageBox::Ok, &sono_);
+    box->setObjectName(QStringLiteral("MissingPathMessage"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 void StartupSequence::openHandedOver(const StartupChoice& choice)
@@ -186,13 +190,7 @@ void StartupSequence::openHandedOver(const StartupChoice& choice)
             files->addPlaylistItemAndPlay(choice.argument);
         break;
     case StartupTarget::MissingPath: {
-        auto* box =
-            new QMessageBox(QMessageBox::Information, QStringLiteral("Orvane Sonolux"),
-                            LoadText(Text::FileNotFound) + QLatin1Char('\n') + choice.argument,
-                            QMessageBox::Ok, &sono_);
-        box->setObjectName(QStringLiteral("MissingPathMessage"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
+        showMissingPath(choice.argument);
         break;
     }
     case StartupTarget::Welcome:

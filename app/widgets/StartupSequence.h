@@ -45,6 +45,7 @@ public:
 
 private:
     void showWelcome(int mode);
+    void showMissingPath(const QString& path);
     void placeMainWindow();
 
     Sono& sono_;
