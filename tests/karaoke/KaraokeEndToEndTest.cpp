@@ -251,6 +251,8 @@ TEST(KaraokeEndToEnd, MakerMarksAModuleAtThePlugInsPosition)
         EXPECT_GE(marked, before) << "timer showed " << shown;
         EXPECT_LE(marked, after);
     }
+    // Half way through: stopped and taken as saved, the maker closes without asking.
+    maker->maker().Stop();
     maker->maker().Saved();
     maker->close();
     delete maker;
